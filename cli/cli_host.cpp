@@ -1,0 +1,40 @@
+// Terminal output and abort handling for rollwright-cli.
+#include "cli_host.h"
+
+namespace rollwright {
+
+std::atomic<bool> CliHost::interrupted{false};
+
+CliHost::CliHost(EnginePreferences prefs, std::FILE* out, std::FILE* err)
+    : prefs_(prefs), out_(out), err_(err) {
+  // Large blocks: a run of a million lines must not cost a system call per line.
+  static char buffer[1 << 16];
+  if (out_ == stdout) std::setvbuf(out_, buffer, _IOFBF, sizeof buffer);
+}
+
+CliHost::~CliHost() { std::fflush(out_); }
+
+void CliHost::AppendOutputLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), out_);
+  std::fputc('\n', out_);
+}
+
+void CliHost::AppendScreenLine(std::string_view line) {
+  std::fflush(out_);
+  std::fwrite(line.data(), 1, line.size(), err_);
+  std::fputc('\n', err_);
+}
+
+void CliHost::SetDeadline(std::chrono::steady_clock::duration limit) {
+  deadline_ = std::chrono::steady_clock::now() + limit;
+}
+
+bool CliHost::AbortRequested() {
+  if (interrupted.load(std::memory_order_relaxed)) return true;
+  // Reading the clock on every pass would cost more than the pass itself.
+  if (deadline_ && (++checks_ & 0x3FF) == 0 && std::chrono::steady_clock::now() >= *deadline_)
+    deadlinePassed_ = true;
+  return deadlinePassed_;
+}
+
+}  // namespace rollwright

@@ -1,0 +1,42 @@
+// The terminal's side of the engine: output lines to standard output, the
+// test statement's screen text to standard error, Ctrl+C and a time limit as
+// the abort request.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "host.h"
+
+namespace rollwright {
+
+class CliHost : public EngineHost {
+ public:
+  explicit CliHost(EnginePreferences prefs, std::FILE* out = stdout, std::FILE* err = stderr);
+  ~CliHost() override;
+
+  void AppendOutputLine(std::string_view line) override;
+  void ClearOutput() override {}
+  void AppendScreenLine(std::string_view line) override;
+  bool AbortRequested() override;
+  EnginePreferences Preferences() const override { return prefs_; }
+
+  // Gives up on the run once this much time has passed.
+  void SetDeadline(std::chrono::steady_clock::duration limit);
+  bool DeadlinePassed() const { return deadlinePassed_; }
+
+  // Set from the SIGINT handler.
+  static std::atomic<bool> interrupted;
+
+ private:
+  EnginePreferences prefs_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool deadlinePassed_ = false;
+  unsigned checks_ = 0;
+};
+
+}  // namespace rollwright

@@ -1,0 +1,105 @@
+// rollwright-cli: runs a table file and writes its output to standard output.
+//
+// Exit status: 0 finished, 1 ended by an error line (STOP included) or another
+// run failure, 2 usage error, 130 stopped by Ctrl+C.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli_host.h"
+#include "engine.h"
+
+using namespace rollwright;
+
+namespace {
+
+void OnInterrupt(int) { CliHost::interrupted.store(true); }
+
+struct Options {
+  std::string tableFile;
+  int count = 1;
+  std::optional<long long> seed;
+  int width = 80;
+  bool debug = false;
+  bool parseOnly = false;
+  bool verbosePaths = false;
+  double maxSeconds = 0;
+  long long maxLines = RunLimits{}.maxOutputLines;
+};
+
+int RunTableFile(const Options& options) {
+  EnginePreferences prefs;
+  prefs.parseonly = options.parseOnly;
+  prefs.debugcode = options.debug || options.parseOnly;
+  prefs.PrefWidth = options.width;
+  prefs.prefVerbose = options.verbosePaths;
+
+  CliHost host(prefs);
+  RandomGenerator random(RandomGenerator::ClockSeed());
+  if (options.seed) random.Seed(uint32_t(uint64_t(*options.seed)));
+  if (options.maxSeconds > 0)
+    host.SetDeadline(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.maxSeconds)));
+
+  Engine engine(host, random);
+  engine.TableToRun = options.tableFile;
+  engine.OriginalTableName = options.tableFile;
+  engine.TimesToRun = options.count;
+  engine.Limits.maxOutputLines = options.maxLines;
+
+  std::signal(SIGINT, OnInterrupt);
+  try {
+    engine.ProcessTable(options.tableFile);
+    return 0;
+  } catch (const EngineError& error) {
+    std::fflush(stdout);
+    if (error.Kind() == RunEndKind::Aborted) {
+      if (host.DeadlinePassed()) {
+        std::fprintf(stderr, "Run stopped: it took longer than %g seconds (--max-seconds)\n",
+                     options.maxSeconds);
+        return 1;
+      }
+      std::fprintf(stderr, "Run stopped by the user\n");
+      return 130;
+    }
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Runs a Rollwright table file and writes the generated text to standard output."};
+  app.set_version_flag("--version", std::string("rollwright-cli ") + ROLLWRIGHT_VERSION);
+  Options options;
+  app.add_option("TABLE_FILE", options.tableFile, "Table file (.tbl) to run")->required();
+  app.add_option("-n,--count", options.count, "How many times to run the first table")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("-s,--seed", options.seed,
+                 "Seed the random generator (its state becomes the low 32 bits of N)");
+  app.add_option("-w,--width", options.width, "Page width in characters")->capture_default_str();
+  app.add_flag("--debug", options.debug, "Write debug lines: a test run");
+  app.add_flag("--parse-only", options.parseOnly,
+               "Read and list the file, execute nothing (debug lines on)");
+  app.add_flag("--verbose-paths", options.verbosePaths,
+               "Error lines name the whole path of the table file");
+  app.add_option("--max-seconds", options.maxSeconds,
+                 "Give up on a run that takes longer than this")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--max-lines", options.maxLines,
+                 "Stop a run that writes more output lines than this")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    return status == 0 ? 0 : 2;
+  }
+  return RunTableFile(options);
+}

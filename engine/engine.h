@@ -1,0 +1,246 @@
+// The table engine: every record pool and every piece of run state of one
+// engine, and the operations of the pipeline that reads and runs a table file.
+//
+// All state is held here, never in globals, so two engines never share anything
+// but what they are given (the host and the random generator). The operations are
+// spread over one source file per stage: scanner, reader, compiler, builders,
+// variables, interpreter, variable statements, text expansion, expressions,
+// dice, formatter, errors and the run driver.
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+#include "errors.h"
+#include "host.h"
+#include "pool.h"
+#include "random_generator.h"
+#include "records.h"
+#include "table_file.h"
+#include "text.h"
+
+namespace rollwright {
+
+// Limits that keep a hostile or runaway table file from exhausting the machine.
+struct RunLimits {
+  long long maxOutputLines = 1'000'000;  // lines written to the output in one run
+};
+
+class Engine {
+ public:
+  Engine(EngineHost& host, RandomGenerator& random);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // ---- Run request (set by the front end before a run) --------------------
+  std::string TableToRun;         // full path of the table file; shown in error lines
+  int TimesToRun = 1;
+  std::string OriginalTableName;  // includes are looked up in its folder
+  RunLimits Limits;
+
+  // ---- Run driver (run_driver.cpp, listing.cpp) ----------------------------
+  // Reads the file and, unless parse-only, runs its first table TimesToRun times.
+  // Ends early by throwing EngineError.
+  void ProcessTable(const std::string& path);
+  void WriteListing();
+
+  // ---- Error reporting (errors.cpp) ----------------------------------------
+  [[noreturn]] void DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoundOn);
+  // A word that had to be a whole number was not: ends the run without an error line.
+  [[noreturn]] void RaiseConversionError(const Text& word);
+  // The user or a time limit stopped the run: ends it without an error line.
+  [[noreturn]] void RaiseAbort();
+  // Checks the host's abort request; called at every pass and table call.
+  void CheckAbort() {
+    if (host_.AbortRequested()) RaiseAbort();
+  }
+  void DebugReport(const Text& text);
+  void DebugReport(std::string_view ascii);
+  bool DebugOn() const { return prefs_.debugcode; }
+  void CloseTableFiles();
+
+  // ---- Scanners and translators (scanner.cpp, keywords.cpp) ----------------
+  Text NextWord(Text& line, int start);
+  Text TestNextWord(const Text& line, int start) const;
+  void RemoveFirstWord(Text& line);
+  Text NextValidWord(Text& line);
+  static int TestNextNonBlank(const Text& text);
+  static int InStr(const Text& part, const Text& text, int start);
+  static Text NextUserVar(const Text& text, int& position);
+  Text GetRangeString(Text& line, int start);
+  void ParseRangeString(const Text& range, int& low, int& high);
+  static void GetRangeToClear(const Text& text, int& from, int& to);
+  OpCodeType Xlate(const Text& word);
+  static ExtraCodeType XlateExtra(const Text& word);
+  static MorethanActionType XlateMorethan(const Text& word);
+  static OperatorType XlateOperator(const Text& text);
+  bool FileIsOpen(int slot) const;
+  // Converts a word that must be a whole number, or raises the conversion error.
+  int StrToInt(const Text& word);
+
+  // ---- Reader and statement compiler (reader.cpp, compiler.cpp) ------------
+  void ReadTable(const std::string& path);
+  void DoKeywordStuff(OpCodeType keyword, Text statement);
+
+  // ---- Table structure builders (builders.cpp) -----------------------------
+  int TableNamed(const Text& name) const;
+  void AddNewTable(const Text& name);
+  void AddNewTableEntry();
+  void AddNewTableLine();
+  void IncTempEntryLinecount();
+  static void ClearEntry(TableEntryType& entry);
+  void AttachEntryTo(SectionType section);
+  void CloseoutTable();
+  void ClearAutoEntry();
+  int ListNamed(const Text& name) const;
+  void AddNewList(const Text& name);
+  void AddNewListLine();
+  void AddNewNumberOp();
+  void AddNewTextOp();
+  void CreateNumberOp(double number, int operand);
+  void CreateTextOp(const Text& text, int operand);
+  void CreateExpressionOp(const Text& text, int operand);
+  void StuffUserVar(const Text& name, int operand);
+
+  // ---- User variables (variables.cpp) --------------------------------------
+  static Text CleanedUserVarName(const Text& name);
+  int UserVarNamed(const Text& name) const;
+  bool ValidUserVarName(const Text& name);
+  void AddNewUserVar(const Text& name, UserVarFlavorType flavor);
+  void SetUserVarNumber(int var, double value);
+  double NumberValue(int var);
+  double UserVarNumber(const Text& name);
+  Text TextValue(int var);
+  double VarAsReal(int var);
+  double VarAsReal(const Text& name);
+  int VarAsInteger(int var);
+
+  // ---- Table and statement execution (interpreter_*.cpp) -------------------
+  void ExecuteTable(const Text& TableToRun, int HowManyTimes);
+  void ExecuteEntry(int entry);
+
+  // ---- Text expansion (text_expansion.cpp) ---------------------------------
+  Text ExpandTextPlus(const Text& TextToExpand);
+  void AddToExpanded(const Text& TextToAdd);
+  static Text Suffix(char32_t TestChar, const Text& suffix);
+  static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
+
+  // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
+  double Evaluate_Expression(const Text& InputText, int& Index);
+  double PlainEvaluate(const Text& Text_String);
+  double VariableNumberValue(const Text& PassedString, int Index);
+  static char32_t TestNextChar(const Text& TextToCheck, int WhereToLook);
+  double DiceRoll(const Text& SourceText, int& Index);
+  DiceType ParseDice(const Text& PassedString, int& Index);
+  double RollDice(const DiceType& DiceToRoll);
+
+  // ---- Output formatting (formatter.cpp) -----------------------------------
+  void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor);
+  void AddToPrintBuffer(const Text& text);
+  void FlushPrintBuffer();
+  void ActuallyPrint(const Text& text);
+  void SetLastNumber(int TheNumber);
+  void ResetOutputForRun();       // before execution starts
+  void ResetOutputForTopLevel();  // at each top-level table execution
+
+  // ---- Character sets (filled at construction) ----------------------------
+  struct TCharSet {
+    std::array<bool, 256> member{};
+    bool Contains(char32_t c) const { return c < 256 && member[c]; }
+  };
+  TCharSet Whitespace, LineStartChars, CommentChars, ImplicitPrintChars;
+
+  // ---- Pools ---------------------------------------------------------------
+  Pool<TableHeaderType> TableHeader{10, TABLEHEADERINC};
+  Pool<TableEntryType> TableEntry{100, TABLEENTRYINC};
+  Pool<TableLineType> TableLine{100, TABLELINEINC};
+  Pool<ListHeaderType> ListHeader{5, LISTHEADERINC};
+  Pool<ListLineType> ListLine{5, LISTLINEINC};
+  Pool<UserVarType> UserVar{20, USERVARINC};
+  Pool<double> NumberOp{100, NUMBEROPSINC};
+  Pool<Text> TextOp{100, TEXTOPSINC};
+  int NumTableHeaders() const { return TableHeader.Count(); }
+  int NumTableEntries() const { return TableEntry.Count(); }
+  int NumTableLines() const { return TableLine.Count(); }
+  int NumListHeaders() const { return ListHeader.Count(); }
+  int NumListLines() const { return ListLine.Count(); }
+  int NumUserVars() const { return UserVar.Count(); }
+  int NumNumberOps() const { return NumberOp.Count(); }
+  int NumTextOps() const { return TextOp.Count(); }
+
+  // ---- Reader state --------------------------------------------------------
+  std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
+  int TFtop = 0;
+  bool TopTable = true;
+  bool InExclude = false;
+  std::string IncludeTableName;
+  int CurrentLineNum = 0;
+  int CumulativeLineNum = 0;
+  Text linesource;
+  bool RecycleLine = false;
+  UnitType TypeOfUnit = utTable;
+  Text ListName;
+  bool AtLeastOneTable = false;
+  SectionType Section = sePrelim;
+  TableEntryType TempEntry;
+  int CurrentLow = ERRORCODE, CurrentHigh = MaxInt;
+  bool DoingPredicate = false;
+  ChanceStateType ChanceState = csNone;
+  int AutoEntryRollOp = ERRORCODE;
+  int AutoEntryLow = ERRORCODE, AutoEntryHigh = ERRORCODE;
+  Text AutoEntryWord;
+  AutoFindType AutoFindCode = afNone;
+  int DefaultVarPlaces = 2;
+
+  // ---- Run state -----------------------------------------------------------
+  int CurrentTable = 1;
+  int CurrentEntry = 1;
+  int CurrentLine = 1;
+  int GosubDepth = 0;
+  int GosubCounter = 0;
+  int LoopCounter = 0;
+  ChanceResultType ChanceResult = crNone;
+  int SVroll = 0, SVrolltext = 0, SVmore_rolls = 0, SVlast_number = 0, SVtable_name = 0;
+
+  // ---- Output state --------------------------------------------------------
+  Text PrintBuffer;
+  Text ExpandedString;
+  int OutputWidth = 80;
+  int LeftMargin = 0;
+  int NewLeftMargin = 0;
+  bool AppendFlag = false;
+  bool TrailingPlus = false;
+  char32_t Hanging_N = NULLCHAR;
+  Text StoredWhitespace;
+  bool UpperFlag = false, LowerFlag = false;
+  char32_t LastChar = NULLCHAR;
+  int OutputLineNumber = 0;
+  Text LineNumberPreString, LineNumberPostString;
+  int EmbedDepth = 0, EmbeddedCount = 0;
+  int EffectiveNumber = 0;
+  long long LinesWritten = 0;  // output lines of this run, checked against Limits
+  bool ReportingError = false; // the error line is being written; limits no longer apply
+
+  // ---- Surroundings --------------------------------------------------------
+  EngineHost& Host() { return host_; }
+  RandomGenerator& Random() { return random_; }
+  const EnginePreferences& Prefs() const { return prefs_; }
+
+ private:
+  void ResetReaderState();
+  void ResetPools();
+  void CreateSystemVariables();
+
+  // Name look-ups: the last of equal names wins, so each index keeps the highest number.
+  std::unordered_map<Text, int> tableIndex_;
+  std::unordered_map<Text, int> listIndex_;
+  std::unordered_map<Text, int> userVarIndex_;
+
+  EngineHost& host_;
+  RandomGenerator& random_;
+  EnginePreferences prefs_;
+  std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
+};
+
+}  // namespace rollwright

@@ -1,0 +1,118 @@
+// The single error path of the engine, and its debug channel.
+#include <filesystem>
+
+#include "engine.h"
+
+namespace rollwright {
+
+Text ErrorMessage(ErrorType code, const Text& info) {
+  switch (code) {
+    case erBadFileName: return U"Invalid INCLUDE file name: " + info;
+    case erNoSuchFile: return U"No such file: " + info;
+    case erIncludeTooDeep: return U"INCLUDE greater than " + IntToText(MAXINCLUDEDEPTH) + U" files";
+    case erPrematureRange: return U"Range found before first .Table";
+    case erPrematureKeyword: return U"Keyword " + info + U" not valid before first .Table";
+    case erInvalidKeyword: return U"Invalid keyword " + info + U" found";
+    case erInvalidInPredicate: return U"Keyword " + info + U" not valid after .if or .chanceof";
+    case erZeroLength: return U"No valid command found after range \"" + info + U"\"";
+    case erNoPredicate: return U"No command found after " + info;
+    case erNoValidEntry: return U"Not enough valid words found";
+    case erDuplicateTableName: return U"There is already a table named " + info;
+    case erDuplicateListName: return U"There is already a list named " + info;
+    case erBadUserVarName: return U"Bad user variable name: " + info;
+    case erDuplicateUserVar: return U"There is already a variable named " + info;
+    case erNoSuchUserVar: return U"No such user variable: " + info;
+    case erUserVarIsText: return U"Cannot use text variable: " + info + U" here";
+    case erUserVarIsNumber: return U"Cannot use number variable: " + info + U" here";
+    case erInvalidUserVar: return U"Invalid user variable " + info;
+    case erInvalidUserVarType: return U"Invalid user variable type: " + info;
+    case erBadDice: return U"Invalid dice string";
+    case erBadRange: return U"Invalid range: " + info;
+    case erBadLimit: return U"Invalid limit: " + info;
+    case erInvalidValueSet: return U"Invalid value: " + info;
+    case erInvalidListLine: return U"Invalid line in list " + info;
+    case erExpectedMore: return U"Expected more content in line: " + info;
+    case erInvalidOperand: return U"Invalid operand: " + info;
+    case erInvalidOperator: return U"Invalid operator read: " + info;
+    case erInvalidIntegerPlaces:
+      return U"Attempted to set PLACES for integer user variable " + info;
+    case erNotAutoEntry: return U"Table " + info + U" has a defined roll, not auto-entry";
+    case erGenericBuildError: return U"Undefined build error: " + info;
+    case erStopExecuted: return U"STOP command executed";
+    case erNoEntriesLeft: return U"No valid entries left in table " + info;
+    case erInvalidLimitValues: return U"Invalid limit: " + info;
+    case erEvalExIssue: return U"Expression evaluator issue: " + info;
+    case erVarReadOnly: return U"System variable " + info + U" is read-only";
+    case erWrongUserVarFlavor: return U"Incorrect user var type, user var number " + info;
+    case erDivideByZero: return U"Attempted division by zero";
+    case erInfiniteLoop: return U"Infinite loop detected in table " + info;
+    case erGosubTooDeep: return U"Recursion too deep in table " + info;
+    case erNeedsNewerVersion:
+      return U"A newer version of Rollwright (" + info + U" or greater) is required";
+    case erNoSuchTableRT: return U"No such table as  " + info + U"  called during run";
+    case erNoSuchListRT: return U"No such list as  " + info + U"  called during run";
+    case erNoSuchUserVarRT: return U"No such user variable as  " + info + U"  used during run";
+    case erInvalidUserVarIndex: return U"%% Invalid user variable index: " + info;
+    case erBadArithmetic: return U"Invalid arithmetic result: " + info;
+    case erLimitExceeded: return U"Limit exceeded: " + info;
+    case erTestError: return U"Test error raised";
+    default: return U"Unknown error, possible information: " + info;
+  }
+}
+
+void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoundOn) {
+  host_.CloseRunWindow();
+  Text message = ErrorMessage(ErrorFound, InfoText);
+  std::string shown = prefs_.prefVerbose
+                          ? TableToRun
+                          : std::filesystem::path(TableToRun).filename().string();
+  Text where = U" in " + FromUtf8(shown) + U" at line " + IntToText(LineFoundOn);
+
+  // A limit on output lines must not stop the error line itself from being written.
+  ReportingError = true;
+  FlushPrintBuffer();
+  Text line = ErrorFound == erStopExecuted ? message + where : U"%% ERROR: " + message + where;
+  ActuallyPrint(line);
+  FlushPrintBuffer();
+
+  CloseTableFiles();
+  std::string shownMessage = ToUtf8(ErrorFound == erStopExecuted ? line : line.substr(3));
+  throw EngineError(RunEndKind::Error, ErrorFound, LineFoundOn, shownMessage);
+}
+
+void Engine::RaiseConversionError(const Text& word) {
+  CloseTableFiles();
+  host_.CloseRunWindow();
+  std::string message = "'";
+  message += ToUtf8(word);
+  message += "' is not a valid integer value";
+  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, CurrentLineNum, message);
+}
+
+void Engine::RaiseAbort() {
+  CloseTableFiles();
+  throw EngineError(RunEndKind::Aborted, erGenericBuildError, CurrentLine, "Run aborted");
+}
+
+void Engine::CloseTableFiles() {
+  for (int slot = 1; slot <= MAXINCLUDEDEPTH; ++slot)
+    if (FileIsOpen(slot)) TableFiles[slot].Close();
+  TFtop = 0;
+}
+
+bool Engine::FileIsOpen(int slot) const {
+  return slot >= 1 && slot <= MAXINCLUDEDEPTH && TableFiles[slot].IsOpen();
+}
+
+void Engine::DebugReport(const Text& text) {
+  if (!prefs_.debugcode) return;
+  outputScratch_.clear();
+  AppendUtf8(outputScratch_, text);
+  host_.AppendOutputLine(outputScratch_);
+}
+
+void Engine::DebugReport(std::string_view ascii) {
+  if (prefs_.debugcode) host_.AppendOutputLine(ascii);
+}
+
+}  // namespace rollwright

@@ -1,0 +1,54 @@
+// A numbered pool: items are numbered from 1, slot 0 never holds an item, and
+// numbers stay valid until the next run empties the pool.
+#pragma once
+
+#include <cassert>
+#include <vector>
+
+namespace rollwright {
+
+template <typename T>
+class Pool {
+ public:
+  Pool(int initialCapacity, int growthStep)
+      : initialCapacity_(initialCapacity), growthStep_(growthStep) {
+    Reset();
+  }
+
+  // Empties the pool and gives it its initial capacity (start of a run).
+  void Reset() {
+    items_.clear();
+    items_.emplace_back();  // slot 0
+    capacity_ = initialCapacity_;
+  }
+
+  // Appends a zeroed item and returns its number. The nominal capacity follows
+  // the fixed growth step (always room for one more); the storage underneath
+  // grows geometrically so that huge files do not copy quadratically.
+  int Add() {
+    if (capacity_ <= Count() + 2) capacity_ += growthStep_;
+    items_.emplace_back();
+    return Count();
+  }
+
+  int Count() const { return int(items_.size()) - 1; }
+  int Capacity() const { return capacity_; }
+  bool Holds(int number) const { return number >= 1 && number <= Count(); }
+
+  T& operator[](int number) {
+    assert(number >= 0 && number <= Count());
+    return items_[size_t(number)];
+  }
+  const T& operator[](int number) const {
+    assert(number >= 0 && number <= Count());
+    return items_[size_t(number)];
+  }
+
+ private:
+  std::vector<T> items_;
+  int initialCapacity_;
+  int growthStep_;
+  int capacity_ = 0;
+};
+
+}  // namespace rollwright

@@ -1,0 +1,144 @@
+// The engine's records, enumerations and constants: the plain data that a table
+// file is compiled into. Behaviour lives in the engine's operations, not here.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "opcodes.h"
+#include "text.h"
+
+namespace rollwright {
+
+// None / not found / not set, wherever a number is expected.
+constexpr int ERRORCODE = -2147483647;
+// The open upper end of a range, and a line number not yet set.
+constexpr int MaxInt = INT_MAX;
+
+constexpr int MAXINCLUDEDEPTH = 7;  // the top file and six nested includes
+constexpr int MAXGOSUBDEPTH = 64;
+constexpr int MAXTABLELOOPS = 5000;
+
+constexpr int TABLEHEADERINC = 10;
+constexpr int TABLEENTRYINC = 100;
+constexpr int TABLELINEINC = 100;
+constexpr int LISTHEADERINC = 2;
+constexpr int LISTLINEINC = 20;
+constexpr int USERVARINC = 10;
+constexpr int NUMBEROPSINC = 100;
+constexpr int TEXTOPSINC = 100;
+
+constexpr char32_t NULLCHAR = U'\0';
+
+constexpr size_t kNameLimit = 32;       // names of tables, lists and variables
+constexpr size_t kLineTextLimit = 255;  // stored source lines and list words
+
+enum OperandFlavorType : unsigned char {
+  ofNoneYet, ofGeneric, ofNumber, ofText, ofTextPlus, ofVar, ofDice, ofExpression, ofItem, ofNull
+};
+enum SectionType : unsigned char { seUnknown, seInit, sePrelim, seMain };
+enum UnitType : unsigned char { utUnknown, utTable, utList };
+enum OOBactionType : unsigned char { OOBnone, OOBreroll, OOBignore, OOBnext, OOBlimit };
+enum UserVarFlavorType : unsigned char { uvUnknown, uvInteger, uvDecimal, uvText };
+enum RollFlavorType : unsigned char { rfNormal, rfOpen, rfOpenLow, rfOpenHigh };
+enum ChanceStateType : unsigned char { csNone, csTrue, csOtherwise };
+enum ChanceResultType : unsigned char { crNone, crTrue, crFalse };
+enum AutoFindType : unsigned char { afNone, afEntry, afNumber, afRange, afPrint, afKeyword };
+enum OperatorType : unsigned char { opNone, opGT, opGE, opEQ, opNE, opLE, opLT };
+enum MorethanActionType : unsigned char { moInvalid, moReroll, moIgnore, moNext };
+enum ExtraCodeType : unsigned char { ekText, ekDecimal, ekBefore, ekAfter, ekFormat, ekInvalid };
+enum ParseDiceStateType : unsigned char { LFstart, LFhilo, LFnum, LFsides, LFbonus };
+enum ParseRangeStateType : unsigned char { lrLowStart, lrLow, lrDash, lrHighStart, lrHigh, lrEnd };
+
+// The name of a variable flavor as the listing prints it.
+std::string_view ShowUserVarFlavor(UserVarFlavorType flavor);
+
+struct TableHeaderType {
+  Text Name;          // lower case, at most 32 characters
+  Text OriginalName;  // as written
+  int FirstInit = 0;
+  int NumInits = 0;
+  int FirstRegular = 0;
+  int NumRegulars = 0;
+  int LowerBound = 0;
+  OOBactionType LowerOOB = OOBnone;
+  int UpperBound = 0;
+  OOBactionType UpperOOB = OOBnone;
+  int MaxUses = 0;
+  OOBactionType MaxOOB = OOBnone;
+  int EntriesLocked = 0;
+  int TotalRangedEntries = 0;
+  int RollsToGo = 0;
+  int CurrentRoll = 0;
+  Text OverrideRoll;
+};
+
+struct TableEntryType {
+  int Low = 0;
+  int High = 0;
+  int Used = 0;
+  bool Lockout = false;
+  int FirstLine = 0;
+  int NumLines = 0;
+  bool Ranged = false;
+  int Backlink = 0;
+};
+
+struct TableLineType {
+  Text sourcetext;  // at most 255 characters
+  int SourceLine = 0;
+  ChanceStateType AlsoState = csNone;
+  OpCodeType Opcode = OpCodeType::table;
+  OperandFlavorType Operand1Flavor = ofNoneYet;
+  int Operand1Link = 0;
+  OperandFlavorType Operand2Flavor = ofNoneYet;
+  int Operand2Link = 0;
+  OperandFlavorType Operand3Flavor = ofNoneYet;
+  int Operand3Link = 0;
+};
+
+struct ListHeaderType {
+  Text Name;
+  Text OriginalName;
+  int FirstLine = 0;
+  int NumLines = 0;
+};
+
+struct ListLineType {
+  int SourceLine = 0;
+  int Low = 0;
+  int High = 0;
+  Text Xlate;
+};
+
+struct UserVarType {
+  Text Name;
+  UserVarFlavorType Flavor = uvUnknown;
+  Text TextContent;
+  double NumberContent = 0;
+  int Places = 0;
+};
+
+struct DiceType {
+  int HiLo = 0;
+  int Number = 0;
+  RollFlavorType RollType = rfNormal;
+  int Sides = 0;
+  int Op = 0;  // 0 none, 1 add, 2 subtract, 3 multiply, 4 divide
+  int Bonus = 0;
+};
+
+struct KeywordTableType {
+  std::u32string_view Keyword;
+  OpCodeType Opcode;
+};
+struct ExtraKeywordTableType {
+  std::u32string_view Keyword;
+  ExtraCodeType ExtraCode;
+};
+struct MorethanActionTableType {
+  std::u32string_view Keyword;
+  MorethanActionType Code;
+};
+
+}  // namespace rollwright

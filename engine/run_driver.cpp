@@ -1,0 +1,94 @@
+// The run driver: one run of a table file, from reset to the last flushed line.
+#include <filesystem>
+
+#include "engine.h"
+
+namespace rollwright {
+
+void Engine::ResetReaderState() {
+  CloseTableFiles();
+  CumulativeLineNum = 0;
+  AtLeastOneTable = false;
+  InExclude = false;
+  TFtop = 0;
+  TopTable = true;
+  DefaultVarPlaces = 2;
+  RecycleLine = false;
+  TypeOfUnit = utTable;
+  DoingPredicate = false;
+  ChanceState = csNone;
+  ClearAutoEntry();
+}
+
+void Engine::ResetPools() {
+  TableHeader.Reset();
+  TableEntry.Reset();
+  TableLine.Reset();
+  ListHeader.Reset();
+  ListLine.Reset();
+  UserVar.Reset();
+  NumberOp.Reset();
+  TextOp.Reset();
+  tableIndex_.clear();
+  listIndex_.clear();
+  userVarIndex_.clear();
+}
+
+void Engine::CreateSystemVariables() {
+  AddNewUserVar(U"$roll", uvInteger);
+  SVroll = NumUserVars();
+  AddNewUserVar(U"$RollText", uvText);
+  SVrolltext = NumUserVars();
+  AddNewUserVar(U"$more_rolls", uvInteger);
+  SVmore_rolls = NumUserVars();
+  AddNewUserVar(U"$last_number", uvInteger);
+  SVlast_number = NumUserVars();
+  AddNewUserVar(U"$table_name", uvText);
+  SVtable_name = NumUserVars();
+}
+
+void Engine::ProcessTable(const std::string& path) {
+  prefs_ = host_.Preferences();
+  LinesWritten = 0;
+  ReportingError = false;
+
+  std::string title = "Generating " + std::to_string(TimesToRun) + " " +
+                      std::filesystem::path(path).stem().string();
+  host_.SetRunTitle(title);
+  host_.SetPhase("Table parsing in progress");
+  if (host_.LetMessagesThrough()) RaiseAbort();
+  host_.ClearScreen();
+
+  ResetReaderState();
+  ResetPools();
+  host_.SetButtonState(RunButtonState::Abort);
+  host_.ClearOutput();
+  CreateSystemVariables();
+
+  ReadTable(path);
+  WriteListing();
+
+  CurrentTable = CurrentEntry = CurrentLine = 1;
+  GosubDepth = 0;
+  ResetOutputForRun();
+  LoopCounter = 0;
+  GosubCounter = 0;
+
+  if (!prefs_.parseonly) {
+    GosubCounter = 1;
+    host_.SetPhase("Starting table execution");
+    if (host_.LetMessagesThrough()) RaiseAbort();
+    ExecuteTable(NumTableHeaders() >= 1 ? TableHeader[1].Name : Text(), TimesToRun);
+    if (TableHeader.Holds(CurrentTable))
+      SetUserVarNumber(SVmore_rolls, TableHeader[CurrentTable].RollsToGo);
+    GosubCounter -= 1;
+  }
+
+  if (!PrintBuffer.empty()) FlushPrintBuffer();
+
+  host_.SetPhase("Table execution complete.");
+  host_.LetMessagesThrough();
+  host_.SetButtonState(RunButtonState::Done);
+}
+
+}  // namespace rollwright

@@ -1,0 +1,51 @@
+// Reading table files from disk.
+#include "table_file.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace rollwright {
+
+TableFile::OpenResult TableFile::Open(const std::string& path) {
+  Close();
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return OpenResult::Missing;
+  if (std::size_t(info.st_size) > kMaxTableFileBytes) return OpenResult::TooLarge;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return OpenResult::Missing;
+  std::string bytes;
+  bytes.resize(std::size_t(info.st_size));
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
+  // The file may have grown between stat and read; read what is left, within the limit.
+  char extra[4096];
+  while (in.read(extra, sizeof extra) || in.gcount() > 0) {
+    bytes.append(extra, std::size_t(in.gcount()));
+    if (bytes.size() > kMaxTableFileBytes) return OpenResult::TooLarge;
+  }
+  content_ = DecodeFileBytes(bytes);
+  pos_ = 0;
+  open_ = true;
+  return OpenResult::Opened;
+}
+
+void TableFile::Close() {
+  open_ = false;
+  content_.clear();
+  content_.shrink_to_fit();
+  pos_ = 0;
+}
+
+bool TableFile::ReadLine(Text& line) {
+  if (AtEnd()) return false;
+  std::size_t end = content_.find(U'\n', pos_);
+  if (end == Text::npos) end = content_.size();
+  std::size_t stop = end;
+  if (stop > pos_ && content_[stop - 1] == U'\r') --stop;
+  line.assign(content_, pos_, stop - pos_);
+  pos_ = end + 1;
+  return true;
+}
+
+}  // namespace rollwright

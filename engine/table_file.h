@@ -1,0 +1,35 @@
+// One table file of the reader's file stack, read whole and handed out line by line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "text.h"
+
+namespace rollwright {
+
+// Largest table or include file the reader accepts; a bigger file is refused
+// before it is read, so a hostile file cannot exhaust memory.
+constexpr std::size_t kMaxTableFileBytes = 64u << 20;
+
+class TableFile {
+ public:
+  enum class OpenResult { Opened, Missing, TooLarge };
+
+  // Opens and decodes the file (UTF-8, else Windows-1252). Only a regular file
+  // is read; a folder or device counts as missing.
+  OpenResult Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // The next line without its line ending; false at the end of the file.
+  bool ReadLine(Text& line);
+  bool AtEnd() const { return !open_ || pos_ >= content_.size(); }
+
+ private:
+  Text content_;
+  std::size_t pos_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace rollwright

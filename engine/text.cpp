@@ -1,0 +1,142 @@
+// Character decoding, encoding and case mapping for engine text.
+#include "text.h"
+
+#include <cstdio>
+
+namespace rollwright {
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the five undefined bytes keep their C1 code.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+Text DecodeCp1252(std::string_view bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes)
+    out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b));
+  return out;
+}
+
+// Strict UTF-8 decoding; returns false on any malformed, overlong or surrogate sequence.
+bool DecodeUtf8Strict(std::string_view bytes, Text& out) {
+  out.clear();
+  out.reserve(bytes.size());
+  size_t i = 0, n = bytes.size();
+  while (i < n) {
+    unsigned char b = bytes[i];
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    int extra;
+    char32_t cp, min;
+    if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
+    else return false;
+    if (i + extra >= n) return false;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char c = bytes[i + k];
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+Text DecodeFileBytes(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  Text out;
+  if (DecodeUtf8Strict(bytes, out)) return out;
+  return DecodeCp1252(bytes);
+}
+
+Text FromUtf8(std::string_view utf8) { return DecodeFileBytes(utf8); }
+
+void AppendUtf8(std::string& out, TextView text) {
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(char(c));
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c <= 0x10FFFF) {
+      out.push_back(char(0xF0 | (c >> 18)));
+      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+  }
+}
+
+std::string ToUtf8(TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendUtf8(out, text);
+  return out;
+}
+
+char32_t LowerChar(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;            // Latin-1
+  if (c >= 0x100 && c <= 0x137) return c | 1;                        // Latin Extended-A pairs
+  if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
+  if (c >= 0x14A && c <= 0x177) return c | 1;
+  if (c == 0x178) return 0xFF;
+  if (c == 0x179 || c == 0x17B || c == 0x17D) return c + 1;
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;         // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 32;                       // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+char32_t UpperChar(char32_t c) {
+  if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - 32 : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x100 && c <= 0x137) return c & ~char32_t(1);
+  if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
+  if (c >= 0x14A && c <= 0x177) return c & ~char32_t(1);
+  if (c == 0x17A || c == 0x17C || c == 0x17E) return c - 1;
+  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 32;
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  return c;
+}
+
+Text LowerCase(TextView text) {
+  Text out(text);
+  for (char32_t& c : out) c = LowerChar(c);
+  return out;
+}
+
+Text UpperCase(TextView text) {
+  Text out(text);
+  for (char32_t& c : out) c = UpperChar(c);
+  return out;
+}
+
+Text IntToText(long long value) {
+  char buf[24];
+  int len = snprintf(buf, sizeof buf, "%lld", value);
+  return Text(buf, buf + len);
+}
+
+}  // namespace rollwright

@@ -1,0 +1,47 @@
+// Text inside the engine: one char32_t per character, converted at the edges.
+//
+// Table files arrive as UTF-8 or as Windows-1252; output leaves as UTF-8. Keeping
+// whole characters inside means positions, widths and the 32/255-character limits
+// all count characters, and no scanner ever splits a multi-byte sequence.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rollwright {
+
+using Text = std::u32string;
+using TextView = std::u32string_view;
+
+// Decodes the bytes of a table file: UTF-8 when they are valid UTF-8 (a leading
+// byte-order mark is dropped), otherwise Windows-1252.
+Text DecodeFileBytes(std::string_view bytes);
+
+// Decodes UTF-8 text from outside (command lines, paths); invalid input is taken
+// as Windows-1252, like a table file.
+Text FromUtf8(std::string_view utf8);
+
+std::string ToUtf8(TextView text);
+void AppendUtf8(std::string& out, TextView text);
+
+// Case mapping for Latin, Greek and Cyrillic letters; every other character is
+// its own lower and upper case.
+char32_t LowerChar(char32_t c);
+char32_t UpperChar(char32_t c);
+Text LowerCase(TextView text);
+Text UpperCase(TextView text);
+
+inline bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+inline bool IsAsciiLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+// Decimal form of an integer, "-" in front when negative.
+Text IntToText(long long value);
+
+// Cuts a text to at most `limit` characters (the name and line-text limits).
+inline Text CutTo(TextView text, size_t limit) {
+  return Text(text.substr(0, limit));
+}
+
+}  // namespace rollwright

@@ -1,0 +1,124 @@
+// The run driver and the error path: listing format, phases, error lines.
+#include <gtest/gtest.h>
+
+#include "capture_host.h"
+
+namespace rollwright {
+namespace {
+
+using testing::CaptureHost;
+using testing::RunSource;
+
+TEST(run_driver, parse_only_of_an_empty_file_lists_the_system_variables) {
+  auto result = RunSource("", {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << result.error;
+  std::vector<std::string> expected = {
+      std::string(46, '*'),
+      "0 tables found",
+      std::string(92, '-'),
+      std::string(92, '-'),
+      "5 user variables found.",
+      "#1: $roll (uvInteger)",
+      "#2: $rolltext (uvText)",
+      "#3: $more_rolls (uvInteger)",
+      "#4: $last_number (uvInteger)",
+      "#5: $table_name (uvText)",
+      std::string(46, '*'),
+  };
+  EXPECT_EQ(result.lines, expected) << testing::Joined(result.lines);
+}
+
+TEST(run_driver, phases_and_title_of_a_parse_only_run) {
+  CaptureHost host;
+  host.prefs.parseonly = true;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  std::string path = testing::WriteTempFile("Dungeon Rooms.tbl", "");
+  engine.TableToRun = engine.OriginalTableName = path;
+  engine.TimesToRun = 12;
+  engine.ProcessTable(path);
+  EXPECT_EQ(host.title, "Generating 12 Dungeon Rooms");
+  EXPECT_EQ(host.phase, "Table execution complete.");
+  EXPECT_EQ(host.button, RunButtonState::Done);
+  EXPECT_TRUE(host.lines.empty());  // debug off: no listing
+}
+
+TEST(error_path, missing_file_gives_an_error_line_between_margin_lines) {
+  auto result = testing::RunFile("/nonexistent/folder/Missing.tbl");
+  ASSERT_FALSE(result.finished);
+  EXPECT_EQ(result.kind, RunEndKind::Error);
+  EXPECT_EQ(result.error, "ERROR: No such file: /nonexistent/folder/Missing.tbl in Missing.tbl at line 0");
+  ASSERT_EQ(result.lines.size(), 3u) << testing::Joined(result.lines);
+  EXPECT_EQ(result.lines[0], "");
+  EXPECT_EQ(result.lines[1],
+            "%% ERROR: No such file: /nonexistent/folder/Missing.tbl in Missing.tbl at line 0");
+  EXPECT_EQ(result.lines[2], "");
+}
+
+struct ErrorLineCase {
+  const char* name;
+  ErrorType code;
+  std::u32string info;
+  std::string expected;
+};
+
+class error_lines : public ::testing::TestWithParam<ErrorLineCase> {};
+
+TEST_P(error_lines, are_built_exactly) {
+  const auto& c = GetParam();
+  CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  engine.TableToRun = "/tables/Dungeon.tbl";
+  try {
+    engine.DropDeadOf(c.code, c.info, 12);
+    FAIL() << "DropDeadOf returned";
+  } catch (const EngineError& e) {
+    ASSERT_EQ(host.lines.size(), 3u);
+    EXPECT_EQ(host.lines[1], c.expected);
+    EXPECT_EQ(e.Code(), c.code);
+    EXPECT_EQ(e.Line(), 12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    codes, error_lines,
+    ::testing::Values(
+        ErrorLineCase{"division_by_zero", erDivideByZero, U"", "%% ERROR: Attempted division by zero in Dungeon.tbl at line 12"},
+        ErrorLineCase{"stop", erStopExecuted, U"", "STOP command executed in Dungeon.tbl at line 12"},
+        ErrorLineCase{"invalid_index", erInvalidUserVarIndex, U"{x}",
+                      "%% ERROR: %% Invalid user variable index: {x} in Dungeon.tbl at line 12"},
+        ErrorLineCase{"no_such_table", erNoSuchTableRT, U"gems",
+                      "%% ERROR: No such table as  gems  called during run in Dungeon.tbl at line 12"},
+        ErrorLineCase{"fallback_text", erTooManyElements, U"abc",
+                      "%% ERROR: Unknown error, possible information: abc in Dungeon.tbl at line 12"},
+        ErrorLineCase{"include_too_deep", erIncludeTooDeep, U"",
+                      "%% ERROR: INCLUDE greater than 7 files in Dungeon.tbl at line 12"},
+        ErrorLineCase{"zero_length", erZeroLength, U"1-5",
+                      "%% ERROR: No valid command found after range \"1-5\" in Dungeon.tbl at line 12"},
+        ErrorLineCase{"test_error", erTestError, U"", "%% ERROR: Test error raised in Dungeon.tbl at line 12"}));
+
+TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first) {
+  CaptureHost host;
+  host.prefs.prefVerbose = true;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  engine.TableToRun = "/tables/Dungeon.tbl";
+  engine.ProcessTable(testing::WriteTempFile("x.tbl", ""));  // loads the preferences
+  engine.PrintBuffer = U"half a line";
+  EXPECT_THROW(engine.DropDeadOf(erStopExecuted, U"", 40), EngineError);
+  ASSERT_GE(host.lines.size(), 3u);
+  EXPECT_EQ(host.lines[host.lines.size() - 3], "half a line");
+  EXPECT_EQ(host.lines[host.lines.size() - 2], "STOP command executed in /tables/Dungeon.tbl at line 40");
+}
+
+TEST(debug_report, writes_only_while_debug_is_on) {
+  CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  engine.DebugReport(U"hidden");
+  EXPECT_TRUE(host.lines.empty());
+}
+
+}  // namespace
+}  // namespace rollwright

@@ -1,0 +1,37 @@
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+namespace rollwright {
+namespace {
+
+TEST(text_decoding, utf8_and_windows_1252_give_the_same_characters) {
+  EXPECT_EQ(DecodeFileBytes("Caf\xC3\xA9"), U"Caf\u00E9");
+  EXPECT_EQ(DecodeFileBytes("Caf\xE9"), U"Caf\u00E9");
+  EXPECT_EQ(DecodeFileBytes("\xEF\xBB\xBFGold"), U"Gold");  // byte-order mark dropped
+  EXPECT_EQ(DecodeFileBytes("\x80 \x93quoted\x94"), U"\u20AC \u201Cquoted\u201D");
+  EXPECT_EQ(DecodeFileBytes("\xF0\x9F\x90\x89"), U"\U0001F409");  // kept, never replaced
+}
+
+TEST(text_decoding, malformed_utf8_falls_back_to_windows_1252) {
+  EXPECT_EQ(DecodeFileBytes("\xC3"), U"\u00C3");              // truncated sequence
+  EXPECT_EQ(DecodeFileBytes("\xC0\xAF"), U"\u00C0\u00AF");    // overlong form
+  EXPECT_EQ(DecodeFileBytes("\xED\xA0\x80").size(), 3u);      // encoded surrogate
+  EXPECT_EQ(DecodeFileBytes(std::string_view("a\0b", 3)), std::u32string(U"a\0b", 3));
+}
+
+TEST(text_encoding, round_trips_every_plane) {
+  Text sample = U"a\u00E9\u20AC\U0001F409";
+  EXPECT_EQ(FromUtf8(ToUtf8(sample)), sample);
+  EXPECT_EQ(ToUtf8(U"\u00E9"), "\xC3\xA9");
+}
+
+TEST(text_case, non_ascii_letters_match_without_regard_to_case) {
+  EXPECT_EQ(LowerCase(U"\u00C4RGER \u0152UVRE \u0416"), U"\u00E4rger \u0153uvre \u0436");
+  EXPECT_EQ(UpperCase(U"\u00E4\u00FF\u03B1"), U"\u00C4\u0178\u0391");
+  EXPECT_EQ(LowerChar(U'\u00D7'), U'\u00D7');  // multiplication sign is no letter
+  EXPECT_EQ(LowerChar(U'\U0001F409'), U'\U0001F409');
+}
+
+}  // namespace
+}  // namespace rollwright
