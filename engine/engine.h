@@ -143,6 +143,17 @@ class Engine {
   void SetLastNumber(int TheNumber);
   void ResetOutputForRun();       // before execution starts
   void ResetOutputForTopLevel();  // at each top-level table execution
+  // Formatting operations carried out by the formatting statements.
+  void NextNumberedLine();
+  void SetLineNumber(int number);
+  void SetLineNumberFormat(const Text& pre, const Text& post);
+  void SetLineWidth(int width);
+  void Indent(int margin);
+  void HangingIndent(int margin);
+  void CancelIndent();
+  void FormFeed();
+  void BlankLine();
+  void DirectLine(const Text& text);
 
   // ---- Character sets (filled at construction) ----------------------------
   struct TCharSet {

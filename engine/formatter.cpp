@@ -10,5 +10,15 @@ void Engine::ActuallyPrint(const Text& text) { ++LinesWritten; outputScratch_.cl
 void Engine::SetLastNumber(int TheNumber) { EffectiveNumber = TheNumber; }
 void Engine::ResetOutputForRun() {}
 void Engine::ResetOutputForTopLevel() {}
+void Engine::NextNumberedLine() {}
+void Engine::SetLineNumber(int number) {}
+void Engine::SetLineNumberFormat(const Text& pre, const Text& post) {}
+void Engine::SetLineWidth(int width) {}
+void Engine::Indent(int margin) {}
+void Engine::HangingIndent(int margin) {}
+void Engine::CancelIndent() {}
+void Engine::FormFeed() {}
+void Engine::BlankLine() {}
+void Engine::DirectLine(const Text& text) {}
 
 }  // namespace rollwright
