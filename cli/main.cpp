@@ -1,7 +1,9 @@
-// rollwright-cli: runs a table file and writes its output to standard output.
+// rollwright-cli: runs a table file and writes its output to standard output,
+// or evaluates one expression with dice (--roll) and prints its value.
 //
 // Exit status: 0 finished, 1 ended by an error line (STOP included) or another
 // run failure, 2 usage error, 130 stopped by Ctrl+C.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -27,7 +29,43 @@ struct Options {
   bool verbosePaths = false;
   double maxSeconds = 0;
   long long maxLines = RunLimits{}.maxOutputLines;
+  std::optional<std::string> roll;
 };
+
+// The engine's surroundings for --roll: only the value is shown, so the error
+// line meant for the output panel is dropped (the message goes to stderr).
+class RollHost : public EngineHost {
+ public:
+  void AppendOutputLine(std::string_view) override {}
+  void ClearOutput() override {}
+  EnginePreferences Preferences() const override { return {}; }
+};
+
+int RollExpression(const Options& options) {
+  RollHost host;
+  RandomGenerator random(RandomGenerator::ClockSeed());
+  if (options.seed) random.Seed(uint32_t(uint64_t(*options.seed)));
+  Engine engine(host, random);
+  const std::string where = "--roll";
+  engine.TableToRun = where;
+  try {
+    double value = engine.EvaluateStandalone(FromUtf8(*options.roll));
+    if (value == 0) value = 0;  // no "-0"
+    char text[64];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;  // shortest round trip
+    std::printf("%.*s\n", int(end - text), text);
+    return 0;
+  } catch (const EngineError& error) {
+    // The error line names a file and a line; an expression has neither.
+    std::string message = error.what();
+    std::string suffix = " in " + where + " at line " + std::to_string(error.Line());
+    if (message.size() >= suffix.size() &&
+        message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
+      message.erase(message.size() - suffix.size());
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+  }
+}
 
 int RunTableFile(const Options& options) {
   EnginePreferences prefs;
@@ -75,7 +113,12 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs a Rollwright table file and writes the generated text to standard output."};
   app.set_version_flag("--version", std::string("rollwright-cli ") + ROLLWRIGHT_VERSION);
   Options options;
-  app.add_option("TABLE_FILE", options.tableFile, "Table file (.tbl) to run")->required();
+  auto* tableFile = app.add_option("TABLE_FILE", options.tableFile, "Table file (.tbl) to run");
+  app.add_option("--roll", options.roll,
+                 "Evaluate EXPR (numbers, + - * /, parentheses, dice such as <3d6+2>) and "
+                 "print its value instead of running a table file")
+      ->option_text("EXPR")
+      ->excludes(tableFile);
   app.add_option("-n,--count", options.count, "How many times to run the first table")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -97,9 +140,10 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    if (!options.roll && options.tableFile.empty()) throw CLI::RequiredError("TABLE_FILE");
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     return status == 0 ? 0 : 2;
   }
-  return RunTableFile(options);
+  return options.roll ? RollExpression(options) : RunTableFile(options);
 }

@@ -1,25 +1,188 @@
-// STUB: replaced by the real implementation of this stage.
+// Builders that grow the record pools while a table file is read: tables,
+// entries, compiled lines, lists, list lines and operand values.
 #include "engine.h"
 
 namespace rollwright {
+namespace {
 
-int Engine::TableNamed(const Text& name) const { return ERRORCODE; }
-void Engine::AddNewTable(const Text& name) {}
-void Engine::AddNewTableEntry() {}
-void Engine::AddNewTableLine() {}
-void Engine::IncTempEntryLinecount() {}
-void Engine::ClearEntry(TableEntryType& entry) {}
-void Engine::AttachEntryTo(SectionType section) {}
-void Engine::CloseoutTable() {}
-void Engine::ClearAutoEntry() {}
-int Engine::ListNamed(const Text& name) const { return ERRORCODE; }
-void Engine::AddNewList(const Text& name) {}
-void Engine::AddNewListLine() {}
-void Engine::AddNewNumberOp() {}
-void Engine::AddNewTextOp() {}
-void Engine::CreateNumberOp(double number, int operand) {}
-void Engine::CreateTextOp(const Text& text, int operand) {}
-void Engine::CreateExpressionOp(const Text& text, int operand) {}
-void Engine::StuffUserVar(const Text& name, int operand) {}
+int FindIndexed(const std::unordered_map<Text, int>& index, const Text& name) {
+  auto found = index.find(LowerCase(name));
+  return found == index.end() ? ERRORCODE : found->second;
+}
+
+// Points operand 1, 2 or 3 of a compiled line at a value; other positions
+// change nothing.
+void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, int link) {
+  switch (operand) {
+    case 1: line.Operand1Flavor = flavor; line.Operand1Link = link; break;
+    case 2: line.Operand2Flavor = flavor; line.Operand2Link = link; break;
+    case 3: line.Operand3Flavor = flavor; line.Operand3Link = link; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+int Engine::TableNamed(const Text& name) const { return FindIndexed(tableIndex_, name); }
+
+int Engine::ListNamed(const Text& name) const { return FindIndexed(listIndex_, name); }
+
+void Engine::AddNewTable(const Text& name) {
+  // The table before this one is finished: its even roll now knows how many
+  // auto entries it has.
+  if (AutoEntryRollOp > 0) {
+    if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
+    ClearAutoEntry();
+  }
+  int n = TableHeader.Add();
+  TableHeaderType& header = TableHeader[n];
+  header.Name = CutTo(LowerCase(name), kNameLimit);
+  header.OriginalName = CutTo(name, kNameLimit);
+  header.FirstInit = header.NumInits = header.FirstRegular = header.NumRegulars = 0;
+  header.LowerBound = header.UpperBound = ERRORCODE;
+  header.LowerOOB = header.UpperOOB = header.MaxOOB = OOBnone;
+  header.MaxUses = MaxInt;
+  header.EntriesLocked = header.TotalRangedEntries = header.RollsToGo = 0;
+  tableIndex_[header.Name] = n;  // a later table of the same name wins
+
+  AtLeastOneTable = true;
+  Section = sePrelim;
+  ClearEntry(TempEntry);
+}
+
+void Engine::AddNewTableEntry() { ClearEntry(TableEntry[TableEntry.Add()]); }
+
+void Engine::AddNewTableLine() {
+  int n = TableLine.Add();
+  TableLineType& line = TableLine[n];
+  line.SourceLine = MaxInt;
+  line.AlsoState = csNone;
+  line.Opcode = OpCodeType::dummy;
+  line.Operand1Flavor = line.Operand2Flavor = line.Operand3Flavor = ofNoneYet;
+  line.Operand1Link = line.Operand2Link = line.Operand3Link = 0;
+  line.sourcetext = linesource;
+  if (DebugOn())
+    DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
+                TableHeader[NumTableHeaders()].Name);
+}
+
+void Engine::IncTempEntryLinecount() {
+  if (TempEntry.NumLines == 0) TempEntry.FirstLine = NumTableLines();
+  TempEntry.NumLines += 1;
+}
+
+void Engine::ClearEntry(TableEntryType& entry) {
+  entry.Low = ERRORCODE;
+  entry.High = MaxInt;
+  entry.Used = 0;
+  entry.Lockout = false;
+  entry.FirstLine = 0;
+  entry.NumLines = 0;
+  entry.Ranged = false;
+}
+
+void Engine::AttachEntryTo(SectionType section) {
+  AddNewTableEntry();
+  int n = NumTableEntries();
+  TableEntry[n] = TempEntry;
+  TableEntry[n].Backlink = NumTableHeaders();
+  ClearEntry(TempEntry);
+
+  TableHeaderType& table = TableHeader[NumTableHeaders()];
+  switch (section) {
+    case seInit:  // a later init block replaces an earlier one
+      table.FirstInit = n;
+      table.NumInits = 1;
+      break;
+    case sePrelim:  // the regular run starts again at this entry
+      table.FirstRegular = n;
+      table.NumRegulars = 1;
+      break;
+    case seMain:
+      if (table.NumRegulars == 0) table.FirstRegular = n;
+      table.NumRegulars += 1;
+      break;
+    case seUnknown:
+      break;
+  }
+}
+
+void Engine::CloseoutTable() {
+  switch (Section) {
+    case sePrelim:
+      AttachEntryTo(sePrelim);
+      DebugReport("AttachEntryTo: sePrelim in CloseoutTable");
+      break;
+    case seMain:
+      AttachEntryTo(seMain);
+      DebugReport("AttachEntryTo: seMain in CloseoutTable");
+      break;
+    case seInit:
+      break;
+    case seUnknown:
+      DropDeadOf(erTestError, {}, CumulativeLineNum);
+  }
+  if (AutoEntryRollOp > 0) {
+    if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
+    ClearAutoEntry();
+  }
+}
+
+void Engine::ClearAutoEntry() {
+  AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE;
+  AutoEntryWord.clear();
+  AutoFindCode = afNone;
+}
+
+void Engine::AddNewList(const Text& name) {
+  int n = ListHeader.Add();
+  ListHeaderType& list = ListHeader[n];
+  list.Name = CutTo(LowerCase(name), kNameLimit);
+  list.OriginalName = CutTo(name, kNameLimit);
+  list.FirstLine = list.NumLines = 0;
+  listIndex_[list.Name] = n;
+}
+
+void Engine::AddNewListLine() {
+  int n = ListLine.Add();
+  ListLineType& line = ListLine[n];
+  line.SourceLine = MaxInt;
+  line.Low = ERRORCODE;
+  line.High = MaxInt;
+  line.Xlate.clear();
+  if (DebugOn())
+    DebugReport(U"Adding list line " + linesource + U" as #" + IntToText(n) + U" in list " +
+                ListHeader[NumListHeaders()].Name);
+}
+
+void Engine::AddNewNumberOp() { NumberOp[NumberOp.Add()] = 0; }
+
+void Engine::AddNewTextOp() { TextOp[TextOp.Add()].clear(); }
+
+void Engine::CreateNumberOp(double number, int operand) {
+  AddNewNumberOp();
+  NumberOp[NumNumberOps()] = number;
+  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofNumber, NumNumberOps());
+}
+
+void Engine::CreateTextOp(const Text& text, int operand) {
+  AddNewTextOp();
+  TextOp[NumTextOps()] = text;
+  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofTextPlus, NumTextOps());
+}
+
+void Engine::CreateExpressionOp(const Text& text, int operand) {
+  // Counts may be written as words: "gosub Loot twice".
+  Text lower = LowerCase(text);
+  Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
+  AddNewTextOp();
+  TextOp[NumTextOps()] = value;
+  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofExpression, NumTextOps());
+}
+
+void Engine::StuffUserVar(const Text& name, int operand) {
+  // An unknown name links to the spare variable 0; running the statement reports it.
+  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofVar, UserVarNamed(name));
+}
 
 }  // namespace rollwright

@@ -43,6 +43,8 @@ class Engine {
   // Reads the file and, unless parse-only, runs its first table TimesToRun times.
   // Ends early by throwing EngineError.
   void ProcessTable(const std::string& path);
+  // Resets pools and run state and creates the system variables, without reading a file.
+  void PrepareForEvaluation();
   void WriteListing();
 
   // ---- Error reporting (errors.cpp) ----------------------------------------
@@ -130,10 +132,15 @@ class Engine {
   double Evaluate_Expression(const Text& InputText, int& Index);
   double PlainEvaluate(const Text& Text_String);
   double VariableNumberValue(const Text& PassedString, int Index);
-  static char32_t TestNextChar(const Text& TextToCheck, int WhereToLook);
+  char32_t TestNextChar(const Text& TextToCheck, int WhereToLook);
   double DiceRoll(const Text& SourceText, int& Index);
   DiceType ParseDice(const Text& PassedString, int& Index);
   double RollDice(const DiceType& DiceToRoll);
+  // Evaluates one expression outside a table file run (the CLI's --roll):
+  // prepares the run state evaluation needs, then evaluates; errors end it
+  // through DropDeadOf like any run-time error.
+  double EvaluateStandalone(const Text& expression);
+  int EvalDepth = 0;  // nesting of expressions and dice terms, bounded against runaway recursion
 
   // ---- Output formatting (formatter.cpp) -----------------------------------
   void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor);
@@ -239,9 +246,70 @@ class Engine {
   const EnginePreferences& Prefs() const { return prefs_; }
 
  private:
+  // ---- Reader and compiler helpers (reader.cpp, reader_lines.cpp, compiler.cpp)
+  struct ReaderLine {
+    Text raw;       // as read: trace lines show it
+    Text prepared;  // tabs to spaces, trimmed: error messages name it
+    Text working;   // what is left of the prepared line as words are taken off
+    OpCodeType keyword = OpCodeType::undefined;
+  };
+  void TraceLine(std::string_view label, const Text& rest);
+  void ReadTableModeLine(ReaderLine& line);
+  void ReadBeforeFirstTable(ReaderLine& line);
+  void ReadListModeLine(ReaderLine& line);
+  void ReadTableHeader(ReaderLine& line, bool beforeFirstTable);
+  void ReadRange(ReaderLine& line, Text& rangeText);
+  void NumberAutoEntry(Text& working);
+  OpCodeType StatementKeyword(ReaderLine& line);
+  void ReadChanceLine(ReaderLine& line);
+  void ReadConditionLine(ReaderLine& line);
+  void ReadStatementBehind(ReaderLine& line, ChanceStateType state);
+  void AddTestStatement(OpCodeType opcode);
+  void DeclareVariable(Text& working);
+  void IncludeFile(Text name, bool appendExtension);
+  void CompletePendingEvenRoll();
+  void CompileRoll(const Text& text);
+  void CompilePrintText(Text text);
+  void CompileLockout(Text& text);
+  void CompileClear(const Text& text);
+  void CompileLineNumber(Text& text);
+  void CompileSpaces(Text& text);
+  void CompileGosub(Text& text);
+  void CompileTest(Text& text);
+  // ---- end of reader and compiler helpers
+
+  // ---- Interpreter helpers (interpreter_*.cpp, variable_statements.cpp) ----
+  bool MakePass(int table);  // true when the pass ended in a reroll before any ranged entry ran
+  bool LineMayRun(ChanceStateType state);
+  const Text& OperandText(const TableLineType& line, int operand) const;
+  double OperandValue(const TableLineType& line, int operand);
+  int OperandInteger(const TableLineType& line, int operand);
+  OOBactionType ActionOperand(const TableLineType& line, int operand);
+  int IntegerPart(double value);
+  int RoundedInteger(double value);
+  uint32_t SeedState(double value);
+  void DoRoll(const TableLineType& line);
+  void DoChance(const TableLineType& line);
+  void DoIf(const TableLineType& line);
+  void DoGosub(const TableLineType& line);
+  void DoLockout(int from, int to);
+  void DoClear(int from, int to);
+  void DoResetTable(const Text& name);
+  void DoTimestamp();
+  void ExecuteVariableStatement(const TableLineType& line);
+  void StoreNumber(const TableLineType& line, int var, double value, bool throughSet);
+  void DoConstrain(const TableLineType& line, int var);
+  void DoLookup(const TableLineType& line);
+  void DoSpaces(const TableLineType& line);
+  // ---- End of interpreter helpers ------------------------------------------
+
   void ResetReaderState();
   void ResetPools();
   void CreateSystemVariables();
+  // Emits `margin` spaces (none when negative) and the text as one output line.
+  void EmitLine(int margin, TextView text);
+  // Emits every line of PrintBuffer that has reached the effective width.
+  void WrapPrintBuffer();
 
   // Name look-ups: the last of equal names wins, so each index keeps the highest number.
   std::unordered_map<Text, int> tableIndex_;

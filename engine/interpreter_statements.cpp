@@ -1,8 +1,278 @@
-// STUB: replaced by the real implementation of this stage.
+// Statement execution: walks the compiled lines of one entry, applies the chance
+// gating, and dispatches each line by its opcode.
+#include <cmath>
+#include <ctime>
+
 #include "engine.h"
 
 namespace rollwright {
 
-void Engine::ExecuteEntry(int entry) {}
+void Engine::ExecuteEntry(int entry) {
+  using enum OpCodeType;
+  const int first = TableEntry[entry].FirstLine;
+  const int last = first + TableEntry[entry].NumLines - 1;
+  for (int n = first; n <= last; ++n) {
+    // The pools do not grow while tables run, so this reference stays valid.
+    const TableLineType& line = TableLine[n];
+    CurrentLine = line.SourceLine;
+    CurrentTable = TableEntry[entry].Backlink;  // statements act on the entry's own table
+    if (DebugOn()) {
+      std::string trace = "Keyword : ";
+      trace += ShowOpcode(line.Opcode);
+      DebugReport(std::string_view(trace));
+    }
+    if (!LineMayRun(line.AlsoState)) continue;
+
+    switch (line.Opcode) {
+      // ---- Steering ------------------------------------------------------
+      case seed: Random().Seed(SeedState(OperandValue(line, 1))); break;
+      case roll: DoRoll(line); break;
+      case chanceeq:
+      case chancele:
+      case chancege: DoChance(line); break;
+      case ifthen: DoIf(line); break;
+      case gosubtable: DoGosub(line); break;
+      case stop: DropDeadOf(erStopExecuted, Text(), CurrentLine);
+      case over:
+        TableHeader[CurrentTable].LowerBound = OperandInteger(line, 1);
+        TableHeader[CurrentTable].LowerOOB = ActionOperand(line, 2);
+        break;
+      case under:
+        TableHeader[CurrentTable].UpperBound = OperandInteger(line, 1);
+        TableHeader[CurrentTable].UpperOOB = ActionOperand(line, 2);
+        break;
+      case morethan:
+        TableHeader[CurrentTable].MaxUses = OperandInteger(line, 1);
+        TableHeader[CurrentTable].MaxOOB = ActionOperand(line, 2);
+        break;
+      case lockout: DoLockout(OperandInteger(line, 1), OperandInteger(line, 2)); break;
+      case clear: DoClear(OperandInteger(line, 1), OperandInteger(line, 2)); break;
+      case resettable: DoResetTable(OperandText(line, 1)); break;
+
+      // ---- Variables -----------------------------------------------------
+      case truncate: case roundvar: case assignment: case lookup: case add:
+      case subtract: case multiply: case divide: case square: case squareroot:
+      case increase: case decrease: case forcepos: case forceneg: case maximize:
+      case minimize: case constrain: case assigns: case joins: case erases:
+      case spacebefore: case spaceafter:
+        ExecuteVariableStatement(line);
+        break;
+
+      // ---- Output --------------------------------------------------------
+      case printout: WriteOut(OperandText(line, 1), line.Operand1Flavor); break;
+      case timestamp: DoTimestamp(); break;
+      case linenumber: NextNumberedLine(); break;
+      case linenumberset: SetLineNumber(OperandInteger(line, 1)); break;
+      case linenumberformat: SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2)); break;
+      case linewidth: SetLineWidth(OperandInteger(line, 1)); break;
+      case indent: Indent(OperandInteger(line, 1)); break;
+      case hangindent: HangingIndent(OperandInteger(line, 1)); break;
+      case outdent: CancelIndent(); break;
+      case formfeed: FormFeed(); break;
+      case blankline: BlankLine(); break;
+
+      default: break;  // structure keywords and statements without an action
+    }
+  }
+}
+
+// A test line and every unconditional line clear the last result; a dependent
+// line runs only under the result it depends on.
+bool Engine::LineMayRun(ChanceStateType state) {
+  switch (state) {
+    case csTrue: return ChanceResult == crTrue;
+    case csOtherwise: return ChanceResult == crFalse;
+    case csNone:
+    default:
+      ChanceResult = crNone;
+      return true;
+  }
+}
+
+// ---- Operands --------------------------------------------------------------
+
+const Text& Engine::OperandText(const TableLineType& line, int operand) const {
+  static const Text kNone;
+  OperandFlavorType flavor = operand == 1 ? line.Operand1Flavor
+                             : operand == 2 ? line.Operand2Flavor
+                                            : line.Operand3Flavor;
+  int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
+  bool isText = flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
+  return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
+}
+
+// The value of a number operand as stored, of any text operand as evaluated.
+double Engine::OperandValue(const TableLineType& line, int operand) {
+  OperandFlavorType flavor = operand == 1 ? line.Operand1Flavor
+                             : operand == 2 ? line.Operand2Flavor
+                                            : line.Operand3Flavor;
+  int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
+  if (flavor == ofNumber) return NumberOp.Holds(link) ? NumberOp[link] : 0.0;
+  return PlainEvaluate(OperandText(line, operand));
+}
+
+int Engine::OperandInteger(const TableLineType& line, int operand) {
+  return IntegerPart(OperandValue(line, operand));
+}
+
+OOBactionType Engine::ActionOperand(const TableLineType& line, int operand) {
+  // The action words reroll, ignore and next are numbered as the OOB actions are.
+  switch (OperandInteger(line, operand)) {
+    case moReroll: return OOBreroll;
+    case moIgnore: return OOBignore;
+    case moNext: return OOBnext;
+    default: return OOBnone;
+  }
+}
+
+// Truncation toward zero. A value beyond the integer range stands for its
+// nearest end; a value that is no number at all cannot stand for any.
+int Engine::IntegerPart(double value) {
+  if (std::isnan(value))
+    DropDeadOf(erBadArithmetic, U"a value that is not a number was used as a whole number",
+               CurrentLine);
+  if (value >= 2147483647.0) return MaxInt;
+  if (value <= -2147483648.0) return INT_MIN;
+  return int(value);
+}
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+int Engine::RoundedInteger(double value) {
+  if (std::isnan(value)) return IntegerPart(value);
+  return IntegerPart(std::nearbyint(value));
+}
+
+// The generator's state becomes the low 32 bits of the truncated value; the
+// remainder is exact for every finite double, however large.
+uint32_t Engine::SeedState(double value) {
+  if (!std::isfinite(value))
+    DropDeadOf(erBadArithmetic, U"the seed is not a finite number", CurrentLine);
+  double low = std::fmod(std::trunc(value), 4294967296.0);
+  if (low < 0) low += 4294967296.0;
+  return uint32_t(low);
+}
+
+// ---- Steering statements ---------------------------------------------------
+
+void Engine::DoRoll(const TableLineType& line) {
+  TableHeaderType& table = TableHeader[CurrentTable];
+  Text rollText = table.OverrideRoll.empty() ? OperandText(line, 1) : table.OverrideRoll;
+  UserVar[SVrolltext].TextContent = CutTo(rollText, kLineTextLimit);
+  int result = RoundedInteger(PlainEvaluate(rollText));
+  // The evaluation may have run other tables; index afresh.
+  TableHeader[CurrentTable].CurrentRoll = result;
+  UserVar[SVroll].NumberContent = result;
+  if (DebugOn()) DebugReport(U"ROLL - result: " + IntToText(result));
+}
+
+// A chance value written with "-" or "%" wins on a roll at most the value, one
+// written with "+" on a roll at least the value, one written bare on exactly it.
+void Engine::DoChance(const TableLineType& line) {
+  const int roll = OperandInteger(line, 2);
+  const int chance = OperandInteger(line, 1);
+  bool won = line.Opcode == OpCodeType::chancele   ? roll <= chance
+             : line.Opcode == OpCodeType::chancege ? roll >= chance
+                                                   : roll == chance;
+  ChanceResult = won ? crTrue : crFalse;
+}
+
+void Engine::DoIf(const TableLineType& line) {
+  const UserVarType& var = UserVar[UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0];
+  // A text variable is compared by its length, any other by its stored number.
+  const double left = var.Flavor == uvText ? double(var.TextContent.size()) : var.NumberContent;
+  const int op = IntegerPart(OperandValue(line, 2));
+  const double right = OperandValue(line, 3);
+  bool holds = false;
+  switch (op) {
+    case opGT: holds = left > right; break;
+    case opGE: holds = left >= right; break;
+    case opEQ: holds = left == right; break;
+    case opNE: holds = left != right; break;
+    case opLE: holds = left <= right; break;
+    case opLT: holds = left < right; break;
+    default: break;
+  }
+  ChanceResult = holds ? crTrue : crFalse;
+}
+
+void Engine::DoGosub(const TableLineType& line) {
+  const int count = OperandInteger(line, 2);
+  const Text name = OperandText(line, 1);
+  const int caller = CurrentTable;
+  // An unknown table records nothing; ExecuteTable reports it.
+  const int called = TableNamed(name);
+  if (called != ERRORCODE) TableHeader[called].OverrideRoll = OperandText(line, 3);
+
+  GosubCounter += 1;
+  ExecuteTable(name, count);
+  GosubCounter -= 1;
+
+  // The caller becomes current before $more_rolls is written, so the write
+  // lands on the caller's own count rather than on the table just run.
+  CurrentTable = caller;
+  SetUserVarNumber(SVmore_rolls, TableHeader[caller].RollsToGo);
+  if (called != ERRORCODE) TableHeader[called].OverrideRoll.clear();
+  UserVar[SVtable_name].TextContent = TableHeader[caller].Name;
+}
+
+// ---- Choosing entries ------------------------------------------------------
+
+void Engine::DoLockout(int from, int to) {
+  TableHeaderType& table = TableHeader[CurrentTable];
+  const int first = table.FirstRegular;
+  for (int e = first; e < first + table.NumRegulars; ++e) {
+    TableEntryType& entry = TableEntry[e];
+    if (!entry.Ranged || entry.Low <= ERRORCODE || entry.High < from || entry.Low > to) continue;
+    entry.Lockout = true;
+    if (entry.Used < table.MaxUses) table.EntriesLocked += 1;
+  }
+}
+
+void Engine::DoClear(int from, int to) {
+  // A single number ("clear 4") arrives as 4..0: like a range line, a range
+  // whose upper end lies below its lower end stands for the lower end alone.
+  if (to < from) to = from;
+  TableHeaderType& table = TableHeader[CurrentTable];
+  const int first = table.FirstRegular;
+  for (int e = first; e < first + table.NumRegulars; ++e) {
+    TableEntryType& entry = TableEntry[e];
+    if (entry.Ranged && (entry.High < from || entry.Low > to)) continue;
+    entry.Lockout = false;
+    entry.Used = 0;
+    if (entry.Ranged) table.EntriesLocked -= 1;
+  }
+}
+
+void Engine::DoResetTable(const Text& name) {
+  const int target = TableNamed(name);
+  if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, CurrentLine);
+  TableHeaderType& table = TableHeader[target];
+  table.MaxUses = MaxInt;
+  table.MaxOOB = OOBnone;
+  table.LowerBound = ERRORCODE;
+  table.LowerOOB = OOBnone;
+  table.UpperBound = MaxInt;
+  table.UpperOOB = OOBnone;
+  table.EntriesLocked = 0;
+  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
+    TableEntry[e].Lockout = false;
+    TableEntry[e].Used = 0;
+  }
+  // The current table's own entries are unlocked too, their use counts kept.
+  const TableHeaderType& current = TableHeader[CurrentTable];
+  for (int e = current.FirstRegular; e < current.FirstRegular + current.NumRegulars; ++e)
+    TableEntry[e].Lockout = false;
+}
+
+// ---- Output ----------------------------------------------------------------
+
+void Engine::DoTimestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[64];
+  size_t length = std::strftime(stamp, sizeof stamp, "%x %X", &local);
+  DirectLine(TableHeader[CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
+}
 
 }  // namespace rollwright

@@ -1,8 +1,108 @@
-// STUB: replaced by the real implementation of this stage.
+// Table execution: runs one table a number of times, pass by pass, choosing the
+// entries whose range holds the table's current roll.
+#include <cmath>
+
 #include "engine.h"
 
 namespace rollwright {
 
-void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {}
+void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
+  // Every table call is a point where the host may stop a runaway run.
+  CheckAbort();
+  if (DebugOn()) {
+    DebugReport(std::string_view("------------------------------"));
+    DebugReport(U"Executing table " + TableToRun + U" " + IntToText(HowManyTimes) + U" times");
+  }
+
+  // The depth check comes first, so runaway recursion is reported as such even
+  // when the table it calls does not exist.
+  GosubDepth += 1;
+  if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, TableToRun, CurrentLine);
+
+  UserVar[SVtable_name].TextContent = CutTo(TableToRun, kLineTextLimit);
+  CurrentTable = TableNamed(TableToRun);
+  if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, TableToRun, CurrentLine);
+  const int table = CurrentTable;
+
+  // $more_rolls belongs to the caller while this table runs; it is put back on
+  // return. It is written directly: going through SetUserVarNumber would also
+  // change the RollsToGo of whichever table happens to be current.
+  TableHeader[table].RollsToGo = HowManyTimes;
+  const double callersMoreRolls = std::trunc(UserVar[SVmore_rolls].NumberContent);
+  UserVar[SVmore_rolls].NumberContent = HowManyTimes;
+
+  // $roll starts at 0, but the table's CurrentRoll keeps its last value.
+  LoopCounter = 0;
+  UserVar[SVroll].NumberContent = 0;
+
+  if (GosubDepth <= 1) ResetOutputForTopLevel();
+
+  if (TableHeader[table].NumInits > 0) {
+    CurrentEntry = TableHeader[table].FirstInit;
+    ExecuteEntry(CurrentEntry);
+  }
+
+  // Passes that end in a reroll without running any chosen entry. The pass
+  // counter alone cannot catch a table whose entries are all used up when its
+  // roll line also calls another table (each call sets the counter back to 0),
+  // so such a table is stopped here instead of rerolling for ever.
+  int barrenRerolls = 0;
+  while (TableHeader[table].RollsToGo > 0) {
+    CheckAbort();
+    TableHeader[table].RollsToGo -= 1;
+    UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
+    LoopCounter += 1;
+    if (LoopCounter > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);
+
+    if (MakePass(table)) {
+      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);
+    } else {
+      barrenRerolls = 0;
+    }
+  }
+
+  GosubDepth -= 1;
+  UserVar[SVmore_rolls].NumberContent = callersMoreRolls;
+}
+
+// One pass over the table's regular entries. Returns true when the pass ended
+// in a reroll before any ranged entry ran.
+bool Engine::MakePass(int table) {
+  bool next = false;       // the entry after an unusable one is chosen whatever its range
+  bool ranAnyRanged = false;
+  const int first = TableHeader[table].FirstRegular;
+  const int last = first + TableHeader[table].NumRegulars - 1;
+  for (int e = first; e <= last; ++e) {
+    CurrentEntry = e;
+    // Read afresh for each entry: an earlier entry of this pass may have changed it.
+    const int roll = TableHeader[table].CurrentRoll;
+    TableEntryType& entry = TableEntry[e];
+    if (!next && !(entry.Low <= roll && roll <= entry.High)) continue;
+
+    if (!entry.Lockout && entry.Used < TableHeader[table].MaxUses) {
+      next = false;
+      if (entry.NumLines > 0) CurrentLine = TableLine[entry.FirstLine].SourceLine;
+      if (entry.Ranged) {
+        entry.Used += 1;
+        ranAnyRanged = true;
+      }
+      ExecuteEntry(e);
+      continue;
+    }
+
+    switch (TableHeader[table].MaxOOB) {
+      case OOBreroll:
+        TableHeader[table].RollsToGo += 1;
+        UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
+        return !ranAnyRanged;
+      case OOBnext:
+        next = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
 
 }  // namespace rollwright

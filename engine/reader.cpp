@@ -1,8 +1,297 @@
-// STUB: replaced by the real implementation of this stage.
+// The table file reader: the file stack, the reading loop and table mode, which
+// turns each line into structure (tables, sections, ranges) or a statement.
 #include "engine.h"
+#include "keywords.h"
 
 namespace rollwright {
+namespace {
 
-void Engine::ReadTable(const std::string& path) {}
+Text Ascii(std::string_view s) { return Text(s.begin(), s.end()); }
+
+// Whether a word is one of the keywords of an opcode, without reporting an
+// unknown word (Xlate would end the run on it).
+bool IsKeywordOf(const Text& word, OpCodeType opcode) {
+  Text lower = LowerCase(word);
+  for (const KeywordTableType& row : KeywordTable())
+    if (row.Keyword == lower) return row.Opcode == opcode;
+  return false;
+}
+
+// Tabs become spaces, then control characters and spaces go from both ends.
+void PrepareLine(const Text& raw, Text& prepared) {
+  size_t begin = 0, end = raw.size();
+  auto blank = [](char32_t c) { return c <= 32 || c == U'\t'; };
+  while (begin < end && blank(raw[begin])) ++begin;
+  while (end > begin && blank(raw[end - 1])) --end;
+  prepared.assign(raw, begin, end - begin);
+  for (char32_t& c : prepared)
+    if (c == U'\t') c = U' ';
+}
+
+}  // namespace
+
+void Engine::TraceLine(std::string_view label, const Text& rest) {
+  if (DebugOn()) DebugReport(Ascii(label) + rest);
+}
+
+void Engine::ReadTable(const std::string& path) {
+  // Errors about opening an include file belong to the include line that asked
+  // for it; the top file has no such line.
+  const int includingLine = CurrentLineNum;
+  const int openErrorLine = TFtop == 0 ? 0 : includingLine;
+  CurrentLineNum = 0;
+  Section = sePrelim;
+  CurrentLow = ERRORCODE;
+  CurrentHigh = MaxInt;
+  if (TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
+
+  const int slot = ++TFtop;
+  switch (TableFiles[slot].Open(path)) {
+    case TableFile::OpenResult::Opened:
+      break;
+    case TableFile::OpenResult::Missing:
+      DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
+    case TableFile::OpenResult::TooLarge:
+      DropDeadOf(erLimitExceeded, U"table file larger than 64 MiB: " + FromUtf8(path),
+                 openErrorLine);
+  }
+  TopTable = slot == 1;
+
+  ReaderLine line;
+  std::string counter;
+  while (!TableFiles[slot].AtEnd()) {
+    if (RecycleLine) {
+      line.raw = linesource;
+      // List mode clears the flag itself once it has seen the line; table mode
+      // has nothing that would, so it is cleared here and the line is read again once.
+      if (TypeOfUnit == utTable) RecycleLine = false;
+    } else {
+      TableFiles[slot].ReadLine(line.raw);
+      ++CurrentLineNum;
+      ++CumulativeLineNum;
+      counter = std::to_string(CumulativeLineNum);
+      counter += " lines read.";
+      host_.SetLineCounter(counter);
+      if (host_.LetMessagesThrough()) RaiseAbort();
+    }
+    PrepareLine(line.raw, line.prepared);
+    if (line.prepared.empty() || CommentChars.Contains(line.prepared[0])) continue;
+    linesource = CutTo(line.prepared, kLineTextLimit);
+    line.working = line.prepared;
+    line.keyword = OpCodeType::undefined;
+    if (TypeOfUnit == utList)
+      ReadListModeLine(line);
+    else
+      ReadTableModeLine(line);
+  }
+
+  TableFiles[slot].Close();
+  TFtop = slot - 1;
+  if (TFtop >= 1) {
+    // Back in the including file: its table and entry simply go on.
+    TopTable = TFtop == 1;
+    CurrentLineNum = includingLine;
+    return;
+  }
+  if (TempEntry.NumLines > 0) CloseoutTable();
+  CompletePendingEvenRoll();
+}
+
+void Engine::ReadTableModeLine(ReaderLine& line) {
+  Text& working = line.working;
+  // An excluded include file is skipped up to the end of the exclusion.
+  if (InExclude && !TopTable) {
+    if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) InExclude = false;
+    return;
+  }
+  if (!AtLeastOneTable) {
+    ReadBeforeFirstTable(line);
+    return;
+  }
+  if (AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.') NumberAutoEntry(working);
+  Text rangeText;
+  if (RangeChars.Contains(working[0])) ReadRange(line, rangeText);
+  if (working.empty()) DropDeadOf(erZeroLength, rangeText, CurrentLineNum);
+
+  line.keyword = StatementKeyword(line);
+  if (!DoingPredicate && line.keyword != OpCodeType::also) ChanceState = csNone;
+
+  using enum OpCodeType;
+  switch (line.keyword) {
+    case table:  // a table header: the entry before it is finished
+      ReadTableHeader(line, false);
+      break;
+    case list:  // a list header: read again in list mode
+      TraceLine("LIST> ", line.raw);
+      if (AtLeastOneTable && TempEntry.NumLines > 0) AttachEntryTo(Section);
+      // The table ends here; left pending, its even roll would be completed
+      // only by a later table header, or never.
+      CompletePendingEvenRoll();
+      RecycleLine = true;
+      TypeOfUnit = utList;
+      break;
+    case init:  // the init block begins
+      Section = seInit;
+      break;
+    case endinit:  // the init block ends: it becomes the table's init entry
+      AttachEntryTo(seInit);
+      Section = sePrelim;
+      break;
+    case variable:  // a variable declaration
+      TraceLine("VARIABLE(main)> ", line.raw);
+      DeclareVariable(working);
+      break;
+    case include:  // another file read at this place
+      TraceLine("INCLUDE> ", line.raw);
+      // Only an entry with statements (or a pending even roll) is closed: an
+      // empty one would restart the table's regular run and drop its entries.
+      if (TempEntry.NumLines > 0 || AutoEntryRollOp > 0) CloseoutTable();
+      IncludeFile(NextWord(working, 1), true);
+      break;
+    case exclude:  // exclusion of include files begins (top file only)
+      TraceLine("EXCLUDE> ", line.raw);
+      if (TFtop == 1) InExclude = true;
+      break;
+    case endexc:  // exclusion ends
+      TraceLine("ENDEXC> ", line.raw);
+      InExclude = false;
+      break;
+    case endfile:  // an end mark: reading goes on
+      TraceLine("ENDFILE> ", line.raw);
+      break;
+    case chanceeq:  // a chance and the statement behind it
+      ReadChanceLine(line);
+      break;
+    case ifthen:
+    case ifyes:
+    case ifno:  // a condition and the statement behind it
+      ReadConditionLine(line);
+      break;
+    case otherwise:
+    case also:  // a statement that runs on the last condition's outcome
+      TraceLine(line.keyword == otherwise ? "OTHERWISE> " : "ALSO> ", line.raw);
+      ReadStatementBehind(line, csOtherwise);
+      break;
+    case seed: case truncate: case roundvar: case roll: case over: case under:
+    case morethan: case lockout: case clear: case resettable: case printout:
+    case timestamp: case linenumber: case linewidth: case indent: case hangindent:
+    case outdent: case formfeed: case blankline: case assignment: case lookup:
+    case add: case subtract: case multiply: case divide: case square: case squareroot:
+    case increase: case decrease: case forcepos: case forceneg: case maximize:
+    case minimize: case constrain: case assigns: case joins: case erases: case spaces:
+    case gosubtable: case stop: case noop: case test:  // a statement of the entry
+      DoKeywordStuff(line.keyword, working);
+      break;
+    default:  // recognised, but compiles to nothing
+      TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(line.keyword)) + ")> ", line.raw);
+      break;
+  }
+}
+
+void Engine::ReadBeforeFirstTable(ReaderLine& line) {
+  Text& working = line.working;
+  if (RangeChars.Contains(working[0])) DropDeadOf(erPrematureRange, line.prepared, CurrentLineNum);
+  Text word = NextWord(working, 1);
+  line.keyword = Xlate(word);
+  if (!ValidKeywordsBeforeTable.Contains(line.keyword))
+    DropDeadOf(erPrematureKeyword, word, CurrentLineNum);
+
+  using enum OpCodeType;
+  switch (line.keyword) {
+    case table:
+      ReadTableHeader(line, true);
+      break;
+    case variable:
+      TraceLine("VARIABLE(pre)> ", line.raw);
+      DeclareVariable(working);
+      break;
+    case include:  // the name is taken as written: no extension is added yet
+      TraceLine("INCLUDE(pre)> ", line.raw);
+      IncludeFile(NextWord(working, 1), false);
+      break;
+    case exclude:
+      TraceLine("EXCLUDE(pre)> ", line.raw);
+      if (TFtop == 1) InExclude = true;
+      break;
+    case endexc:
+      TraceLine("ENDEXC(pre)> ", line.raw);
+      InExclude = false;
+      break;
+    default:  // noop
+      break;
+  }
+}
+
+void Engine::ReadTableHeader(ReaderLine& line, bool beforeFirstTable) {
+  if (beforeFirstTable) {
+    TraceLine("TABLE(pre)> ", line.raw);
+  } else {
+    TraceLine("TABLE> ", line.raw);
+    AtLeastOneTable = true;
+    if (TempEntry.NumLines > 0) {
+      DebugReport("AttachEntryTo: section -- by the questionable line");
+      AttachEntryTo(Section);
+    }
+  }
+  Text name = NextWord(line.working, 1);
+  if (TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, CurrentLineNum);
+  AddNewTable(name);
+  AtLeastOneTable = true;
+  Section = sePrelim;
+}
+
+void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
+  DoingPredicate = false;
+  ChanceState = csNone;
+  TraceLine("RANGE> ", line.raw);
+  // The entry before this range is complete. Inside an init block nothing is
+  // attached: the range then applies to the init entry.
+  if (TempEntry.NumLines > 0) {
+    if (Section == sePrelim) {
+      AttachEntryTo(sePrelim);
+      DebugReport("AttachEntryTo: sePrelim");
+      Section = seMain;
+    } else if (Section == seMain) {
+      AttachEntryTo(seMain);
+      DebugReport("AttachEntryTo: seMain");
+    }
+  }
+  rangeText = GetRangeString(line.working, 1);
+  ParseRangeString(rangeText, CurrentLow, CurrentHigh);
+  TempEntry.Low = CurrentLow;
+  TempEntry.High = CurrentHigh;
+  TempEntry.Ranged = true;
+  TableHeader[NumTableHeaders()].TotalRangedEntries += 1;
+}
+
+OpCodeType Engine::StatementKeyword(ReaderLine& line) {
+  char32_t first = line.working[0];
+  if (ImplicitPrintChars.Contains(first)) return OpCodeType::printout;
+  if (first == U'.') return Xlate(NextWord(line.working, 1));
+  // The message names the keyword of the line so far (undefined for a plain line).
+  DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), CurrentLineNum);
+}
+
+void Engine::IncludeFile(Text name, bool appendExtension) {
+  if (appendExtension && (name.size() < 4 || LowerCase(name.substr(name.size() - 4)) != U".tbl"))
+    name += U".tbl";
+  // Every include, however deeply nested, is named from the top file's folder.
+#ifdef _WIN32
+  const size_t separator = OriginalTableName.find_last_of("/\\");
+#else
+  const size_t separator = OriginalTableName.find_last_of('/');
+#endif
+  std::string folder =
+      separator == std::string::npos ? std::string() : OriginalTableName.substr(0, separator + 1);
+  IncludeTableName = folder + ToUtf8(name);
+  ReadTable(IncludeTableName);
+}
+
+void Engine::CompletePendingEvenRoll() {
+  // The even roll rolls over as many numbers as the auto entries claimed.
+  if (AutoEntryRollOp <= 0) return;
+  if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
+  ClearAutoEntry();
+}
 
 }  // namespace rollwright

@@ -47,6 +47,20 @@ void Engine::CreateSystemVariables() {
   SVtable_name = NumUserVars();
 }
 
+void Engine::PrepareForEvaluation() {
+  prefs_ = host_.Preferences();
+  LinesWritten = 0;
+  ReportingError = false;
+  ResetReaderState();
+  ResetPools();
+  CreateSystemVariables();
+  CurrentTable = CurrentEntry = CurrentLine = 1;
+  GosubDepth = 0;
+  ResetOutputForRun();
+  LoopCounter = 0;
+  GosubCounter = 0;
+}
+
 void Engine::ProcessTable(const std::string& path) {
   prefs_ = host_.Preferences();
   LinesWritten = 0;

@@ -1,18 +1,186 @@
-// STUB: replaced by the real implementation of this stage.
+// Scanners that cut words, ranges, braced references and numbers off the front
+// of a line. Positions count from 1, as the table language's texts do.
+#include <algorithm>
+#include <climits>
+
 #include "engine.h"
+#include "keywords.h"
 
 namespace rollwright {
+namespace {
 
-Text Engine::NextWord(Text& line, int start) { return {}; }
-Text Engine::TestNextWord(const Text& line, int start) const { return {}; }
-void Engine::RemoveFirstWord(Text& line) {}
-Text Engine::NextValidWord(Text& line) { return {}; }
-int Engine::TestNextNonBlank(const Text& text) { return -1; }
-int Engine::InStr(const Text& part, const Text& text, int start) { return 0; }
-Text Engine::NextUserVar(const Text& text, int& position) { return {}; }
-Text Engine::GetRangeString(Text& line, int start) { return {}; }
-void Engine::ParseRangeString(const Text& range, int& low, int& high) {}
-void Engine::GetRangeToClear(const Text& text, int& from, int& to) {}
-int Engine::StrToInt(const Text& word) { return 0; }
+bool IsBlankChar(char32_t c) { return c == U'\t' || c == U'\n' || c == U'\r' || c == U' '; }
+
+// The word found from 0-based index `from`: [begin, end) of its characters.
+struct WordSpan {
+  size_t begin, end;
+};
+WordSpan LocateWord(const Text& line, size_t from) {
+  size_t i = std::min(from, line.size());
+  while (i < line.size() && IsBlankChar(line[i])) ++i;
+  size_t begin = i;
+  while (i < line.size() && !IsBlankChar(line[i])) ++i;
+  return {begin, i};
+}
+
+size_t ZeroBasedStart(int start) { return start < 1 ? 0 : size_t(start) - 1; }
+
+// Appends a digit to a number being read, staying at MaxInt rather than
+// overflowing: a range or clear bound that large means "to the end" anyway.
+int AppendDigitSaturating(int number, char32_t digit) {
+  long long next = (long long)number * 10 + (digit - U'0');
+  return next > MaxInt ? MaxInt : int(next);
+}
+
+}  // namespace
+
+Text Engine::NextWord(Text& line, int start) {
+  WordSpan word = LocateWord(line, ZeroBasedStart(start));
+  if (word.begin == word.end) {
+    if (!line.empty()) line.erase(0, 1);
+    return {};
+  }
+  Text result = line.substr(word.begin, word.end - word.begin);
+  // The one character after the word (normally a space) goes with it; any
+  // further whitespace stays, which print texts rely on.
+  line.erase(0, std::min(line.size(), word.end + 1));
+  return result;
+}
+
+Text Engine::TestNextWord(const Text& line, int start) const {
+  WordSpan word = LocateWord(line, ZeroBasedStart(start));
+  return line.substr(word.begin, word.end - word.begin);
+}
+
+void Engine::RemoveFirstWord(Text& line) { NextWord(line, 1); }
+
+Text Engine::NextValidWord(Text& line) {
+  // Every NextWord shortens a non-empty line, so this ends.
+  while (!line.empty()) {
+    Text word = LowerCase(NextWord(line, 1));
+    if (!IsNullWord(word)) return word;
+  }
+  DropDeadOf(erNoValidEntry, {}, CurrentLineNum);
+}
+
+int Engine::TestNextNonBlank(const Text& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsBlankChar(text[i])) return int(i) + 1;
+  return -1;
+}
+
+int Engine::InStr(const Text& part, const Text& text, int start) {
+  size_t from = ZeroBasedStart(start);
+  if (part.empty() || from >= text.size()) return 0;
+  size_t found = text.find(part, from);
+  return found == Text::npos ? 0 : int(found - from) + 1;
+}
+
+Text Engine::NextUserVar(const Text& text, int& position) {
+  if (position < 1) return {};
+  int length = InStr(U"}", text, position);
+  if (length == 0) return {};
+  Text result = text.substr(size_t(position) - 1, size_t(length));
+  position += length;
+  return result;
+}
+
+Text Engine::GetRangeString(Text& line, int start) {
+  size_t from = std::min(ZeroBasedStart(start), line.size());
+  size_t end = from;
+  while (end < line.size() && RangeChars.Contains(line[end])) ++end;
+  Text range;
+  for (size_t i = from; i < end; ++i)
+    if (line[i] != U' ') range += line[i];
+  line.erase(from, end - from);
+  return range;
+}
+
+void Engine::ParseRangeString(const Text& range, int& low, int& high) {
+  enum { kFirst, kLow, kHigh } state = kFirst;
+  long long lowValue = 0, highValue = 0;
+  int lowSign = 1, highSign = 1;
+  for (char32_t c : range) {
+    if (c != U'-' && !IsAsciiDigit(c)) RaiseConversionError(Text(1, c));
+    switch (state) {
+      case kFirst:  // "-" makes the low end negative
+        if (c == U'-') lowSign = -1;
+        else lowValue = c - U'0';
+        state = kLow;
+        break;
+      case kLow:
+        if (c == U'-') state = kHigh;
+        else lowValue = lowValue * 10 + (c - U'0');
+        break;
+      case kHigh:  // a repeated "-" keeps the high end negative
+        if (c == U'-') highSign = -1;
+        else highValue = highValue * 10 + (c - U'0');
+        break;
+    }
+    // A bound beyond the 32-bit range would wrap into a different range.
+    if (lowValue > MaxInt || highValue > MaxInt) DropDeadOf(erBadRange, range, CurrentLineNum);
+  }
+  low = int(lowSign * lowValue);
+  high = int(highSign * highValue);
+  if (high < low) high = low;
+}
+
+void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
+  if (text.empty()) {
+    from = to = MaxInt;
+    return;
+  }
+  WordSpan first = LocateWord(text, 0);
+  if (LowerCase(TextView(text).substr(first.begin, first.end - first.begin)) == U"all") {
+    from = ERRORCODE;
+    to = MaxInt;
+    return;
+  }
+  from = to = 0;
+  ParseRangeStateType state = lrLowStart;
+  for (char32_t c : text) {
+    switch (state) {
+      case lrLowStart:  // a sign in place of the first digit is skipped
+        if (IsBlankChar(c)) break;
+        state = lrLow;
+        if (IsAsciiDigit(c)) from = c - U'0';
+        break;
+      case lrLow:
+        if (IsAsciiDigit(c)) from = AppendDigitSaturating(from, c);
+        else if (c == U'-') state = lrHighStart;
+        break;
+      case lrHighStart:
+        if (IsBlankChar(c)) break;
+        state = lrHigh;
+        if (IsAsciiDigit(c)) to = c - U'0';
+        break;
+      case lrHigh:
+        if (IsAsciiDigit(c)) to = AppendDigitSaturating(to, c);
+        else if (IsBlankChar(c)) return;
+        break;
+      case lrDash:
+      case lrEnd:
+        return;
+    }
+  }
+}
+
+int Engine::StrToInt(const Text& word) {
+  // Leading spaces, an optional sign, then digits only, within 32 bits.
+  size_t i = 0;
+  while (i < word.size() && word[i] == U' ') ++i;
+  bool negative = false;
+  if (i < word.size() && (word[i] == U'+' || word[i] == U'-')) negative = word[i++] == U'-';
+  if (i == word.size()) RaiseConversionError(word);
+  long long value = 0;
+  for (; i < word.size(); ++i) {
+    if (!IsAsciiDigit(word[i])) RaiseConversionError(word);
+    value = value * 10 + (word[i] - U'0');
+    if (value > (long long)INT_MAX + 1) RaiseConversionError(word);
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX || value < INT_MIN) RaiseConversionError(word);
+  return int(value);
+}
 
 }  // namespace rollwright

@@ -1,11 +1,414 @@
-// STUB: replaced by the real implementation of this stage.
+// Text expansion: the embedded table calls, variables, expressions and escapes of printed text.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
 #include "engine.h"
 
 namespace rollwright {
+namespace {
 
-Text Engine::ExpandTextPlus(const Text& TextToExpand) { return TextToExpand; }
-void Engine::AddToExpanded(const Text& TextToAdd) {}
-Text Engine::Suffix(char32_t TestChar, const Text& suffix) { return suffix; }
-int Engine::SubPos(char32_t Needle, const Text& Haystack, int StartAt) { return 0; }
+// One expanded piece may not grow beyond this: a runaway template must end the
+// run with a clear error instead of exhausting memory.
+constexpr size_t kMaxExpandedLength = 1'000'000;
+
+bool IsVowel(char32_t c) {
+  switch (c) {
+    case U'A': case U'E': case U'I': case U'O': case U'U':
+    case U'a': case U'e': case U'i': case U'o': case U'u':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The characters after "(" that make it an expression rather than prose.
+bool IsLegitExpStart(char32_t c) {
+  return c == U'(' || c == U'-' || IsAsciiDigit(c) || c == U'<' || c == U'{';
+}
+
+bool IsUpperAscii(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// Nearest integer, halves to the even neighbour, whatever the floating-point
+// environment's rounding mode is.
+double RoundHalfEven(double value) {
+  double below = std::floor(value);
+  double fraction = value - below;
+  if (fraction < 0.5) return below;
+  if (fraction > 0.5) return below + 1;
+  return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+// The last number is 32 bits wide; values beyond it stick at its ends.
+int SaturatedInt(double integral) {
+  if (integral >= double(INT_MAX)) return INT_MAX;
+  if (integral <= double(INT_MIN)) return INT_MIN;
+  return int(integral);
+}
+
+// Decimal digits of a whole-numbered double, exactly, however large.
+std::string_view WholeNumberDigits(double integral, char (&buf)[400]) {
+  int len = std::abs(integral) < 9e18
+                ? snprintf(buf, sizeof buf, "%lld", static_cast<long long>(integral))
+                : snprintf(buf, sizeof buf, "%.0f", integral);
+  return {buf, size_t(len)};
+}
+
+// Fixed-point with `places` decimals and at most 12 significant digits; a value
+// with more than 12 digits before the separator is written in scientific form.
+std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) {
+  if (places < 0) places = 0;
+  if (places > 18) places = 18;
+  char sci[64];
+  snprintf(sci, sizeof sci, "%.11e", value);  // rounded to 12 significant digits
+  const char* e = sci;
+  while (*e && *e != 'e') ++e;
+  int exponent = *e ? std::atoi(e + 1) : 0;
+  int len;
+  if (exponent >= 12) {
+    // Mantissa without trailing zeros, then "E" and the exponent.
+    std::string_view mantissa(sci, size_t(e - sci));
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.remove_suffix(1);
+    if (!mantissa.empty() && mantissa.back() == '.') mantissa.remove_suffix(1);
+    len = snprintf(buf, sizeof buf, "%.*sE%d", int(mantissa.size()), mantissa.data(), exponent);
+    return {buf, size_t(len)};
+  }
+  // Decimals beyond the 12 significant digits are written as zeros.
+  int significantDecimals = 11 - exponent;
+  int decimals = places < significantDecimals ? places : significantDecimals;
+  len = snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  if (places > decimals) {
+    if (decimals == 0) buf[len++] = '.';
+    for (int k = decimals; k < places; ++k) buf[len++] = '0';
+    buf[len] = '\0';
+  }
+  std::string_view digits(buf, size_t(len));
+  // A negative value that rounds to zero is written without its minus sign.
+  if (digits.front() == '-' && digits.find_first_of("123456789") == std::string_view::npos)
+    digits.remove_prefix(1);
+  return digits;
+}
+
+// One expansion: the walk over one text, with the engine state it reads and writes.
+class Expander {
+ public:
+  Expander(Engine& engine, const Text& text) : e_(engine), text_(&text) {}
+
+  void Run();
+
+  // Every piece of output goes through these; they keep LastChar and the length bound.
+  static void Append(Engine& e, char32_t c) {
+    if (e.ExpandedString.size() >= kMaxExpandedLength) TooLong(e);
+    e.ExpandedString.push_back(c);
+    e.LastChar = c;
+  }
+  static void Append(Engine& e, TextView text) {
+    if (e.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong(e);
+    e.ExpandedString.append(text);
+    if (!e.ExpandedString.empty()) e.LastChar = e.ExpandedString.back();
+  }
+
+ private:
+  [[noreturn]] static void TooLong(Engine& e) {
+    e.DropDeadOf(erLimitExceeded, U"expanded text longer than 1000000 characters", e.CurrentLine);
+  }
+
+  int Length() const { return int(text_->size()); }
+  char32_t At(int position) const { return (*text_)[size_t(position - 1)]; }
+
+  void AppendAscii(std::string_view ascii);
+  void AppendSuffix(char32_t escapeLetter, std::string_view suffix);
+  void DropPendingArticle();
+  void Literal(char32_t c);
+  void TableCall();
+  void Variable();
+  void Expression(bool angle);
+  void WriteNumber(double value, const Text& source);
+  void Escape(char32_t letter);
+  void PluralEnding(char32_t escapeLetter);
+  void OrdinalSuffix(char32_t escapeLetter);
+  int WordLengthAt(int position) const;
+
+  Engine& e_;
+  const Text* text_;  // the text being expanded (or our own copy of it, see TableCall)
+  Text ownCopy_;
+  int i_ = 1;         // position of the character being looked at, from 1
+};
+
+void Expander::AppendAscii(std::string_view ascii) {
+  for (char ch : ascii) Append(e_, char32_t(static_cast<unsigned char>(ch)));
+}
+
+void Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
+  bool upper = IsUpperAscii(escapeLetter);
+  for (char ch : suffix) {
+    char32_t c = char32_t(static_cast<unsigned char>(ch));
+    Append(e_, upper ? UpperChar(c) : LowerChar(c));
+  }
+}
+
+// A value follows a pending "a\n": no "n" is written, the held whitespace is.
+void Expander::DropPendingArticle() {
+  Append(e_, e_.StoredWhitespace);
+  e_.StoredWhitespace.clear();
+  e_.Hanging_N = NULLCHAR;
+  e_.UpperFlag = e_.LowerFlag = false;
+}
+
+void Expander::Run() {
+  while (i_ <= Length()) {
+    char32_t c = At(i_);
+    if ((c == U'<' || c == U'(' || c == U'{') && e_.Hanging_N != NULLCHAR) DropPendingArticle();
+    switch (c) {
+      case U'[': TableCall(); break;
+      case U'{': Variable(); break;
+      case U'<': Expression(true); break;
+      case U'(':
+        if (i_ < Length() && IsLegitExpStart(At(i_ + 1))) {
+          Expression(false);
+        } else {
+          Append(e_, c);
+          ++i_;
+        }
+        break;
+      case U'\\':
+        if (i_ < Length()) Escape(At(i_ + 1));
+        i_ += 2;
+        break;
+      default:
+        Literal(c);
+        ++i_;
+        break;
+    }
+  }
+}
+
+void Expander::Literal(char32_t c) {
+  if (e_.Hanging_N != NULLCHAR) {
+    if (e_.Whitespace.Contains(c)) {
+      e_.StoredWhitespace.push_back(c);  // held until the request is settled
+      return;
+    }
+    bool an = IsVowel(c);
+    // "x" sounds like a vowel when it stands alone or starts "X-ray".
+    if ((c == U'x' || c == U'X') && i_ + 1 < Length() && (At(i_ + 1) == U' ' || At(i_ + 1) == U'-'))
+      an = true;
+    if (an) Append(e_, IsUpperAscii(c) ? U'N' : U'n');
+    Append(e_, e_.StoredWhitespace);
+    e_.StoredWhitespace.clear();
+    e_.Hanging_N = NULLCHAR;
+  }
+  if (e_.UpperFlag) {
+    c = UpperChar(c);
+    e_.UpperFlag = false;
+  } else if (e_.LowerFlag) {
+    c = LowerChar(c);
+    e_.LowerFlag = false;
+  }
+  Append(e_, c);
+}
+
+// "[name]": runs the table once; its output joins the line being built.
+void Expander::TableCall() {
+  int close = Engine::SubPos(U']', *text_, i_ + 1);
+  Text name = close > 0 ? text_->substr(size_t(i_), size_t(close - 1)) : Text();
+  int next = close > 0 ? i_ + close + 1 : Length() + 1;
+
+  // The called table may change whatever our text lives in: keep our own copy.
+  if (text_ != &ownCopy_) {
+    ownCopy_ = *text_;
+    text_ = &ownCopy_;
+  }
+  e_.EmbedDepth += 1;
+  e_.AddToPrintBuffer(e_.ExpandedString);
+  e_.ExpandedString.clear();
+
+  int savedTable = e_.CurrentTable;
+  int savedLine = e_.CurrentLine;  // later errors of this text name its own line
+  bool savedAppend = e_.AppendFlag;
+  bool savedTrailing = e_.TrailingPlus;
+  e_.EmbeddedCount += 1;
+  e_.ExecuteTable(name, 1);
+  e_.TrailingPlus = savedTrailing;
+  e_.EmbeddedCount -= 1;
+  e_.AppendFlag = savedAppend;
+  e_.CurrentTable = savedTable;
+  e_.CurrentLine = savedLine;
+
+  if (e_.TableHeader.Holds(e_.CurrentTable) && e_.UserVar.Holds(e_.SVmore_rolls))
+    e_.SetUserVarNumber(e_.SVmore_rolls, e_.TableHeader[e_.CurrentTable].RollsToGo);
+  e_.EmbedDepth -= 1;
+  i_ = next;
+}
+
+// "{name}": the variable's value; numbers become the last number.
+void Expander::Variable() {
+  int close = Engine::SubPos(U'}', *text_, i_ + 1);
+  // The braced form is looked up so that even one-letter names ignore letter case.
+  Text reference = close > 0 ? text_->substr(size_t(i_ - 1), size_t(close + 1)) : Text();
+  Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
+  int var = close > 0 ? e_.UserVarNamed(reference) : 0;
+  const UserVarType& v = e_.UserVar[e_.UserVar.Holds(var) ? var : 0];
+  char buf[400];
+  switch (v.Flavor) {
+    case uvInteger:
+    case uvDecimal: {
+      if (!std::isfinite(v.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, e_.CurrentLine);
+      double whole = std::trunc(v.NumberContent);
+      AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
+                                        : FixedDecimalDigits(v.NumberContent, v.Places, buf));
+      e_.SetLastNumber(SaturatedInt(whole));
+      break;
+    }
+    case uvText:
+      Append(e_, v.TextContent);
+      break;
+    default:
+      e_.DropDeadOf(erInvalidUserVar, name, e_.CurrentLine);
+  }
+  i_ = close > 0 ? i_ + close + 1 : Length() + 1;
+}
+
+// Length of the run of non-whitespace characters that starts at `position`.
+int Expander::WordLengthAt(int position) const {
+  int end = position;
+  while (end <= Length() && !e_.Whitespace.Contains(At(end))) ++end;
+  return end - position;
+}
+
+// "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
+void Expander::Expression(bool angle) {
+  char32_t closer = angle ? U'>' : U')';
+  TextView word = TextView(*text_).substr(size_t(i_ - 1), size_t(WordLengthAt(i_)));
+  size_t last = word.rfind(closer);
+  if (last != TextView::npos) word = word.substr(0, last + 1);
+  Text source(word);
+  int index = 1;
+  double value = e_.Evaluate_Expression(source, index);
+  WriteNumber(value, source);
+  // The parenthesised form continues where the evaluator stopped, which may lie
+  // beyond the word when a parenthesis was left open.
+  int consumed = angle ? int(source.size()) : index - 1;
+  i_ += consumed > 0 ? consumed : 1;
+}
+
+void Expander::WriteNumber(double value, const Text& source) {
+  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, source, e_.CurrentLine);
+  double rounded = RoundHalfEven(value);
+  e_.SetLastNumber(SaturatedInt(rounded));
+  char buf[400];
+  AppendAscii(WholeNumberDigits(rounded, buf));
+}
+
+// Singular and plural suffixes of the agreement escapes.
+struct AgreementSuffix {
+  char32_t letter;
+  std::string_view one, other;
+};
+constexpr AgreementSuffix kAgreement[] = {
+    {U'e', "", "es"}, {U'y', "y", "ies"}, {U'f', "f", "ves"}, {U'w', "fe", "ves"},
+    {U'i', "us", "i"}, {U'a', "a", "e"},  {U'd', "d", "dren"}, {U'm', "um", "a"},
+    {U'o', "oo", "ee"}, {U'v', "s", "ve"}, {U'r', "is", "are"},
+};
+
+void Expander::Escape(char32_t letter) {
+  int n = e_.EffectiveNumber;
+  char32_t lower = IsUpperAscii(letter) ? LowerChar(letter) : letter;
+  for (const auto& a : kAgreement) {
+    if (a.letter == lower) {
+      AppendSuffix(letter, n == 1 ? a.one : a.other);
+      return;
+    }
+  }
+  switch (letter) {
+    case U's': case U'S': if (n != 1) PluralEnding(letter); return;
+    case U'z': case U'Z': if (n == 1) PluralEnding(letter); return;
+    case U't': case U'T': OrdinalSuffix(letter); return;
+    case U'C': e_.UpperFlag = true; e_.LowerFlag = false; return;
+    case U'c': e_.LowerFlag = true; e_.UpperFlag = false; return;
+    case U'n': case U'N':
+      e_.Hanging_N = letter;
+      e_.StoredWhitespace.clear();
+      return;
+    case U'2': case U'3': case U'4': case U'5': case U'6': case U'7': case U'8': case U'9': {
+      char buf[16];
+      int width = snprintf(buf, sizeof buf, "%d", n);
+      for (int k = width; k < int(letter - U'0'); ++k) Append(e_, U'0');
+      return;
+    }
+    case U',':
+      if (e_.TableHeader.Holds(e_.CurrentTable) && e_.TableHeader[e_.CurrentTable].RollsToGo > 0)
+        AppendAscii(", ");
+      return;
+    case U'_':
+      if (e_.LastChar != U' ') Append(e_, U' ');
+      return;
+    case U'\\': case U'{': case U'(': case U'<': case U'+': case U'~':
+      Append(e_, letter);
+      return;
+    default:
+      return;  // unknown escapes vanish, backslash and letter both
+  }
+}
+
+// "es", "zes" or "s" after the word just written, by its last two letters.
+void Expander::PluralEnding(char32_t escapeLetter) {
+  const Text& s = e_.ExpandedString;
+  char32_t last = LowerChar(e_.LastChar);
+  char32_t before = s.size() >= 2 ? LowerChar(s[s.size() - 2]) : U' ';
+  if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
+      (last == U'z' && before == U'z'))
+    AppendSuffix(escapeLetter, "e");
+  else if (last == U'z')
+    AppendSuffix(escapeLetter, "ze");
+  AppendSuffix(escapeLetter, "s");
+}
+
+// Remainders keep the sign of the number, so negative numbers all take "th".
+void Expander::OrdinalSuffix(char32_t escapeLetter) {
+  int n = e_.EffectiveNumber;
+  int hundreds = n % 100;
+  std::string_view suffix = "th";
+  if (hundreds < 11 || hundreds > 19) {
+    switch (n % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  AppendSuffix(escapeLetter, suffix);
+}
+
+}  // namespace
+
+Text Engine::ExpandTextPlus(const Text& TextToExpand) {
+  // Expanding our own result in place would clear the input before it is read.
+  Text alias;
+  const Text* input = &TextToExpand;
+  if (input == &ExpandedString) {
+    alias = TextToExpand;
+    input = &alias;
+  }
+  ExpandedString.clear();
+  ExpandedString.reserve(input->size());
+  Expander(*this, *input).Run();
+  AppendFlag = TrailingPlus;
+  return ExpandedString;
+}
+
+void Engine::AddToExpanded(const Text& TextToAdd) { Expander::Append(*this, TextToAdd); }
+
+Text Engine::Suffix(char32_t TestChar, const Text& suffix) {
+  return IsUpperAscii(TestChar) ? UpperCase(suffix) : LowerCase(suffix);
+}
+
+int Engine::SubPos(char32_t Needle, const Text& Haystack, int StartAt) {
+  if (StartAt < 1) StartAt = 1;
+  if (size_t(StartAt) > Haystack.size()) return 0;
+  size_t found = Haystack.find(Needle, size_t(StartAt - 1));
+  return found == Text::npos ? 0 : int(found) - StartAt + 2;
+}
 
 }  // namespace rollwright

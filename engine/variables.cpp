@@ -1,18 +1,139 @@
-// STUB: replaced by the real implementation of this stage.
+// User variables: naming, creation, look-up, and reading and writing their values.
+#include <charconv>
+#include <climits>
+#include <cmath>
+
 #include "engine.h"
 
 namespace rollwright {
+namespace {
 
-Text Engine::CleanedUserVarName(const Text& name) { return name; }
-int Engine::UserVarNamed(const Text& name) const { return 0; }
-bool Engine::ValidUserVarName(const Text& name) { return true; }
-void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) { int n = UserVar.Add(); UserVar[n].Name = LowerCase(name); UserVar[n].Flavor = flavor; UserVar[n].Places = DefaultVarPlaces; }
-void Engine::SetUserVarNumber(int var, double value) {}
-double Engine::NumberValue(int var) { return 0; }
-double Engine::UserVarNumber(const Text& name) { return 0; }
-Text Engine::TextValue(int var) { return {}; }
-double Engine::VarAsReal(int var) { return 0; }
-double Engine::VarAsReal(const Text& name) { return 0; }
-int Engine::VarAsInteger(int var) { return 0; }
+// The integer part of a number as a 32-bit value. Numbers beyond the range
+// stay at its ends instead of wrapping; a number that is not a number is 0.
+int TruncatedToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= double(MaxInt)) return MaxInt;
+  if (value <= double(INT_MIN)) return INT_MIN;
+  return int(value);
+}
+
+// Drops one trailing "}" and then one leading "{".
+Text StripOneBracePair(Text name) {
+  if (!name.empty() && name.back() == U'}') name.pop_back();
+  if (!name.empty() && name.front() == U'{') name.erase(0, 1);
+  return name;
+}
+
+// Shortest general form with up to 15 significant digits, independent of the
+// process locale: "2.5", "0.3", "1e+20".
+Text ShortestDecimalText(double value) {
+  if (value == 0) value = 0;  // no "-0"
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  return Text(buffer, result.ptr);
+}
+
+Text WholeDigitsText(double value) {
+  double whole = std::trunc(value);
+  if (std::fabs(whole) < 9.0e18) return IntToText((long long)whole);
+  return ShortestDecimalText(whole);
+}
+
+}  // namespace
+
+Text Engine::CleanedUserVarName(const Text& name) {
+  // A one-character name is taken exactly as written, not even lower-cased.
+  if (name.size() < 2) return name;
+  Text cleaned = LowerCase(name);
+  if (cleaned.front() == U'{') cleaned.erase(0, 1);
+  if (!cleaned.empty() && cleaned.back() == U'}') cleaned.pop_back();
+  return cleaned;
+}
+
+int Engine::UserVarNamed(const Text& name) const {
+  auto found = userVarIndex_.find(CleanedUserVarName(name));
+  return found == userVarIndex_.end() ? 0 : found->second;
+}
+
+bool Engine::ValidUserVarName(const Text& name) {
+  Text bare = StripOneBracePair(name);
+  // "$" names belong to the engine's own variables.
+  if (bare.empty() || bare.front() == U'$') DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  return true;
+}
+
+void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
+  Text bare = StripOneBracePair(LowerCase(name));
+  if (bare.empty()) DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  int n = UserVar.Add();
+  UserVarType& var = UserVar[n];
+  var.Name = CutTo(bare, kNameLimit);
+  var.Flavor = flavor;
+  var.TextContent.clear();
+  var.NumberContent = 0;
+  var.Places = DefaultVarPlaces;
+  userVarIndex_[var.Name] = n;  // a later variable of the same name wins
+}
+
+void Engine::SetUserVarNumber(int var, double value) {
+  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  UserVarType& target = UserVar[var];
+  target.NumberContent = value;
+  // Three system variables steer the run, so writing them takes effect at once.
+  if (target.Name.empty() || target.Name.front() != U'$') return;
+  bool haveTable = TableHeader.Holds(CurrentTable);
+  if (target.Name == U"$roll") {
+    if (haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
+  } else if (target.Name == U"$more_rolls") {
+    if (haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
+  } else if (target.Name == U"$last_number") {
+    EffectiveNumber = TruncatedToInt(value);
+  }
+}
+
+double Engine::NumberValue(int var) {
+  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  const UserVarType& v = UserVar[var];
+  switch (v.Flavor) {
+    case uvInteger: return std::trunc(v.NumberContent);
+    case uvDecimal: return v.NumberContent;
+    default: DropDeadOf(erInvalidUserVar, {}, CurrentLine);
+  }
+}
+
+double Engine::UserVarNumber(const Text& name) {
+  int var = UserVarNamed(name);
+  if (var == 0) DropDeadOf(erNoSuchUserVar, name, CurrentLine);
+  return NumberValue(var);
+}
+
+Text Engine::TextValue(int var) {
+  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  const UserVarType& v = UserVar[var];
+  switch (v.Flavor) {
+    case uvInteger: return WholeDigitsText(v.NumberContent);
+    case uvDecimal: return ShortestDecimalText(v.NumberContent);
+    case uvText: return v.TextContent;
+    default: DropDeadOf(erInvalidUserVar, {}, CurrentLine);
+  }
+}
+
+double Engine::VarAsReal(int var) {
+  if (!UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  const UserVarType& v = UserVar[var];
+  if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return v.NumberContent;
+  DropDeadOf(erWrongUserVarFlavor, IntToText(var), CurrentLine);
+}
+
+double Engine::VarAsReal(const Text& name) { return VarAsReal(UserVarNamed(name)); }
+
+int Engine::VarAsInteger(int var) {
+  // A variable without a number has no integer value: ERRORCODE tells the
+  // caller to leave it alone.
+  if (!UserVar.Holds(var)) return ERRORCODE;
+  const UserVarType& v = UserVar[var];
+  if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return TruncatedToInt(v.NumberContent);
+  return ERRORCODE;
+}
 
 }  // namespace rollwright

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
   fonts-liberation fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev
+  hyperfine time
 )
 
 missing=()

@@ -30,13 +30,50 @@ grep -q '^0 tables found$' "$tmp/out" && grep -q '^#5: \$table_name (uvText)$' "
 
 check "missing file" 1 "$cli" "$tmp/nope.tbl"
 expect_err "missing file message" "No such file: $tmp/nope.tbl"
-expect_out "missing file error line" $'\n%% ERROR: No such file: '"$tmp/nope.tbl"$' in nope.tbl at line 0\n'
+expect_out "missing file error line" $'\n%% ERROR: No such file: '"$tmp/nope.tbl"$' in nope.tbl at line 0'
 
 check "no file argument" 2 "$cli"
 expect_err "no file argument message" "TABLE_FILE is required"
 check "unknown option" 2 "$cli" --bogus "$tmp/empty.tbl"
 check "help" 0 "$cli" --help
 check "version" 0 "$cli" --version
+
+# --roll: one expression with dice, its value on stdout; seeded rolls are repeatable.
+check "roll keep-highest" 0 "$cli" --roll "<h3|4d6>+2" -s 1
+expect_out "roll keep-highest value" "12"
+check "roll open-ended" 0 "$cli" --roll "<1o100>" -s 1
+expect_out "roll open-ended value" "-83"
+check "roll fraction" 0 "$cli" --roll "<1d6/4>" -s 1
+expect_out "roll fraction value" "0.25"
+check "roll arithmetic" 0 "$cli" --roll "(2+3)*4"
+expect_out "roll arithmetic value" "20"
+check "roll invalid term" 1 "$cli" --roll "<3d6d6>"
+expect_err "roll invalid term message" "ERROR: Expression evaluator issue: D or O when not LFstart/LFnum"
+expect_out "roll invalid term stdout" ""
+check "roll division by zero" 1 "$cli" --roll "6/(3-3)"
+expect_err "roll division by zero message" "ERROR: Attempted division by zero"
+check "roll too many dice" 1 "$cli" --roll "<1000000000d6>"
+expect_err "roll too many dice message" "Limit exceeded: more than 1000000 dice in one dice term"
+check "roll with a table file" 2 "$cli" --roll "1" "$tmp/empty.tbl"
+
+# A runaway table: it keeps $more_rolls up while calling another table, so no
+# limit of the language ends it. Ctrl+C and --max-seconds must. `timeout`
+# guards against a hang; a hang shows as status 124 or 137.
+printf '.table Forever\n.set $more_rolls 5\n.gosub Again\n.table Again\nagain\n' > "$tmp/runaway.tbl"
+printf '.table Forever\n.set $more_rolls 5\n.gosub Quiet\n.table Quiet\n.noop\n' > "$tmp/quiet.tbl"
+check "runaway stopped by --max-seconds" 1 timeout 30 "$cli" --max-seconds 0.3 "$tmp/quiet.tbl"
+expect_err "runaway --max-seconds message" "took longer than 0.3 seconds"
+timeout -s KILL 30 "$cli" "$tmp/runaway.tbl" >"$tmp/out" 2>"$tmp/err" &
+runaway=$!
+sleep 0.5
+kill -INT "$runaway"
+wait "$runaway"
+got=$?
+if [ "$got" -eq 130 ]; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL runaway stopped by Ctrl+C: status $got, expected 130"; fi
+expect_err "runaway Ctrl+C message" "Run stopped by the user"
+if [ -s "$tmp/out" ] && [ "$(sort -u "$tmp/out")" == "again" ]; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL runaway Ctrl+C keeps the output written so far"; fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first) {
   CaptureHost host;
   host.prefs.prefVerbose = true;
+  host.prefs.parseonly = true;
   RandomGenerator random(1);
   Engine engine(host, random);
   engine.TableToRun = "/tables/Dungeon.tbl";

@@ -1,0 +1,42 @@
+// Every modal dialog the program opens goes through here, so that a test can
+// answer it in advance instead of a dialog blocking the test.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace rollwright {
+
+class Dialogs {
+ public:
+  // Message boxes. The title is the program's name.
+  static QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
+                                              QMessageBox::StandardButtons buttons);
+  static void Critical(QWidget* parent, const QString& text);
+  // The box as it would be shown (for screenshots).
+  static QMessageBox* MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                              QMessageBox::StandardButtons buttons);
+
+  // The print dialog: true when the user confirms printing to `printer`.
+  static bool Print(QPrinter& printer, QWidget* parent);
+  // The font dialog, starting from `initial`: the chosen font, or nothing.
+  static std::optional<QFont> Font(const QFont& initial, QWidget* parent);
+
+  // ---- Test seams: the next dialog of that kind is answered with these ------
+  static void SetNextAnswer(QMessageBox::StandardButton answer);
+  static void SetNextPrintAnswer(std::function<bool(QPrinter&)> answer);
+  static void SetNextFontAnswer(std::optional<QFont> answer);
+  // Text of the last message box asked or shown, and how many were.
+  static QString LastMessage();
+  static int MessageCount();
+  static void ResetForTest();
+};
+
+}  // namespace rollwright

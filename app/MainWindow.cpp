@@ -1,0 +1,550 @@
+// The main window.
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+
+#include "AuxPanel.h"
+#include "Dialogs.h"
+#include "GenerateWindow.h"
+#include "OutputPanel.h"
+#include "OutputPrinter.h"
+#include "PackPicture.h"
+#include "Pictures.h"
+
+namespace rollwright {
+
+namespace {
+
+constexpr int kClientWidth = 1016;
+constexpr int kClientHeight = 704;
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// A region that later work fills; until then it keeps its place and size.
+QFrame* Placeholder(QWidget* parent, const char* name, QRect geometry,
+                    QFrame::Shape shape = QFrame::NoFrame) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setFrameShape(shape);
+  frame->setFrameShadow(QFrame::Sunken);
+  frame->setGeometry(geometry);
+  return frame;
+}
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith('/')) folder += '/';
+  return folder;
+}
+
+bool IsStrictDescendant(const QObject* child, const QObject* ancestor) {
+  for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent), settings_(settingsPath) {
+  setObjectName("MainForm");
+  LoadPictures();
+  QFont windowFont = PixelFont("Verdana", 11);
+  setFont(windowFont);
+
+  client_ = new QWidget(this);
+  client_->setObjectName("ClientArea");
+  setCentralWidget(client_);
+  BuildRegions();
+  BuildCommandButtons();
+  BuildMenus();
+
+  client_->installEventFilter(this);
+  // The window sees every key before the focused control does.
+  qApp->installEventFilter(this);
+
+  FormCreate();
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::BuildRegions() {
+  auto* logotype = new QLabel(client_);
+  logotype->setObjectName("Panel_Logotype");
+  logotype->setGeometry(0, 2, 351, 56);
+  logotype->setPixmap(RenderPicture(kLogotypePicture, QSize(351, 56)));
+
+  Placeholder(client_, "Panel_RunCount", {353, 2, 281, 64});
+  Placeholder(client_, "Panel_Dice", {636, 0, 380, 64});
+
+  description_ = new QLabel(client_);
+  description_->setObjectName("Panel_Description");
+  description_->setFont(PixelFont("Arial", 13, true));
+  description_->setGeometry(253, 94, 760, 33);
+  description_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  auto* outputPanel = new QWidget(client_);
+  outputPanel->setObjectName("Panel_Output");
+  outputPanel->setGeometry(242, 126, 784, 474);
+  output_ = new OutputPanel(outputPanel);
+  output_->setGeometry(8, 0, 764, 478);
+  auto* loading = new QLabel("LOADING FILE ", outputPanel);
+  loading->setObjectName("Label_Loading");
+  loading->setFont(PixelFont("Courier New", 19, true));
+  loading->setGeometry(300, 220, 220, 30);
+  loading->hide();
+  connect(output_, &OutputPanel::HoldsLineChanged, this, &MainWindow::UpdateOutputCommands);
+  output_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  QFrame* picker = Placeholder(client_, "Panel_FilePicker", {0, 65, 249, 640});
+  Placeholder(picker, "FileListBox1", {0, 0, 247, 464}, QFrame::StyledPanel);
+  Placeholder(picker, "DriveComboBox1", {0, 470, 247, 22}, QFrame::StyledPanel);
+  Placeholder(picker, "DirectoryListBox1", {0, 498, 247, 141}, QFrame::StyledPanel);
+
+  Placeholder(client_, "Panel_TableButtons", {252, 605, 626, 100});
+
+  auto* logoPanel = new QWidget(client_);
+  logoPanel->setObjectName("Panel_Logo");
+  logoPanel->setGeometry(878, 604, 142, 100);
+  packPicture_ = new PackPicture(logoPanel);
+  packPicture_->setGeometry(2, 0, 138, 100);
+  savedPicture_ = new QLabel(logoPanel);
+  savedPicture_->setObjectName("Image_Saved");
+  savedPicture_->setPixmap(RenderPicture(kPackPicture, QSize(138, 100)));
+  savedPicture_->hide();
+  packPicture_->setPixmap(savedPicture_->pixmap());
+  connect(packPicture_, &PackPicture::Clicked, this, &MainWindow::PackPictureClicked);
+
+  aux_ = new AuxPanel(client_);
+  aux_->setGeometry(1026, 0, AuxPanel::kWidth, AuxPanel::kHeight);
+  aux_->hide();
+  connect(aux_, &AuxPanel::DigitPressed, this, [this](int d) { runCount_.Digit(d); });
+  connect(aux_, &AuxPanel::BackspacePressed, this, [this] { runCount_.Backspace(); });
+  connect(aux_, &AuxPanel::ResetPressed, this, [this] { runCount_.Reset(); });
+  connect(aux_, &AuxPanel::RunTable, this, &MainWindow::Run);
+  connect(aux_, &AuxPanel::EditTable, this, [this] { StartEditor({selectedTable_}); });
+  connect(aux_, &AuxPanel::CreateNew, this, [this] { StartEditor({}); });
+  connect(aux_, &AuxPanel::PrintOutput, this, &MainWindow::PrintOutput);
+  connect(aux_, &AuxPanel::CopyOutput, this, &MainWindow::CopyOutput);
+  connect(aux_, &AuxPanel::Exit, this, &QWidget::close);
+}
+
+void MainWindow::BuildCommandButtons() {
+  auto* panel = new QWidget(client_);
+  panel->setObjectName("Panel_SpeedButtons");
+  panel->setGeometry(254, 64, 760, 30);
+  struct Command {
+    const char* caption;
+    const char* name;
+    const char* hint;
+  };
+  const Command commands[] = {
+      {"&Run", "BitBtn_Run", "Run selected table"},
+      {"C&reate", "BitBtn_Create", "Create new table"},
+      {"&Edit", "BitBtn_Edit", "Edit selected table"},
+      {"&View", "BitBtn_View", "View selected table"},
+      {"Notes", "BitBtn_Notes", "View notes for selected table"},
+      {"&Print", "BitBtn_Print", "Print current output"},
+      {"&Copy", "BitBtn_Copy", "Copy all of current output"},
+      {"Pre&fs", "BitBtn_Prefs", "Set Rollwright preferences"},
+      {"E&xit", "BitBtn_Exit", "Close Rollwright"},
+  };
+  QPushButton* buttons[std::size(commands)];
+  for (size_t i = 0; i < std::size(commands); ++i) {
+    auto* button = new QPushButton(commands[i].caption, panel);
+    button->setObjectName(commands[i].name);
+    button->setToolTip(commands[i].hint);
+    button->setGeometry(int(i) * 85, 0, 75, 29);
+    button->setFocusPolicy(Qt::TabFocus);
+    buttons[i] = button;
+  }
+  runButton_ = buttons[0];
+  editButton_ = buttons[2];
+  viewButton_ = buttons[3];
+  notesButton_ = buttons[4];
+  printButton_ = buttons[5];
+  copyButton_ = buttons[6];
+  connect(runButton_, &QPushButton::clicked, this, &MainWindow::Run);
+  connect(buttons[1], &QPushButton::clicked, this, [this] { StartEditor({}); });
+  connect(editButton_, &QPushButton::clicked, this, [this] { StartEditor({selectedTable_}); });
+  connect(printButton_, &QPushButton::clicked, this, &MainWindow::PrintOutput);
+  connect(copyButton_, &QPushButton::clicked, this, &MainWindow::CopyOutput);
+  connect(buttons[8], &QPushButton::clicked, this, &QWidget::close);
+  // View, Notes and Prefs belong to the table browser and the preferences
+  // dialog, which connect them.
+}
+
+QAction* MainWindow::NewAction(const QString& text, const char* name, QKeySequence shortcut) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+
+  QMenu* settingsMenu = bar->addMenu("Settings");
+  settingsMenu->setObjectName("menuSettings");
+  settingsMenu->addAction(NewAction("Preferences", "actionPreferences"));
+  auxAction_ = NewAction("Aux Buttons", "actionAuxButtons", QKeySequence("Ctrl+B"));
+  auxAction_->setCheckable(true);
+  connect(auxAction_, &QAction::triggered, this, &MainWindow::ToggleAuxButtons);
+  settingsMenu->addAction(auxAction_);
+  settingsMenu->addSeparator();
+  QAction* exitAction = NewAction("Exit", "actionExit");
+  connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  settingsMenu->addAction(exitAction);
+
+  tableMenu_ = bar->addMenu("Table");
+  tableMenu_->setObjectName("menuTable");
+  QAction* runAction = NewAction("Run", "actionRun");
+  connect(runAction, &QAction::triggered, this, &MainWindow::Run);
+  QAction* editAction = NewAction("Edit", "actionEdit");
+  connect(editAction, &QAction::triggered, this, [this] { StartEditor({selectedTable_}); });
+  tableMenu_->addAction(runAction);
+  tableMenu_->addAction(editAction);
+  tableMenu_->addAction(NewAction("View", "actionView"));
+  tableMenu_->addAction(NewAction("Notes", "actionNotes"));
+
+  QMenu* outputMenu = bar->addMenu("Output");
+  outputMenu->setObjectName("menuOutput");
+  copyAction_ = NewAction("Copy", "actionCopy");
+  printAction_ = NewAction("Print", "actionPrint");
+  QAction* fontAction = NewAction("Font", "actionFont", QKeySequence("Ctrl+F"));
+  connect(copyAction_, &QAction::triggered, this, &MainWindow::CopyOutput);
+  connect(printAction_, &QAction::triggered, this, &MainWindow::PrintOutput);
+  connect(fontAction, &QAction::triggered, this, &MainWindow::ChooseFont);
+  outputMenu->addAction(copyAction_);
+  outputMenu->addAction(printAction_);
+  outputMenu->addAction(fontAction);
+
+  QMenu* buttonsMenu = bar->addMenu("Buttons");
+  buttonsMenu->setObjectName("menuButtons");
+  buttonsMenu->addAction(NewAction("Clear All", "actionClearAll"));
+
+  QMenu* helpMenu = bar->addMenu("Help");
+  helpMenu->setObjectName("menuHelp");
+  QAction* helpAction = NewAction("Help", "actionHelp", QKeySequence(Qt::Key_F1));
+  helpAction->setEnabled(false);
+  helpMenu->addAction(helpAction);
+  helpMenu->addAction(NewAction("About", "actionAbout"));
+
+  debugMenu_ = bar->addMenu("Debug");
+  debugMenu_->setObjectName("menuDebug");
+  QAction* parseOnly = NewAction("Parse Only", "actionParseOnly", QKeySequence("Ctrl+F1"));
+  QAction* testRun = NewAction("Test Run", "actionTestRun", QKeySequence("Ctrl+F2"));
+  QAction* saveIni = NewAction("Save Ini", "actionSaveIni", QKeySequence("Ctrl+F3"));
+  QAction* debugOff = NewAction("Debug Off", "actionDebugOff");
+  connect(parseOnly, &QAction::triggered, this, &MainWindow::ParseOnly);
+  connect(testRun, &QAction::triggered, this, &MainWindow::TestRun);
+  connect(saveIni, &QAction::triggered, this, [this] {
+    QString error;
+    if (!SaveIniSettings(&error))
+      Dialogs::Critical(this, QString("The settings could not be saved to %1:\n%2")
+                                  .arg(QDir::toNativeSeparators(settings_.Path()), error));
+  });
+  connect(debugOff, &QAction::triggered, this, &MainWindow::DebugOff);
+  debugMenu_->addAction(parseOnly);
+  debugMenu_->addAction(testRun);
+  debugMenu_->addAction(saveIni);
+  debugMenu_->addSeparator();
+  debugMenu_->addAction(debugOff);
+  // The debug shortcuts act whether or not the menu is shown.
+  addActions({parseOnly, testRun, saveIni});
+  ShowDebugMenu(false);
+
+  // The output panel's popup menu.
+  popupCopyAction_ = NewAction("Copy", "actionPopupCopy");
+  QAction* saveToFile = NewAction("Save To File", "actionPopupSaveToFile");
+  saveToFile->setEnabled(false);
+  popupPrintAction_ = NewAction("Print", "actionPopupPrint");
+  QAction* popupFont = NewAction("Font", "actionPopupFont");
+  connect(popupCopyAction_, &QAction::triggered, this, &MainWindow::CopyOutput);
+  connect(popupPrintAction_, &QAction::triggered, this, &MainWindow::PrintOutput);
+  connect(popupFont, &QAction::triggered, this, &MainWindow::ChooseFont);
+  output_->addActions({popupCopyAction_, saveToFile, popupPrintAction_, popupFont});
+}
+
+void MainWindow::FormCreate() {
+  random_.Seed(RandomGenerator::ClockSeed());
+  setWindowTitle("Rollwright");
+  RecordDesignedSizes();
+  debugcode = DebugPrimed = DebugEnabled = false;
+  DelayTime = NORMALDELAY;
+  DelayCutoff = NORMALDELAYCUTOFF;
+  FlipValue = 1;
+  FlipStyle = 1;
+
+  stored_ = settings_.Load();
+  ScreenType = stored_.retroScreen;
+  runCount_.SetValue(stored_.runCount);
+  DelayTime = stored_.delay;
+  FlipStyle = stored_.flipStyle;
+  PrefWidth = stored_.screenWidth;
+  PrefEditor = stored_.tableEditor;
+  prefVerbose = stored_.verbosePaths;
+
+  PointBrowserAt(stored_.startPath);
+  NumberView = false;
+  UpdateOutputCommands(output_->HoldsLine());
+}
+
+void MainWindow::RecordDesignedSizes() {
+  auto child = [this](const char* name) { return client_->findChild<QWidget*>(name)->geometry(); };
+  designed_.szhPanel_FilePicker = child("Panel_FilePicker").height();
+  designed_.szhFileListBox1 = child("FileListBox1").height();
+  designed_.sztDirectoryListBox1 = child("DirectoryListBox1").top();
+  designed_.sztDriveComboBox1 = child("DriveComboBox1").top();
+  designed_.szhPanel_Output = child("Panel_Output").height();
+  designed_.szhMemo_Output = child("Memo_Output").height();
+  designed_.sztPanel_TableButtons = child("Panel_TableButtons").top();
+  designed_.sztPanel_Logo = child("Panel_Logo").top();
+  designed_.szwPanel_Output = child("Panel_Output").width();
+  designed_.szwMemo_Output = child("Memo_Output").width();
+  designed_.szwPanel_Description = child("Panel_Description").width();
+  designed_.szwPanel_Secret = child("Panel_Secret").width();
+}
+
+void MainWindow::ApplyLayout() {
+  const ResizedLayout r =
+      ApplyResizeRule(designed_, client_->width(), client_->height(), auxShown_);
+  // Looked up by name, so the table browser's own controls follow the rule
+  // once they take the places of the placeholders.
+  auto with = [this](const char* name, auto change) {
+    if (auto* w = client_->findChild<QWidget*>(name)) {
+      QRect g = w->geometry();
+      change(g);
+      w->setGeometry(g);
+    }
+  };
+  with("Panel_FilePicker", [&](QRect& g) { g.setHeight(r.hPanel_FilePicker); });
+  with("FileListBox1", [&](QRect& g) { g.setHeight(r.hFileListBox1); });
+  with("Panel_Output", [&](QRect& g) { g.setSize({r.wPanel_Output, r.hPanel_Output}); });
+  with("Memo_Output", [&](QRect& g) { g.setSize({r.wMemo_Output, r.hMemo_Output}); });
+  with("DirectoryListBox1", [&](QRect& g) { g.moveTop(r.tDirectoryListBox1); });
+  with("DriveComboBox1", [&](QRect& g) { g.moveTop(r.tDriveComboBox1); });
+  with("Panel_TableButtons", [&](QRect& g) { g.moveTop(r.tPanel_TableButtons); });
+  with("Panel_Logo", [&](QRect& g) { g.moveTop(r.tPanel_Logo); });
+  with("Panel_Description", [&](QRect& g) { g.setWidth(r.wPanel_Description); });
+  with("Panel_Secret", [&](QRect& g) { g.moveLeft(r.lPanel_Secret); });
+}
+
+void MainWindow::ToggleAuxButtons() {
+  // Relative to the current widths, unlike the resize rule.
+  const int change = auxShown_ ? designed_.szwPanel_Secret : -designed_.szwPanel_Secret;
+  auxShown_ = !auxShown_;
+  auxAction_->setChecked(auxShown_);
+  for (const char* name : {"Panel_Output", "Memo_Output", "Panel_Description"}) {
+    QWidget* w = client_->findChild<QWidget*>(name);
+    w->resize(std::max(0, w->width() + change), w->height());
+  }
+  if (auxShown_) {
+    aux_->move(client_->width() - designed_.szwPanel_Secret, aux_->y());
+    aux_->show();
+    aux_->raise();
+  } else {
+    aux_->hide();
+  }
+}
+
+void MainWindow::UpdateOutputCommands(bool holdsLine) {
+  for (QAction* a : {copyAction_, printAction_, popupCopyAction_, popupPrintAction_})
+    a->setEnabled(holdsLine);
+  copyButton_->setEnabled(holdsLine);
+  printButton_->setEnabled(holdsLine);
+}
+
+void MainWindow::SetSelectedTable(const QString& path) {
+  selectedTable_ = path;
+  description_->setText(path);
+  UpdateTableCommands();
+}
+
+void MainWindow::UpdateTableCommands() {
+  const bool selected = !selectedTable_.isEmpty();
+  for (QPushButton* b : {runButton_, viewButton_, editButton_, aux_->RunButton(),
+                         aux_->ViewButton(), aux_->EditButton()})
+    b->setEnabled(selected);
+  tableMenu_->setEnabled(selected);
+  QFileInfo table(selectedTable_);
+  const bool hasNotes =
+      selected && QFileInfo::exists(table.path() + "/" + table.completeBaseName() + ".txt");
+  notesButton_->setEnabled(hasNotes);
+  if (auto* notes = findChild<QAction*>("actionNotes")) notes->setEnabled(hasNotes);
+}
+
+void MainWindow::PointBrowserAt(const QString& path) {
+  QFileInfo info(path);
+  if (info.isRelative()) info = QFileInfo(settings_.DefaultStartPath());
+  if (info.isFile()) {
+    folder_ = WithSlash(info.absolutePath());
+    SetSelectedTable(info.suffix().compare("tbl", Qt::CaseInsensitive) == 0
+                         ? info.absoluteFilePath()
+                         : QString());
+    return;
+  }
+  // A folder that no longer exists opens its nearest existing parent.
+  QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+  while (!QFileInfo(folder).isDir()) {
+    QString parent = QFileInfo(folder).path();
+    if (parent == folder) break;
+    folder = parent;
+  }
+  folder_ = WithSlash(QFileInfo(folder).isDir() ? folder : QDir::homePath());
+  SetSelectedTable({});
+}
+
+bool MainWindow::SaveIniSettings(QString* error) {
+  SettingsValues values = stored_;
+  values.startPath = selectedTable_.isEmpty() ? folder_ : selectedTable_;
+  values.runCount = runCount_.Value();
+  // A coin flip shows a symbol; the file keeps the flip's number.
+  if (values.diceType == "1d2") values.diceRoll = FlipValue;
+  values.delay = DelayTime;
+  values.flipStyle = FlipStyle;
+  if (generate_) ScreenType = generate_->RetroScreen();
+  values.retroScreen = ScreenType;
+  values.screenWidth = PrefWidth;
+  values.tableEditor = PrefEditor;
+  values.verbosePaths = prefVerbose;
+  return settings_.Save(values, error);
+}
+
+void MainWindow::SetGenerateWindow(GenerateWindow* generate) {
+  generate_ = generate;
+  RunController& controller = generate->Controller();
+  connect(&controller, &RunController::OutputCleared, output_, &OutputPanel::ClearLines);
+  connect(&controller, &RunController::OutputLines, output_, &OutputPanel::AppendLines);
+  connect(generate, &GenerateWindow::RunWindowClosed, this, &MainWindow::RunWindowClosed);
+}
+
+void MainWindow::RunTable(const QString& path) {
+  if (path.isEmpty() || !generate_ || generate_->Busy()) return;
+  RunRequest request;
+  request.path = path.toStdString();
+  request.originalName = request.path;
+  request.timesToRun = runCount_.Value();
+  request.preferences = {parseonly, debugcode, PrefWidth, prefVerbose};
+  hide();
+  generate_->Launch(request);
+}
+
+void MainWindow::RunWindowClosed(const RunOutcome& outcome) {
+  show();
+  // The debug commands set these for the length of one run.
+  debugcode = false;
+  parseonly = false;
+  if (focusOutputAfterRun_) output_->setFocus();
+  focusOutputAfterRun_ = false;
+  if (outcome.kind == RunOutcome::Kind::Error || outcome.kind == RunOutcome::Kind::ConversionError)
+    Dialogs::Critical(this, outcome.message);
+  emit RunEnded(outcome);
+}
+
+void MainWindow::Run() {
+  if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
+  focusOutputAfterRun_ = true;
+  RunTable(selectedTable_);
+}
+
+void MainWindow::CopyOutput() {
+  output_->selectAll();
+  output_->copy();
+}
+
+void MainWindow::PrintOutput() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName("Rollwright printout");
+  if (!Dialogs::Print(printer, this)) return;
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setDocName("Rollwright printout");
+  if (!PrintLines(printer, output_->font(), output_->Lines()))
+    Dialogs::Critical(this, "The printer could not be opened.");
+}
+
+void MainWindow::ChooseFont() {
+  // The dialog starts from its own font, not the panel's.
+  if (auto font = Dialogs::Font(PixelFont("Tahoma", 11), this)) output_->setFont(*font);
+}
+
+void MainWindow::ShowDebugMenu(bool shown) { debugMenu_->menuAction()->setVisible(shown); }
+
+void MainWindow::PackPictureClicked() { DebugPrimed = !DebugPrimed; }
+
+void MainWindow::ParseOnly() {
+  if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
+  debugcode = true;
+  parseonly = true;
+  RunTable(selectedTable_);
+}
+
+void MainWindow::TestRun() {
+  if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
+  debugcode = true;
+  RunTable(selectedTable_);
+}
+
+void MainWindow::DebugOff() {
+  DebugEnabled = false;
+  ShowDebugMenu(false);
+}
+
+void MainWindow::StartEditor(const QStringList& arguments) {
+  // The editor's success is not checked: a missing editor simply starts nothing.
+  QProcess::startDetached(PrefEditor, arguments.filter(QRegularExpression(".+")));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QString error;
+  if (!SaveIniSettings(&error))
+    Dialogs::Critical(this, QString("The settings could not be saved to %1:\n%2")
+                                .arg(QDir::toNativeSeparators(settings_.Path()), error));
+  // Closing is never prevented.
+  event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    ApplyLayout();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  // A key that the focused control ignores travels up to its parents; it is
+  // the window's key once only.
+  static const QEvent* lastEvent = nullptr;
+  static QPointer<QObject> lastReceiver;
+  bool propagated = event == lastEvent && lastReceiver && IsStrictDescendant(lastReceiver, watched);
+  lastEvent = event;
+  lastReceiver = watched;
+  if (propagated) return false;
+
+  auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && runButton_->isEnabled())
+    Run();
+  else if (key->text() == "d" && DebugPrimed) {
+    DebugEnabled = true;
+    ShowDebugMenu(true);
+  }
+  return false;  // the key goes on to the focused control
+}
+
+}  // namespace rollwright

@@ -1,0 +1,145 @@
+// The main window: its regions and their resize rule, the command buttons, the
+// menus, the output panel with copy, print and font, the "Aux Buttons" column,
+// the hidden debug menu, and the settings it reads at creation and writes when
+// it closes.
+#pragma once
+
+#include <QMainWindow>
+
+#include "LayoutRule.h"
+#include "RunController.h"
+#include "RunCountKeypad.h"
+#include "Settings.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace rollwright {
+
+class AuxPanel;
+class GenerateWindow;
+class OutputPanel;
+class PackPicture;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Reads `settingsPath` (the settings file) while it is created.
+  explicit MainWindow(const QString& settingsPath, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The generation window is created after the main window, from the screen
+  // style the main window has read; it owns the runs from then on.
+  void SetGenerateWindow(GenerateWindow* generate);
+  GenerateWindow* Generate() const { return generate_; }
+
+  // ---- Preference fields read by the engine and the other windows ----------
+  bool debugcode = false;
+  bool parseonly = false;
+  int PrefWidth = 80;
+  QString PrefEditor;
+  bool prefVerbose = false;
+  bool DebugPrimed = false;
+  bool DebugEnabled = false;
+  int FlipValue = 1;
+  int FlipStyle = 1;
+  int DelayTime = 100;
+  int DelayCutoff = 16;
+  bool MetCutoff = false;
+  bool NumberView = false;
+  bool ScreenType = false;  // the generation window's screen style as read
+
+  static constexpr int NORMALDELAY = 100;
+  static constexpr int NORMALDELAYCUTOFF = 16;
+
+  // ---- Operations -----------------------------------------------------------
+  // Reads the settings and initialises the fields (at creation).
+  void FormCreate();
+  // Writes every key of the settings file; false (with the reason) on failure.
+  bool SaveIniSettings(QString* error = nullptr);
+  // Starts a run of `path` in the generation window; ignored while a run is in
+  // progress or when there is no path.
+  void RunTable(const QString& path);
+  void Run();
+  void CopyOutput();
+  void PrintOutput();
+  void ChooseFont();
+  void ToggleAuxButtons();
+  void ParseOnly();
+  void TestRun();
+  void DebugOff();
+
+  // The selected table file (the table browser's selection) and folder.
+  QString SelectedTablePath() const { return selectedTable_; }
+  void SetSelectedTable(const QString& path);
+  QString Folder() const { return folder_; }
+  // Points the browser at a path: a file selects it, a folder opens it.
+  void PointBrowserAt(const QString& path);
+
+  bool AuxButtonsShown() const { return auxShown_; }
+  const DesignedSizes& Designed() const { return designed_; }
+  OutputPanel* Output() const { return output_; }
+  RandomGenerator& Random() { return random_; }
+  RunCountKeypad& RunCount() { return runCount_; }
+  Settings& SettingsFile() { return settings_; }
+  // Settings kept for the regions that use them (table and dice buttons, dice result).
+  SettingsValues& StoredSettings() { return stored_; }
+
+ signals:
+  // A run has ended and the main window is back.
+  void RunEnded(const rollwright::RunOutcome& outcome);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildRegions();
+  void BuildCommandButtons();
+  void BuildMenus();
+  QAction* NewAction(const QString& text, const char* name, QKeySequence shortcut = {});
+  void RecordDesignedSizes();
+  void ApplyLayout();
+  void UpdateOutputCommands(bool holdsLine);
+  void UpdateTableCommands();
+  void ShowDebugMenu(bool shown);
+  void PackPictureClicked();
+  void RunWindowClosed(const RunOutcome& outcome);
+  void StartEditor(const QStringList& arguments);
+
+  Settings settings_;
+  SettingsValues stored_;
+  RandomGenerator random_;
+  RunCountKeypad runCount_;
+  DesignedSizes designed_;
+  GenerateWindow* generate_ = nullptr;
+  QString selectedTable_;
+  QString folder_;
+  bool auxShown_ = false;
+  bool focusOutputAfterRun_ = false;
+
+  QWidget* client_;
+  OutputPanel* output_;
+  AuxPanel* aux_;
+  PackPicture* packPicture_;
+  QLabel* savedPicture_;
+  QLabel* description_;
+  QPushButton* runButton_;
+  QPushButton* editButton_;
+  QPushButton* viewButton_;
+  QPushButton* notesButton_;
+  QPushButton* printButton_;
+  QPushButton* copyButton_;
+  QMenu* tableMenu_;
+  QMenu* debugMenu_;
+  QAction* auxAction_;
+  QAction* copyAction_;
+  QAction* printAction_;
+  QAction* popupCopyAction_;
+  QAction* popupPrintAction_;
+};
+
+}  // namespace rollwright

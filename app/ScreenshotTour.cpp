@@ -1,0 +1,177 @@
+// The screenshot tour: a chain of steps, each waiting for the windows to settle.
+#include "ScreenshotTour.h"
+
+#include <deque>
+#include <functional>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include "Dialogs.h"
+#include "GenerateWindow.h"
+#include "MainWindow.h"
+
+namespace rollwright {
+
+namespace {
+
+class Tour : public QObject {
+ public:
+  Tour(MainWindow& main, const QString& directory) : main_(main), dir_(directory) {
+    QDir().mkpath(directory);
+  }
+
+  // A step runs once `ready` holds (checked every 50 ms, for at most 30 s).
+  void Then(std::function<void()> action, std::function<bool()> ready = [] { return true; }) {
+    steps_.push_back({std::move(action), std::move(ready)});
+  }
+
+  void Start() { QTimer::singleShot(400, this, [this] { Next(); }); }
+
+  void Save(QWidget* widget, const QString& name) {
+    QString path = dir_.filePath(QString("%1-%2.png").arg(++count_, 2, 10, QChar('0')).arg(name));
+    if (!widget->grab().save(path)) qWarning("could not save %s", qPrintable(path));
+    else qInfo("saved %s", qPrintable(path));
+  }
+
+ private:
+  void Next() {
+    if (steps_.empty()) {
+      main_.close();
+      QApplication::quit();
+      return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, waited, poll] {
+      Step& step = steps_.front();
+      if (!step.ready() && waited.elapsed() < 30000) {
+        QTimer::singleShot(50, this, *poll);
+        return;
+      }
+      auto action = std::move(step.action);
+      steps_.pop_front();
+      action();
+      // Let the windows repaint before the next picture.
+      QTimer::singleShot(300, this, [this] { Next(); });
+    };
+    (*poll)();
+  }
+
+  struct Step {
+    std::function<void()> action;
+    std::function<bool()> ready;
+  };
+  MainWindow& main_;
+  QDir dir_;
+  std::deque<Step> steps_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+void StartScreenshotTour(MainWindow& main, const QString& directory) {
+  auto* tour = new Tour(main, directory);
+  tour->setParent(&main);
+  GenerateWindow* generate = main.Generate();
+  auto* button = generate->findChild<QPushButton*>("BitBtn_Button");
+
+  tour->Then([tour, &main] { tour->Save(&main, "main"); });
+  if (!main.SelectedTablePath().isEmpty()) {
+    tour->Then([&main] {
+      main.RunCount().SetValue(5);
+      main.Run();
+    });
+    tour->Then([tour, generate] { tour->Save(generate, "generate"); },
+               [button] { return button->text() == "Done"; });
+    tour->Then([button] { button->click(); });
+    tour->Then([tour, &main] { tour->Save(&main, "main-output"); },
+               [&main] { return main.isVisible(); });
+  }
+  tour->Then([tour, &main] {
+    main.ToggleAuxButtons();
+    tour->Save(&main, "main-aux");
+    main.ToggleAuxButtons();
+  });
+  tour->Then([&main] {
+    main.DebugPrimed = true;
+    main.DebugEnabled = true;
+    main.findChild<QMenu*>("menuDebug")->menuAction()->setVisible(true);
+    auto* menu = main.findChild<QMenu*>("menuDebug");
+    menu->popup(main.mapToGlobal(QPoint(300, 40)));
+  });
+  tour->Then([tour, &main] {
+    auto* menu = main.findChild<QMenu*>("menuDebug");
+    tour->Save(menu, "debug-menu");
+    menu->close();
+  });
+  auto* fontDialog = new QFontDialog(&main);
+  tour->Then([fontDialog] {
+    QFont tahoma("Tahoma");
+    tahoma.setPixelSize(11);
+    fontDialog->setCurrentFont(tahoma);
+    fontDialog->show();
+  });
+  tour->Then([tour, fontDialog] {
+    tour->Save(fontDialog, "font-dialog");
+    fontDialog->close();
+  });
+  auto* printer = new QPrinter;
+  auto* printDialog = new QPrintDialog(printer, &main);
+  tour->Then([printDialog] { printDialog->show(); });
+  tour->Then([tour, printDialog] {
+    tour->Save(printDialog, "print-dialog");
+    printDialog->close();
+  });
+  auto* question = Dialogs::MakeBox(&main, QMessageBox::Question, "Really abort table execution?",
+                                    QMessageBox::Yes | QMessageBox::No);
+  tour->Then([question] { question->show(); });
+  tour->Then([tour, question] {
+    tour->Save(question, "abort-question");
+    question->close();
+  });
+
+  // A run that ends with an error: the error line and the message box.
+  auto* temp = new QTemporaryDir;
+  QString errorTable = temp->filePath("broken.tbl");
+  QFile file(errorTable);
+  if (file.open(QIODevice::WriteOnly)) {
+    QTextStream(&file) << ": A table with a mistake on its third line\n.table main\n.nosuchkeyword here\n";
+    file.close();
+  }
+  auto ended = std::make_shared<bool>(false);
+  QObject::connect(&main, &MainWindow::RunEnded, tour, [ended] { *ended = true; });
+  tour->Then([&main, errorTable, ended] {
+    *ended = false;
+    Dialogs::SetNextAnswer(QMessageBox::Ok);
+    main.RunTable(errorTable);
+  });
+  tour->Then(
+      [tour, &main, temp] {
+        tour->Save(&main, "main-error");
+        auto* box = Dialogs::MakeBox(&main, QMessageBox::Critical, Dialogs::LastMessage(),
+                                     QMessageBox::Ok);
+        box->show();
+        QTimer::singleShot(300, box, [tour, box] {
+          tour->Save(box, "error-message");
+          box->deleteLater();
+        });
+        delete temp;
+      },
+      [ended] { return *ended; });
+  tour->Then([] {}, [] { return true; });
+  tour->Start();
+}
+
+}  // namespace rollwright

@@ -1,0 +1,107 @@
+// The settings file: one table of every section and key with its default, and
+// the typed reading and writing of those keys in the Windows profile-file form.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include <QString>
+
+namespace rollwright {
+
+// One key of the settings file and the text it reads as when it is missing.
+struct SettingKey {
+  const char* section;
+  const char* key;
+  const char* defaultValue;
+};
+
+// Every key the program reads or writes, in the order it reads them (writing
+// follows its own order, see Settings::Save).
+// The default of Directory/File depends on the installation (see
+// Settings::DefaultStartPath) and is filled in when the key is read.
+inline constexpr SettingKey kSettingKeys[] = {
+    {"Directory", "File", ""},
+    {"Buttons", "Table01", ""}, {"Buttons", "Table02", ""}, {"Buttons", "Table03", ""},
+    {"Buttons", "Table04", ""}, {"Buttons", "Table05", ""}, {"Buttons", "Table06", ""},
+    {"Buttons", "Table07", ""}, {"Buttons", "Table08", ""}, {"Buttons", "Table09", ""},
+    {"Buttons", "Table10", ""}, {"Buttons", "Table11", ""}, {"Buttons", "Table12", ""},
+    {"Buttons", "Table13", ""}, {"Buttons", "Table14", ""}, {"Buttons", "Table15", ""},
+    {"Buttons", "Table16", ""}, {"Buttons", "Table17", ""}, {"Buttons", "Table18", ""},
+    {"Buttons", "Table19", ""}, {"Buttons", "Table20", ""},
+    {"Dice", "dA", "1d6"}, {"Dice", "dB", "2d6"}, {"Dice", "dC", "3d6"},
+    {"Dice", "dD", "1d30"}, {"Dice", "dE", "2d10"}, {"Dice", "dF", "1d1000"},
+    {"Chrome", "RetroScreen", "0"},
+    {"Chrome", "Dicepic", "1"},
+    {"Count", "Run", "1"},
+    {"Roll", "DiceRoll", "1"},
+    {"Roll", "AutoTransfer", "0"},
+    {"Roll", "DiceType", ""},
+    {"Roll", "Delay", "100"},
+    {"Roll", "FlipStyle", "1"},
+    {"Default", "ScreenWidth", "80"},
+    {"Default", "TableEditor", "xdg-open"},
+    {"Default", "VerbosePaths", "0"},
+};
+
+inline constexpr int kTableButtonCount = 20;
+inline constexpr int kDiceButtonCount = 6;
+// Longest value the profile functions hand back.
+inline constexpr int kMaxValueLength = 2047;
+
+// Everything the settings file carries from one use of the program to the next.
+struct SettingsValues {
+  QString startPath;                                   // Directory/File
+  std::array<QString, kTableButtonCount> tableButtons; // Buttons/Table01..20
+  std::array<QString, kDiceButtonCount> dice{"1d6", "2d6", "3d6", "1d30", "2d10", "1d1000"};
+  bool retroScreen = false;   // Chrome/RetroScreen
+  bool dicePicture = true;    // Chrome/Dicepic
+  int runCount = 1;           // Count/Run
+  int diceRoll = 0;           // Roll/DiceRoll (0 when there is no settings file)
+  bool autoTransfer = false;  // Roll/AutoTransfer
+  QString diceType;           // Roll/DiceType, written only when not empty
+  int delay = 100;            // Roll/Delay
+  int flipStyle = 1;          // Roll/FlipStyle
+  int screenWidth = 80;       // Default/ScreenWidth
+  QString tableEditor;        // Default/TableEditor
+  bool verbosePaths = false;  // Default/VerbosePaths
+
+  bool operator==(const SettingsValues&) const = default;
+};
+
+class Settings {
+ public:
+  // `path` is the settings file; `defaultStartPath` is what a missing or empty
+  // Directory/File reads as.
+  explicit Settings(QString path, QString defaultStartPath = DefaultStartPath());
+
+  // rollwright.ini beside the executable (the executable's name with ".ini").
+  static QString DefaultFilePath();
+  // The examples folder shipped with the program when there is one, else the
+  // user's home folder; always ending with "/".
+  static QString DefaultStartPath();
+  static const SettingKey& Key(const char* section, const char* key);
+
+  const QString& Path() const { return path_; }
+  bool FileExists() const;
+
+  // Reads every key in order, with the defaults and corrections. A missing,
+  // unreadable or corrupt file never fails: it gives the defaults.
+  SettingsValues Load() const;
+
+  // Writes every key in order into the file's current contents, keeping every
+  // other key and section, and replaces the file in one step. On failure the
+  // file is left as it was and `error` says why.
+  bool Save(const SettingsValues& values, QString* error = nullptr) const;
+
+  // Value conversions of the profile-file form, exposed for tests.
+  static int ParseInteger(const QString& text, int fallback);
+  static QString IntegerText(int value) { return QString::number(value); }
+  static QString BoolText(bool value) { return value ? "1" : "0"; }
+
+ private:
+  QString path_;
+  QString defaultStartPath_;
+};
+
+}  // namespace rollwright

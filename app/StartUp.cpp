@@ -1,0 +1,44 @@
+// Start-up.
+#include "StartUp.h"
+
+#include <QCommandLineParser>
+
+#include "GenerateWindow.h"
+#include "MainWindow.h"
+#include "Settings.h"
+
+namespace rollwright {
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Rollwright: random tables for tabletop games.");
+  parser.addHelpOption();
+  QCommandLineOption settings("settings", "Use FILE as the settings file.", "FILE");
+  QCommandLineOption screenshots("screenshots", "Save pictures of the windows into DIR and quit.",
+                                 "DIR");
+  parser.addOption(settings);
+  parser.addOption(screenshots);
+  CommandLine line;
+  if (!parser.parse(arguments)) {
+    line.error = parser.errorText();
+    return line;
+  }
+  if (parser.isSet("help")) {
+    line.error = parser.helpText();
+    return line;
+  }
+  line.settingsPath = parser.isSet(settings) ? parser.value(settings) : Settings::DefaultFilePath();
+  line.screenshotDir = parser.value(screenshots);
+  return line;
+}
+
+std::unique_ptr<MainWindow> CreateWindows(const QString& settingsPath) {
+  auto main = std::make_unique<MainWindow>(settingsPath);
+  // The preferences dialog, the about box and the dice button dialog join
+  // here, in that order, as they are built.
+  auto* generate = new GenerateWindow(main->Random(), main->ScreenType, main.get());
+  main->SetGenerateWindow(generate);
+  return main;
+}
+
+}  // namespace rollwright

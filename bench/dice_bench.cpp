@@ -1,0 +1,56 @@
+// Dice and expression throughput: terms and expressions evaluated per second.
+#include <benchmark/benchmark.h>
+
+#include "engine.h"
+
+namespace rollwright {
+namespace {
+
+class SilentHost : public EngineHost {
+ public:
+  void AppendOutputLine(std::string_view) override {}
+  void ClearOutput() override {}
+  EnginePreferences Preferences() const override { return {}; }
+};
+
+// An engine prepared as for a run, with one variable for the expressions that read one.
+struct Bench {
+  Bench() {
+    engine.PrepareForEvaluation();
+    engine.AddNewUserVar(U"level", uvInteger);
+    engine.SetUserVarNumber(engine.NumUserVars(), 5);
+  }
+  // Evaluates `text` once per iteration and reports the rate as "evaluations".
+  void Run(benchmark::State& state, const Text& text) {
+    for (auto _ : state) benchmark::DoNotOptimize(engine.PlainEvaluate(text));
+    state.counters["evaluations"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  }
+  SilentHost host;
+  RandomGenerator random{1};
+  Engine engine{host, random};
+};
+
+void BM_DiceThreeD6PlusTwo(benchmark::State& state) { Bench().Run(state, U"<3d6+2>"); }
+BENCHMARK(BM_DiceThreeD6PlusTwo);
+
+void BM_DiceHighestThreeOfFour(benchmark::State& state) { Bench().Run(state, U"<h3|4d6>"); }
+BENCHMARK(BM_DiceHighestThreeOfFour);
+
+void BM_DiceOpenEndedPercentile(benchmark::State& state) { Bench().Run(state, U"<1o100>"); }
+BENCHMARK(BM_DiceOpenEndedPercentile);
+
+// A selection over a thousand dice: a bounded heap of 500 results.
+void BM_DiceKeepHalfOfThousand(benchmark::State& state) { Bench().Run(state, U"<h500|1000d6>"); }
+BENCHMARK(BM_DiceKeepHalfOfThousand);
+
+void BM_ExpressionArithmetic(benchmark::State& state) { Bench().Run(state, U"(12+30)*2-40/8"); }
+BENCHMARK(BM_ExpressionArithmetic);
+
+void BM_ExpressionWithVariableAndDice(benchmark::State& state) {
+  Bench().Run(state, U"{level}*10+<2d6>+(<1d4>+1)*2");
+}
+BENCHMARK(BM_ExpressionWithVariableAndDice);
+
+}  // namespace
+}  // namespace rollwright

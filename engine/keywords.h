@@ -1,0 +1,64 @@
+// Classification tables of the table language: opcode sets the reader tests
+// statements against, constant character sets, and the keyword table's rows.
+#pragma once
+
+#include <span>
+
+#include "engine.h"
+
+namespace rollwright {
+
+// Keywords a file may use before its first table.
+inline constexpr TOpCodeSet ValidKeywordsBeforeTable{
+    OpCodeType::table, OpCodeType::variable, OpCodeType::include,
+    OpCodeType::exclude, OpCodeType::endexc, OpCodeType::noop};
+
+// Statements that may stand behind a condition, chance, otherwise or also keyword.
+inline constexpr TOpCodeSet ValidPredicate{
+    OpCodeType::places,     OpCodeType::defaultplaces, OpCodeType::truncate,
+    OpCodeType::roundvar,   OpCodeType::roll,          OpCodeType::rollover,
+    OpCodeType::over,       OpCodeType::under,         OpCodeType::morethan,
+    OpCodeType::lockout,    OpCodeType::clear,         OpCodeType::resettable,
+    OpCodeType::printout,   OpCodeType::screenout,     OpCodeType::fillin,
+    OpCodeType::timestamp,  OpCodeType::linenumber,    OpCodeType::linewidth,
+    OpCodeType::indent,     OpCodeType::hangindent,    OpCodeType::outdent,
+    OpCodeType::formfeed,   OpCodeType::clearscreen,   OpCodeType::ask,
+    OpCodeType::blankline,  OpCodeType::assignment,    OpCodeType::lookup,
+    OpCodeType::add,        OpCodeType::subtract,      OpCodeType::multiply,
+    OpCodeType::divide,     OpCodeType::square,        OpCodeType::squareroot,
+    OpCodeType::increase,   OpCodeType::decrease,      OpCodeType::forcepos,
+    OpCodeType::forceneg,   OpCodeType::maximize,      OpCodeType::minimize,
+    OpCodeType::constrain,  OpCodeType::assigns,       OpCodeType::joins,
+    OpCodeType::erases,     OpCodeType::spaces,        OpCodeType::reroll,
+    OpCodeType::gosubtable, OpCodeType::gototable,     OpCodeType::return_,
+    OpCodeType::restart,    OpCodeType::stop,          OpCodeType::pause,
+    OpCodeType::noop,       OpCodeType::test};
+
+// Keywords that carry a further statement on the same line.
+inline constexpr TOpCodeSet KeywordsWithPredicates{
+    OpCodeType::chanceeq, OpCodeType::chancele, OpCodeType::chancege,
+    OpCodeType::ifthen,   OpCodeType::ifyes,    OpCodeType::ifno,
+    OpCodeType::otherwise, OpCodeType::also};
+
+// Keywords that end a list.
+inline constexpr TOpCodeSet UnitEnds{OpCodeType::table, OpCodeType::list, OpCodeType::endlist};
+
+// Character sets that never change (the engine holds the ones it fills itself).
+constexpr Engine::TCharSet MakeCharSet(std::u32string_view members) {
+  Engine::TCharSet set;
+  for (char32_t c : members) set.member[c] = true;
+  return set;
+}
+// Characters of a range at the start of a line.
+inline constexpr Engine::TCharSet RangeChars = MakeCharSet(U" -0123456789");
+// Letters that take "an" rather than "a".
+inline constexpr Engine::TCharSet Vowels = MakeCharSet(U"AEIOUaeiou");
+// Characters that may begin an embedded expression.
+inline constexpr Engine::TCharSet LegitExpStart = MakeCharSet(U"(-0123456789<{");
+
+// The keyword table, in the order Xlate searches it.
+std::span<const KeywordTableType> KeywordTable();
+// True for the words NextValidWord skips ("add 3 to gold"); expects lower case.
+bool IsNullWord(TextView word);
+
+}  // namespace rollwright

@@ -1,0 +1,153 @@
+// Variable statements: arithmetic, rounding and limits on number variables,
+// translation of a number through a list, and the text statements.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine.h"
+
+namespace rollwright {
+namespace {
+
+Text NumberForMessage(double value) {
+  char buffer[32];
+  int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return Text(buffer, buffer + length);
+}
+
+}  // namespace
+
+void Engine::ExecuteVariableStatement(const TableLineType& line) {
+  using enum OpCodeType;
+  const int var = UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0;
+  // The variable is read before the expression, except where noted.
+  switch (line.Opcode) {
+    case assignment: StoreNumber(line, var, OperandValue(line, 2), true); break;
+    case add: {
+      double v = VarAsReal(var);
+      StoreNumber(line, var, v + OperandValue(line, 2), true);
+      break;
+    }
+    case subtract: {
+      double v = VarAsReal(var);
+      StoreNumber(line, var, v - OperandValue(line, 2), true);
+      break;
+    }
+    case multiply: {
+      double v = VarAsReal(var);
+      StoreNumber(line, var, OperandValue(line, 2) * v, false);
+      break;
+    }
+    case divide: {
+      double e = OperandValue(line, 2);  // the divisor first
+      if (e == 0) DropDeadOf(erDivideByZero, Text(), CurrentLine);
+      StoreNumber(line, var, VarAsReal(var) / e, false);
+      break;
+    }
+    case square: {
+      double v = VarAsReal(var);
+      StoreNumber(line, var, v * v, false);
+      break;
+    }
+    case squareroot: {
+      double v = VarAsReal(var);
+      if (v < 0)
+        DropDeadOf(erBadArithmetic, U"square root of a negative number (" + NumberForMessage(v) + U")",
+                   CurrentLine);
+      StoreNumber(line, var, std::sqrt(v), false);
+      break;
+    }
+    case increase:
+    case decrease: {
+      double percent = std::fabs(OperandValue(line, 2));  // the percentage first
+      double v = VarAsReal(var);
+      double factor = line.Opcode == increase ? 1 + percent / 100 : 1 - percent / 100;
+      StoreNumber(line, var, v * factor, false);
+      break;
+    }
+    case forcepos: StoreNumber(line, var, std::fabs(VarAsReal(var)), false); break;
+    case forceneg: StoreNumber(line, var, -std::fabs(VarAsReal(var)), false); break;
+    case constrain:
+    case maximize:
+    case minimize: DoConstrain(line, var); break;
+    case truncate:
+      // Only number variables change; any other is left alone without an error.
+      if (UserVar[var].Flavor == uvInteger || UserVar[var].Flavor == uvDecimal)
+        UserVar[var].NumberContent = std::trunc(UserVar[var].NumberContent);
+      break;
+    case roundvar: StoreNumber(line, var, std::nearbyint(VarAsReal(var)), false); break;
+    case lookup: DoLookup(line); break;
+
+    case assigns: UserVar[var].TextContent = CutTo(OperandText(line, 2), kLineTextLimit); break;
+    case joins: {
+      Text joined = TextValue(var) + OperandText(line, 2);
+      UserVar[var].TextContent = CutTo(joined, kLineTextLimit);
+      break;
+    }
+    case erases: UserVar[var].TextContent.clear(); break;
+    case spacebefore:
+    case spaceafter: DoSpaces(line); break;
+    default: break;
+  }
+}
+
+// Stores a computed number, through SetUserVarNumber (so that $roll, $more_rolls
+// and $last_number reach the state they stand for) or directly. A result that
+// is no finite number ends the run instead of spreading through the tables.
+void Engine::StoreNumber(const TableLineType& line, int var, double value, bool throughSet) {
+  if (!std::isfinite(value)) {
+    Text what = FromUtf8(ShowOpcode(line.Opcode));
+    DropDeadOf(erBadArithmetic,
+               std::isnan(value) ? U"the result of " + what + U" is not a number"
+                                 : U"the result of " + what + U" is too large",
+               CurrentLine);
+  }
+  if (throughSet)
+    SetUserVarNumber(var, value);
+  else
+    UserVar[var].NumberContent = value;
+}
+
+// The variable, then the low and high limits; maximize and minimize arrive as
+// a constrain with the other limit at the end of the integer range.
+void Engine::DoConstrain(const TableLineType& line, int var) {
+  double v = VarAsReal(var);
+  double low = OperandValue(line, 2);
+  double high = OperandValue(line, 3);
+  if (high < low) DropDeadOf(erInvalidLimitValues, Text(), CurrentLine);
+  if (v < low)
+    StoreNumber(line, var, low, false);
+  else if (v > high)
+    StoreNumber(line, var, high, false);
+}
+
+void Engine::DoLookup(const TableLineType& line) {
+  const Text& varName = OperandText(line, 1);
+  const Text& listName = OperandText(line, 2);
+  const int list = ListNamed(listName);
+  if (list == ERRORCODE) DropDeadOf(erNoSuchListRT, listName, CurrentLine);
+  const int var = UserVarNamed(varName);
+  if (var == 0) DropDeadOf(erNoSuchUserVar, varName, CurrentLine);
+  if (UserVar[var].Flavor != uvInteger && UserVar[var].Flavor != uvDecimal)
+    DropDeadOf(erWrongUserVarFlavor, UserVar[var].Name, CurrentLine);
+
+  // Every matching line applies, tested against the value read before any of them.
+  const double value = UserVar[var].NumberContent;
+  const int first = ListHeader[list].FirstLine;
+  for (int n = first; n < first + ListHeader[list].NumLines; ++n) {
+    if (ListLine[n].Low <= value && value <= ListLine[n].High)
+      StoreNumber(line, var, PlainEvaluate(ListLine[n].Xlate), true);
+  }
+}
+
+void Engine::DoSpaces(const TableLineType& line) {
+  // More spaces than a text can hold would only be cut off again.
+  const int count = std::clamp(OperandInteger(line, 1), 0, int(kLineTextLimit));
+  const int var = UserVar.Holds(line.Operand2Link) ? line.Operand2Link : 0;
+  Text& text = UserVar[var].TextContent;
+  Text spaces(size_t(count), U' ');
+  text = CutTo(line.Opcode == OpCodeType::spacebefore ? spaces + text : text + spaces,
+               kLineTextLimit);
+}
+
+}  // namespace rollwright

@@ -1,0 +1,39 @@
+// Helpers shared by the desktop program's tests.
+#include "app_test_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "MainWindow.h"
+#include "StartUp.h"
+
+namespace rollwright::testing {
+
+void WriteTextFile(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(contents);
+}
+
+QByteArray ReadTextFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+TableFolder::TableFolder() {
+  QDir fixtures(ROLLWRIGHT_APP_FIXTURES);
+  for (const QString& name : fixtures.entryList({"*.tbl"}, QDir::Files))
+    QFile::copy(fixtures.filePath(name), dir_.filePath(name));
+}
+
+void TableFolder::WriteSettings(const QString& table, const QByteArray& extra) {
+  QByteArray text = "[Directory]\nFile=" + Path(table).toUtf8() + "\n" + extra;
+  WriteTextFile(SettingsPath(), text);
+}
+
+std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath) {
+  return CreateWindows(settingsPath);
+}
+
+}  // namespace rollwright::testing

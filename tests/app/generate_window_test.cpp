@@ -1,0 +1,309 @@
+// Runs through the generation window: to "Done", aborted, ended by an error,
+// closed during a run, and the window's screen styles.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Dialogs.h"
+#include "GenerateWindow.h"
+#include "MainWindow.h"
+#include "OutputPanel.h"
+#include "app_test_support.h"
+
+using namespace rollwright;
+using namespace rollwright::testing;
+
+namespace {
+constexpr int kTimeout = 30000;
+}
+
+class GenerateWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TableFolder> folder_;
+  std::unique_ptr<MainWindow> main_;
+  GenerateWindow* generate_ = nullptr;
+  std::atomic<bool> release_{false};
+  std::atomic<bool> started_{false};
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* found = generate_->findChild<T*>(name);
+    if (!found) qFatal("no control named %s", name);
+    return found;
+  }
+  QPushButton* Button() { return Find<QPushButton>("BitBtn_Button"); }
+  void Open(const QByteArray& extraSettings = {}) {
+    folder_->WriteSettings("simple.tbl", extraSettings);
+    main_ = CreateTestWindows(folder_->SettingsPath());
+    generate_ = main_->Generate();
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+  }
+  // A run that holds until the test releases it (or aborts it).
+  void UseHeldRun(const std::string& lineBeforeHolding = "before holding") {
+    generate_->Controller().SetRunBody([this, lineBeforeHolding](Engine& e, const std::string&) {
+      e.Host().ClearOutput();
+      e.Host().SetButtonState(RunButtonState::Abort);
+      e.Host().AppendOutputLine(lineBeforeHolding);
+      started_ = true;
+      while (!release_) {
+        e.CheckAbort();
+        QThread::msleep(1);
+      }
+      e.Host().SetPhase("Table execution complete.");
+      e.Host().SetButtonState(RunButtonState::Done);
+    });
+  }
+  QStringList Output() { return main_->Output()->Lines(); }
+
+ private slots:
+  void init() {
+    Dialogs::ResetForTest();
+    folder_ = std::make_unique<TableFolder>();
+    release_ = false;
+    started_ = false;
+  }
+  void cleanup() {
+    release_ = true;
+    main_.reset();
+    folder_.reset();
+  }
+
+  void window_as_designed() {
+    Open();
+    QCOMPARE(generate_->windowTitle(), QString("Generate"));
+    QCOMPARE(generate_->size(), QSize(517, 126));
+    QCOMPARE(Find<QLabel>("Label_RunningTable")->text(), QString("Generating..."));
+    QCOMPARE(Find<QLabel>("Label_Progress")->text(), QString("Table processing in progress."));
+    QCOMPARE(Find<QLabel>("Label_TableLines")->text(), QString("... lines read."));
+    QCOMPARE(Button()->text(), QString("&Abort"));
+    QVERIFY(!Button()->isDefault());
+    QStringList screen = Find<QPlainTextEdit>("Memo_Screen")->toPlainText().split('\n');
+    QCOMPARE(screen.size(), 24);
+    QCOMPARE(screen[0].size(), 80);
+    QCOMPARE(screen[23], QString("24"));
+    QCOMPARE(Find<QLineEdit>("Edit_Input")->text(), QString("test of input field"));
+    QVERIFY(!generate_->isVisible());
+  }
+
+  void a_run_goes_to_done_and_enter_closes_the_window() {
+    Open();
+    main_->RunCount().SetValue(3);
+    QTest::keyClick(main_->Output(), Qt::Key_Return);  // Enter runs the selected table
+    QVERIFY(!main_->isVisible());
+    QVERIFY(generate_->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    QCOMPARE(Find<QLabel>("Label_Progress")->text(), QString("Table execution complete."));
+    QCOMPARE(Find<QLabel>("Label_RunningTable")->text(), QString("Generating 3 simple"));
+    QCOMPARE(Find<QLabel>("Label_TableLines")->text(), QString("3 lines read."));
+    QVERIFY(Button()->isDefault());
+    QTest::keyClick(generate_, Qt::Key_Return);
+    QTRY_VERIFY(!generate_->isVisible());
+    QVERIFY(main_->isVisible());
+    QCOMPARE(Output(), QStringList(3, "Hello from the desktop test"));
+    QCOMPARE(Dialogs::MessageCount(), 0);
+    QVERIFY(main_->Output()->hasFocus() || main_->focusWidget() == main_->Output());
+  }
+
+  void abort_stops_a_runaway_run() {
+    Open();
+    UseHeldRun();
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
+    Dialogs::SetNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QCOMPARE(Dialogs::LastMessage(), QString("Really abort table execution?"));
+    QTRY_VERIFY_WITH_TIMEOUT(!generate_->isVisible(), kTimeout);
+    QVERIFY(main_->isVisible());
+    QCOMPARE(Dialogs::MessageCount(), 1);  // the question, no error box
+    QTRY_COMPARE(Output(), QStringList{"before holding"});
+  }
+
+  void answering_no_lets_the_run_finish() {
+    Open();
+    UseHeldRun();
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
+    Dialogs::SetNextAnswer(QMessageBox::No);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    release_ = true;
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    QTest::qWait(200);  // nothing closes the window but Done
+    QVERIFY(generate_->isVisible());
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QTRY_VERIFY(!generate_->isVisible());
+    QVERIFY(main_->isVisible());
+  }
+
+  void closing_during_a_run_waits_for_its_end() {
+    Open();
+    UseHeldRun();
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
+    generate_->close();
+    QTest::keyClick(generate_, Qt::Key_Escape);
+    QVERIFY(generate_->isVisible());
+    QCOMPARE(Dialogs::MessageCount(), 0);  // no question asked
+    release_ = true;
+    // The run ends and the window goes at once instead of showing Done.
+    QTRY_VERIFY_WITH_TIMEOUT(!generate_->isVisible(), kTimeout);
+    QVERIFY(main_->isVisible());
+  }
+
+  void no_second_run_while_one_is_in_progress() {
+    Open();
+    std::atomic<int> runs{0};
+    UseHeldRun();
+    auto held = [this, &runs](Engine& e, const std::string&) {
+      ++runs;
+      started_ = true;
+      while (!release_) QThread::msleep(1);
+      e.Host().SetButtonState(RunButtonState::Done);
+    };
+    generate_->Controller().SetRunBody(held);
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
+    main_->RunTable(folder_->Path("simple.tbl"));
+    main_->ParseOnly();
+    QVERIFY(!generate_->Launch(RunRequest{}));
+    release_ = true;
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    QCOMPARE(runs.load(), 1);
+  }
+
+  void a_run_that_ends_with_an_error_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("engine error: error line and message box")
+        // The error line stands between two lines of the (empty) print buffer.
+        << 1 << QStringList{"before", "", "%% ERROR: Test error raised in simple.tbl at line 4", ""}
+        << "ERROR: Test error raised in simple.tbl at line 4";
+    QTest::newRow("conversion error: message box, no error line")
+        << 2 << QStringList{"before"} << "'1x' is not a valid integer value";
+  }
+  void a_run_that_ends_with_an_error() {
+    QFETCH(int, how);
+    Open();
+    generate_->Controller().SetRunBody([how](Engine& e, const std::string&) {
+      e.Host().ClearOutput();
+      e.Host().AppendOutputLine("before");
+      if (how == 1) e.DropDeadOf(erTestError, U"", 4);
+      e.RaiseConversionError(U"1x");
+    });
+    Dialogs::SetNextAnswer(QMessageBox::Ok);
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(main_->isVisible(), kTimeout);
+    QVERIFY(!generate_->isVisible());
+    QCOMPARE(Button()->text(), QString("&Abort"));  // never became Done
+    QTEST(Output(), "output");
+    QCOMPARE(Dialogs::MessageCount(), 1);
+    QTEST(Dialogs::LastMessage(), "message");
+  }
+
+  void a_table_with_a_mistake_reports_its_line() {
+    Open();
+    Dialogs::SetNextAnswer(QMessageBox::Ok);
+    main_->RunTable(folder_->Path("error.tbl"));
+    QTRY_VERIFY_WITH_TIMEOUT(main_->isVisible(), kTimeout);
+    QCOMPARE(Dialogs::MessageCount(), 1);
+    QCOMPARE(Dialogs::LastMessage(), QString("ERROR: Invalid keyword .nosuchkeyword found in error.tbl at line 3"));
+    QStringList lines = Output();
+    lines.removeAll(QString());
+    QCOMPARE(lines, QStringList{"%% ERROR: Invalid keyword .nosuchkeyword found in error.tbl at line 3"});
+  }
+
+  void debug_runs_set_the_preferences_for_one_run_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("Parse Only") << "ParseOnly" << "parseonly=1 debugcode=1";
+    QTest::newRow("Test Run") << "TestRun" << "parseonly=0 debugcode=1";
+    QTest::newRow("Run") << "Run" << "parseonly=0 debugcode=0";
+  }
+  void debug_runs_set_the_preferences_for_one_run() {
+    QFETCH(QString, command);
+    Open();
+    generate_->Controller().SetRunBody([](Engine& e, const std::string&) {
+      EnginePreferences p = e.Host().Preferences();
+      e.Host().ClearOutput();
+      e.Host().AppendOutputLine("parseonly=" + std::to_string(p.parseonly) +
+                                " debugcode=" + std::to_string(p.debugcode));
+      e.Host().SetButtonState(RunButtonState::Done);
+    });
+    if (command == "ParseOnly") main_->ParseOnly();
+    else if (command == "TestRun") main_->TestRun();
+    else main_->Run();
+    if (command == "ParseOnly") QVERIFY(main_->parseonly && main_->debugcode);
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QTRY_VERIFY(main_->isVisible());
+    QTEST(Output().join(""), "seen");
+    QVERIFY(!main_->parseonly && !main_->debugcode);
+  }
+
+  void running_twice_shows_the_last_state_until_the_next_run_starts() {
+    Open();
+    generate_->Controller().SetRunBody([](Engine& e, const std::string&) {
+      e.Host().SetPhase("Table execution complete.");
+      e.Host().SetButtonState(RunButtonState::Done);
+    });
+    for (int run = 0; run < 2; ++run) {
+      main_->Run();
+      QVERIFY(generate_->isVisible());
+      QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+      QCOMPARE(Find<QLabel>("Label_RunningTable")->text(),
+               "Generating " + folder_->Path("simple.tbl"));
+      QTest::mouseClick(Button(), Qt::LeftButton);
+      QTRY_VERIFY(main_->isVisible());
+    }
+  }
+
+  void screen_styles_data() {
+    QTest::addColumn<QByteArray>("retroSetting");
+    QTest::addColumn<bool>("retro");
+    QTest::newRow("regular from the settings") << QByteArray("0") << false;
+    QTest::newRow("retro from the settings") << QByteArray("1") << true;
+  }
+  void screen_styles() {
+    QFETCH(QByteArray, retroSetting);
+    QFETCH(bool, retro);
+    Open("[Chrome]\nRetroScreen=" + retroSetting + "\n");
+    auto* screen = Find<QPlainTextEdit>("Memo_Screen");
+    auto check = [&](bool expectRetro) {
+      QCOMPARE(generate_->RetroScreen(), expectRetro);
+      QCOMPARE(screen->palette().color(QPalette::Base) == QColor(Qt::black), expectRetro);
+      QCOMPARE(screen->font().family(), QString(expectRetro ? "Courier New" : "Arial"));
+      QCOMPARE(screen->font().bold(), expectRetro);
+      QCOMPARE(screen->font().pixelSize(), 17);
+      QCOMPARE(Find("Label_Cursor")->isVisibleTo(generate_), expectRetro);
+    };
+    check(retro);
+    QTest::mouseDClick(screen->viewport(), Qt::LeftButton);
+    check(!retro);
+    QVERIFY(main_->SaveIniSettings());
+    QCOMPARE(Settings(folder_->SettingsPath(), "/").Load().retroScreen, !retro);
+    QTest::mouseDClick(screen->viewport(), Qt::LeftButton);
+    check(retro);
+  }
+
+  void the_test_statement_writes_to_the_screen() {
+    Open();
+    generate_->Controller().SetRunBody([](Engine& e, const std::string&) {
+      e.Host().ClearScreen();
+      e.Host().AppendScreenLine("first test line");
+      e.Host().AppendScreenLine("second test line");
+      e.Host().SetButtonState(RunButtonState::Done);
+    });
+    main_->Run();
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    QCOMPARE(Find<QPlainTextEdit>("Memo_Screen")->toPlainText(),
+             QString("first test line\nsecond test line"));
+  }
+};
+
+QTEST_MAIN(GenerateWindowTest)
+#include "generate_window_test.moc"

@@ -1,0 +1,387 @@
+// The main window: start-up from the settings file, regions and the resize
+// rule, the "Aux Buttons" column, the hidden debug menu, the output panel's
+// commands (copy, print, font) and closing with an unwritable settings file.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "Dialogs.h"
+#include "GenerateWindow.h"
+#include "MainWindow.h"
+#include "OutputPanel.h"
+#include "app_test_support.h"
+
+using namespace rollwright;
+using namespace rollwright::testing;
+
+namespace {
+
+QStringList Numbered(int count, const QString& stem = "Output line") {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) lines << QString("%1 %2").arg(stem).arg(i);
+  return lines;
+}
+
+QString RunTool(const QString& tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(tool, arguments);
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TableFolder> folder_;
+  std::unique_ptr<MainWindow> main_;
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* found = main_->findChild<T*>(name);
+    if (!found) qFatal("no control named %s", name);
+    return found;
+  }
+  QAction* Action(const char* name) { return Find<QAction>(name); }
+  void Open(const QByteArray& extraSettings = {}) {
+    folder_->WriteSettings("simple.tbl", extraSettings);
+    main_ = CreateTestWindows(folder_->SettingsPath());
+    main_->show();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+  }
+  QSize ClientSize() { return Find("ClientArea")->size(); }
+  void ResizeClient(int width, int height) {
+    QSize frame = main_->size() - ClientSize();
+    main_->resize(QSize(width, height) + frame);
+    QTRY_COMPARE(ClientSize(), QSize(width, height));
+  }
+
+ private slots:
+  void init() {
+    Dialogs::ResetForTest();
+    folder_ = std::make_unique<TableFolder>();
+  }
+  void cleanup() {
+    main_.reset();
+    folder_.reset();
+  }
+
+  void start_up_reads_the_settings() {
+    Open("[Default]\nScreenWidth=120\nTableEditor=gedit\nVerbosePaths=1\n"
+         "[Roll]\nDelay=250\nFlipStyle=3\n[Count]\nRun=42\n[Chrome]\nRetroScreen=1\n");
+    QCOMPARE(main_->windowTitle(), QString("Rollwright"));
+    QCOMPARE(main_->PrefWidth, 120);
+    QCOMPARE(main_->PrefEditor, QString("gedit"));
+    QVERIFY(main_->prefVerbose);
+    QCOMPARE(main_->DelayTime, 250);
+    QCOMPARE(main_->FlipStyle, 3);
+    QCOMPARE(main_->DelayCutoff, 16);
+    QCOMPARE(main_->RunCount().Value(), 42);
+    QVERIFY(!main_->debugcode && !main_->parseonly && !main_->DebugPrimed && !main_->DebugEnabled);
+    QVERIFY(!main_->NumberView);
+    QVERIFY(main_->Generate()->RetroScreen());
+    QCOMPARE(main_->SelectedTablePath(), folder_->Path("simple.tbl"));
+    QVERIFY(Find<QPushButton>("BitBtn_Run")->isEnabled());
+  }
+
+  void closing_writes_what_changed() {
+    Open();
+    main_->RunCount().SetValue(17);
+    main_->PrefWidth = 96;
+    main_->Generate()->SetRetroScreen(true);
+    main_->close();
+    Settings settings(folder_->SettingsPath(), "/start/");
+    SettingsValues v = settings.Load();
+    QCOMPARE(v.runCount, 17);
+    QCOMPARE(v.screenWidth, 96);
+    QVERIFY(v.retroScreen);
+    QCOMPARE(v.startPath, folder_->Path("simple.tbl"));
+  }
+
+  void no_selection_saves_the_folder_with_a_slash() {
+    Open();
+    main_->PointBrowserAt(QFileInfo(folder_->Path("simple.tbl")).absolutePath());
+    QVERIFY(main_->SelectedTablePath().isEmpty());
+    QVERIFY(!Find<QPushButton>("BitBtn_Run")->isEnabled());
+    QVERIFY(main_->SaveIniSettings());
+    QString folder = QFileInfo(folder_->Path("simple.tbl")).absolutePath() + "/";
+    QCOMPARE(Settings(folder_->SettingsPath(), "/start/").Load().startPath, folder);
+  }
+
+  void a_start_path_that_is_gone_opens_its_nearest_folder() {
+    Open();
+    main_->PointBrowserAt(folder_->Path("gone/deeper/missing.tbl"));
+    QCOMPARE(main_->Folder(), QFileInfo(folder_->Path("simple.tbl")).absolutePath() + "/");
+    QVERIFY(main_->SelectedTablePath().isEmpty());
+  }
+
+  void regions_follow_the_resize_rule() {
+    Open();
+    ResizeClient(1016, 804);
+    QCOMPARE(Find("FileListBox1")->height(), 464 + 99);
+    QCOMPARE(Find("Memo_Output")->height(), 478 + 99);
+    QCOMPARE(Find("Panel_Output")->height(), 474 + 99);
+    QCOMPARE(Find("Panel_TableButtons")->y(), 605 + 99);
+    QCOMPARE(Find("Panel_Logo")->y(), 604 + 99);
+    QCOMPARE(Find("DirectoryListBox1")->y(), 498 + 99);
+    QCOMPARE(Find("DriveComboBox1")->y(), 470 + 99);
+    QCOMPARE(Find("Panel_Output")->width(), 784 - 8);
+    // Fixed regions stay where they were designed.
+    QCOMPARE(Find("Panel_SpeedButtons")->geometry(), QRect(254, 64, 760, 30));
+    QCOMPARE(Find("Panel_Dice")->geometry(), QRect(636, 0, 380, 64));
+    QCOMPARE(main_->Designed(), DesignedSizes{});
+  }
+
+  void aux_buttons_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("menu item") << "menu";
+    QTest::newRow("Ctrl+B") << "key";
+  }
+  void aux_buttons() {
+    QFETCH(QString, how);
+    Open();
+    QWidget* aux = Find("Panel_Secret");
+    auto toggle = [&] {
+      if (how == "menu") Action("actionAuxButtons")->trigger();
+      else QTest::keyClick(main_.get(), Qt::Key_B, Qt::ControlModifier);
+    };
+    const int output = Find("Panel_Output")->width();
+    const int memo = Find("Memo_Output")->width();
+    const int description = Find("Panel_Description")->width();
+    QVERIFY(!aux->isVisible());
+
+    toggle();
+    QVERIFY(aux->isVisible());
+    QVERIFY(Action("actionAuxButtons")->isChecked());
+    QCOMPARE(aux->x(), ClientSize().width() - 246);
+    QCOMPARE(Find("Panel_Output")->width(), output - 246);
+
+    toggle();
+    QVERIFY(!aux->isVisible());
+    QVERIFY(!Action("actionAuxButtons")->isChecked());
+    QCOMPARE(Find("Panel_Output")->width(), output);
+    QCOMPARE(Find("Memo_Output")->width(), memo);
+    QCOMPARE(Find("Panel_Description")->width(), description);
+  }
+
+  void aux_panel_stays_at_the_right_edge_when_widened() {
+    Open();
+    Action("actionAuxButtons")->trigger();
+    ResizeClient(1316, 704);
+    QCOMPARE(Find("Panel_Secret")->x(), 1316 - 246);
+    QCOMPARE(Find("Panel_Output")->width(), 784 + (1316 - 1024) - 246);
+  }
+
+  void aux_keypad_sets_the_run_count() {
+    Open();
+    Action("actionAuxButtons")->trigger();
+    QTest::mouseClick(Find<QPushButton>("Button_AuxKeyReset"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("Button_AuxKey1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("Button_AuxKey2"), Qt::LeftButton);
+    QCOMPARE(main_->RunCount().Value(), 12);
+    QTest::mouseClick(Find<QPushButton>("Button_AuxKeyBackspace"), Qt::LeftButton);
+    QCOMPARE(main_->RunCount().Value(), 1);
+  }
+
+  void debug_menu_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("one click, then d") << 1 << "d" << true;
+    QTest::newRow("two clicks disarm, then d") << 2 << "d" << false;
+    QTest::newRow("three clicks, then d") << 3 << "d" << true;
+    QTest::newRow("one click, then upper-case D") << 1 << "D" << false;
+    QTest::newRow("no click, then d") << 0 << "d" << false;
+  }
+  void debug_menu() {
+    QFETCH(int, clicks);
+    QFETCH(QString, typed);
+    Open();
+    for (int i = 0; i < clicks; ++i) QTest::mouseClick(Find("Image_Logo"), Qt::LeftButton);
+    QTest::keyClicks(Find("Memo_Output"), typed);
+    QTEST(Find<QMenu>("menuDebug")->menuAction()->isVisible(), "shown");
+    QTEST(main_->DebugEnabled, "shown");
+  }
+
+  void debug_off_hides_the_menu_and_keeps_the_priming() {
+    Open();
+    QTest::mouseClick(Find("Image_Logo"), Qt::LeftButton);
+    QTest::keyClick(main_.get(), 'd');
+    QVERIFY(Find<QMenu>("menuDebug")->menuAction()->isVisible());
+    Action("actionDebugOff")->trigger();
+    QVERIFY(!Find<QMenu>("menuDebug")->menuAction()->isVisible());
+    QVERIFY(!main_->DebugEnabled);
+    QVERIFY(main_->DebugPrimed);
+  }
+
+  void save_ini_shortcut_works_with_the_menu_hidden() {
+    Open();
+    QFile::remove(folder_->SettingsPath());
+    main_->RunCount().SetValue(33);
+    QVERIFY(!Find<QMenu>("menuDebug")->menuAction()->isVisible());
+    main_->activateWindow();
+    QTest::keyClick(Find("Memo_Output"), Qt::Key_F3, Qt::ControlModifier);
+    QTRY_VERIFY(QFile::exists(folder_->SettingsPath()));
+    QCOMPARE(Settings(folder_->SettingsPath(), "/").Load().runCount, 33);
+  }
+
+  void output_commands_follow_the_contents() {
+    Open();
+    auto* output = main_->Output();
+    auto enabled = [&] {
+      QList<bool> states{Find<QPushButton>("BitBtn_Copy")->isEnabled(),
+                         Find<QPushButton>("BitBtn_Print")->isEnabled(),
+                         Action("actionCopy")->isEnabled(), Action("actionPrint")->isEnabled(),
+                         Action("actionPopupCopy")->isEnabled(), Action("actionPopupPrint")->isEnabled()};
+      return states;
+    };
+    QCOMPARE(enabled(), QList<bool>(6, false));
+    output->AppendLines({""});  // one empty line is still a line
+    QCOMPARE(enabled(), QList<bool>(6, true));
+    output->ClearLines();
+    QCOMPARE(enabled(), QList<bool>(6, false));
+    // The aux column's copy and print never follow.
+    QVERIFY(Find<QPushButton>("Button_AuxCopyOutput")->isEnabled());
+    QVERIFY(Find<QPushButton>("Button_AuxPrintOutput")->isEnabled());
+    QVERIFY(!Action("actionPopupSaveToFile")->isEnabled());
+  }
+
+  void output_panel_is_read_only_without_a_caret() {
+    Open();
+    auto* output = main_->Output();
+    output->AppendLines({"fixed text"});
+    output->setFocus();
+    QTest::keyClicks(output, "typed");
+    QCOMPARE(output->toPlainText(), QString("fixed text"));
+    QCOMPARE(output->cursorWidth(), 0);
+    QVERIFY(output->isReadOnly());
+  }
+
+  void many_lines_are_appended_whole() {
+    Open();
+    QStringList lines = Numbered(100000);
+    main_->Output()->AppendLines(lines.mid(0, 60000));
+    main_->Output()->AppendLines(lines.mid(60000));
+    QCOMPARE(main_->Output()->document()->blockCount(), 100000);
+    QCOMPARE(main_->Output()->Lines(), lines);
+  }
+
+  void copy_puts_every_line_on_the_clipboard_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Copy button") << "BitBtn_Copy";
+    QTest::newRow("Output menu") << "actionCopy";
+    QTest::newRow("popup menu") << "actionPopupCopy";
+    QTest::newRow("aux column") << "Button_AuxCopyOutput";
+  }
+  void copy_puts_every_line_on_the_clipboard() {
+    QFETCH(QString, control);
+    Open();
+    QApplication::clipboard()->clear();
+    QStringList lines{"First line", "", "Third line with ümlauts and a tab\there"};
+    main_->Output()->AppendLines(lines);
+    QByteArray name = control.toLatin1();
+    if (control.startsWith("action")) Action(name.constData())->trigger();
+    else QTest::mouseClick(Find<QPushButton>(name.constData()), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), lines.join('\n'));
+    // The text stays selected.
+    QCOMPARE(main_->Output()->textCursor().selectedText().size(), lines.join('\n').size());
+  }
+
+  void print_writes_every_line_to_a_pdf() {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+      QFAIL("pdftotext and pdfinfo are needed (poppler-utils, scripts/install-deps.sh)");
+    Open();
+    QStringList lines = Numbered(150, "Printed line");
+    lines << QString(300, 'w');  // wider than the page: continues on the next line
+    main_->Output()->AppendLines(lines);
+    const QString pdf = folder_->Path("printout.pdf");
+    bool asked = false;
+    Dialogs::SetNextPrintAnswer([&](QPrinter& printer) {
+      asked = true;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      printer.setPageOrientation(QPageLayout::Landscape);  // the program sets portrait
+      return true;
+    });
+    QTest::mouseClick(Find<QPushButton>("BitBtn_Print"), Qt::LeftButton);
+    QVERIFY(asked);
+    QVERIFY(QFile::exists(pdf));
+
+    QString text = RunTool(pdftotext, {"-layout", pdf, "-"});
+    qsizetype at = 0;
+    for (int i = 0; i < 150; ++i) {
+      QString line = lines[i];
+      qsizetype found = text.indexOf(QRegularExpression(line + "\\s*\\n"), at);
+      QVERIFY2(found >= 0, qPrintable("missing in order: " + line));
+      at = found + line.size();
+    }
+    QCOMPARE(text.count('w'), 300);
+    QString info = RunTool(pdfinfo, {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Title:\\s+Rollwright printout")), qPrintable(info));
+    QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    QVERIFY(pages.hasMatch());
+    QVERIFY(pages.captured(1).toInt() >= 2);  // a full page starts a new one
+    QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
+    QVERIFY(size.hasMatch());
+    QVERIFY2(size.captured(1).toDouble() < size.captured(2).toDouble(), "portrait");
+  }
+
+  void cancelled_print_prints_nothing() {
+    Open();
+    main_->Output()->AppendLines({"something"});
+    const QString pdf = folder_->Path("cancelled.pdf");
+    Dialogs::SetNextPrintAnswer([&](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      return false;
+    });
+    Action("actionPrint")->trigger();
+    QVERIFY(!QFile::exists(pdf));
+  }
+
+  void font_dialog_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  void font_dialog() {
+    QFETCH(bool, confirmed);
+    Open();
+    QFont before = main_->Output()->font();
+    QFont chosen("Liberation Mono");
+    chosen.setPixelSize(20);
+    Dialogs::SetNextFontAnswer(confirmed ? std::optional<QFont>(chosen) : std::nullopt);
+    QTest::keyClick(main_.get(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(main_->Output()->font(), confirmed ? chosen : before);
+  }
+
+  void closing_with_an_unwritable_settings_file_reports_and_closes() {
+    folder_->WriteSettings("simple.tbl");
+    WriteTextFile(folder_->Path("notafolder"), "x");
+    const QString unwritable = folder_->Path("notafolder/rollwright.ini");
+    main_ = CreateTestWindows(unwritable);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    Dialogs::SetNextAnswer(QMessageBox::Ok);
+    QVERIFY(main_->close());
+    QVERIFY(!main_->isVisible());
+    QCOMPARE(Dialogs::MessageCount(), 1);
+    QVERIFY(Dialogs::LastMessage().contains("notafolder"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,340 @@
+// The settings file: defaults, corrections, value forms, keys kept, corrupt
+// files and files that cannot be written.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+#include "Settings.h"
+#include "app_test_support.h"
+
+using namespace rollwright;
+using namespace rollwright::testing;
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QString Path() const { return dir_.filePath("rollwright.ini"); }
+  Settings Make() const { return Settings(Path(), "/start/folder/"); }
+
+ private slots:
+  void init() { QFile::remove(Path()); }
+
+  void missing_file_gives_first_start_values() {
+    SettingsValues v = Make().Load();
+    QCOMPARE(v.startPath, QString("/start/folder/"));
+    for (const QString& b : v.tableButtons) QVERIFY(b.isEmpty());
+    QCOMPARE(v.dice, (std::array<QString, 6>{"1d6", "2d6", "3d6", "1d30", "2d10", "1d1000"}));
+    QCOMPARE(v.runCount, 1);
+    QCOMPARE(v.diceRoll, 0);  // the dice result shows 0 without a settings file
+    QCOMPARE(v.screenWidth, 80);
+    QCOMPARE(v.tableEditor, QString("xdg-open"));
+    QVERIFY(v.dicePicture);
+    QVERIFY(!v.retroScreen);
+  }
+
+  void first_save_writes_every_key_but_dice_type() {
+    Settings settings = Make();
+    QVERIFY(settings.Save(settings.Load()));
+    QString text = QString::fromUtf8(ReadTextFile(Path()));
+    for (const SettingKey& key : kSettingKeys) {
+      bool present = text.contains(QString("%1=").arg(key.key));
+      QCOMPARE(present, QString(key.key) != "DiceType");
+    }
+    QVERIFY(text.contains("DiceRoll=0\n"));
+    // Sections in the order they are written.
+    QStringList order{"[Directory]", "[Buttons]", "[Dice]", "[Count]", "[Roll]", "[Chrome]", "[Default]"};
+    int last = -1;
+    for (const QString& section : order) {
+      int at = text.indexOf(section);
+      QVERIFY2(at > last, qPrintable(section));
+      last = at;
+    }
+  }
+
+  void round_trip_keeps_every_value() {
+    SettingsValues v;
+    v.startPath = "/tables/treasure.tbl";
+    for (int i = 0; i < kTableButtonCount; ++i) v.tableButtons[i] = QString("/t/b%1.tbl").arg(i);
+    v.dice = {"1d4", "2d8", "3d12", "1d2", "4d6", "1d100"};
+    v.retroScreen = true;
+    v.dicePicture = false;
+    v.runCount = 250;
+    v.diceRoll = 17;
+    v.autoTransfer = true;
+    v.diceType = "3d6";
+    v.delay = 200;
+    v.flipStyle = 4;
+    v.screenWidth = 132;
+    v.tableEditor = "gedit --new-window";
+    v.verbosePaths = true;
+    Settings settings = Make();
+    QVERIFY(settings.Save(v));
+    QCOMPARE(settings.Load(), v);
+  }
+
+  void unknown_keys_sections_and_comments_are_kept() {
+    WriteTextFile(Path(),
+                  "; written by hand\n"
+                  "[Directory]\nFile=/old/path/\nRecent=/somewhere/else\n"
+                  "[Window]\nLeft=10\nTop=0x20\n"
+                  "[Default]\nScreenWidth=90\nColour=green\n");
+    Settings settings = Make();
+    SettingsValues v = settings.Load();
+    QCOMPARE(v.screenWidth, 90);
+    v.screenWidth = 100;
+    QVERIFY(settings.Save(v));
+    QString text = QString::fromUtf8(ReadTextFile(Path()));
+    QVERIFY(text.contains("; written by hand"));
+    QVERIFY(text.contains("Recent=/somewhere/else"));
+    QVERIFY(text.contains("[Window]\nLeft=10\nTop=0x20"));
+    QVERIFY(text.contains("Colour=green"));
+    QVERIFY(text.contains("ScreenWidth=100"));
+    QVERIFY(!text.contains("ScreenWidth=90"));
+    QCOMPARE(text.count("[Default]"), 1);
+  }
+
+  void names_match_without_regard_to_case() {
+    WriteTextFile(Path(), "[DEFAULT]\nscreenwidth=120\nTABLEEDITOR=kwrite\n[chrome]\nretroscreen=1\n");
+    Settings settings = Make();
+    SettingsValues v = settings.Load();
+    QCOMPARE(v.screenWidth, 120);
+    QCOMPARE(v.tableEditor, QString("kwrite"));
+    QVERIFY(v.retroScreen);
+    QVERIFY(settings.Save(v));
+    QString text = QString::fromUtf8(ReadTextFile(Path()));
+    QCOMPARE(text.count("screenwidth", Qt::CaseInsensitive), 1);
+    QCOMPARE(text.count("[default]", Qt::CaseInsensitive), 1);
+  }
+
+  void screen_width_values_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("below 10 is corrected") << QByteArray("5") << 80;
+    QTest::newRow("hexadecimal 0x50") << QByteArray("0x50") << 80;
+    QTest::newRow("hexadecimal 0x64") << QByteArray("0x64") << 100;
+    QTest::newRow("upper-case 0X64") << QByteArray("0X64") << 100;
+    QTest::newRow("not a number") << QByteArray("wide") << 80;
+    QTest::newRow("number then letters") << QByteArray("12abc") << 80;
+    QTest::newRow("bare 0x is not hexadecimal") << QByteArray("0x") << 80;
+    QTest::newRow("bad hexadecimal digits") << QByteArray("0xZZ") << 80;
+    QTest::newRow("no upper bound on reading") << QByteArray("500") << 500;
+    QTest::newRow("exactly 10") << QByteArray("10") << 10;
+    QTest::newRow("negative") << QByteArray("-40") << 80;
+    QTest::newRow("empty") << QByteArray("") << 80;
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << 80;
+  }
+  void screen_width_values() {
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    WriteTextFile(Path(), "[Default]\nScreenWidth=" + stored + "\n");
+    QCOMPARE(Make().Load().screenWidth, expected);
+  }
+
+  void integer_forms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("decimal") << "42" << 42;
+    QTest::newRow("signed decimal") << "-7" << -7;
+    QTest::newRow("hexadecimal wraps to 32 bits") << "0xFFFFFFFF" << -1;
+    QTest::newRow("largest int") << "0x7fffffff" << 2147483647;
+    QTest::newRow("too many hexadecimal digits") << "0x1FFFFFFFF" << 99;
+    QTest::newRow("signed hexadecimal") << "0x-5" << 99;
+    QTest::newRow("beyond int") << "2147483648" << 99;
+    QTest::newRow("word") << "many" << 99;
+  }
+  void integer_forms() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(Settings::ParseInteger(text, 99), expected);
+  }
+
+  void table_editor_values_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two characters") << QByteArray("vi") << "xdg-open";
+    QTest::newRow("empty") << QByteArray("") << "xdg-open";
+    QTest::newRow("four characters") << QByteArray("kate") << "xdg-open";
+    QTest::newRow("five characters") << QByteArray("gedit") << "gedit";
+    QTest::newRow("with an argument") << QByteArray("emacs -nw") << "emacs -nw";
+  }
+  void table_editor_values() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    WriteTextFile(Path(), "[Default]\nTableEditor=" + stored + "\n");
+    QCOMPARE(Make().Load().tableEditor, expected);
+  }
+
+  void boolean_values_data() {
+    QTest::addColumn<QByteArray>("retro");
+    QTest::addColumn<QByteArray>("dicepic");
+    QTest::addColumn<bool>("expectedRetro");
+    QTest::addColumn<bool>("expectedDicepic");
+    QTest::newRow("2 is true, 0 is false") << QByteArray("2") << QByteArray("0") << true << false;
+    QTest::newRow("1 and 1") << QByteArray("1") << QByteArray("1") << true << true;
+    QTest::newRow("words read as the defaults") << QByteArray("yes") << QByteArray("no") << false << true;
+    QTest::newRow("hexadecimal 0x10 and 0x0") << QByteArray("0x10") << QByteArray("0x0") << true << false;
+  }
+  void boolean_values() {
+    QFETCH(QByteArray, retro);
+    QFETCH(QByteArray, dicepic);
+    WriteTextFile(Path(), "[Chrome]\nRetroScreen=" + retro + "\nDicepic=" + dicepic + "\n");
+    SettingsValues v = Make().Load();
+    QTEST(v.retroScreen, "expectedRetro");
+    QTEST(v.dicePicture, "expectedDicepic");
+  }
+
+  void booleans_are_written_as_1_and_0() {
+    SettingsValues v;
+    v.autoTransfer = true;
+    v.dicePicture = false;
+    QVERIFY(Make().Save(v));
+    QString text = QString::fromUtf8(ReadTextFile(Path()));
+    QVERIFY(text.contains("AutoTransfer=1\n"));
+    QVERIFY(text.contains("Dicepic=0\n"));
+    QVERIFY(text.contains("VerbosePaths=0\n"));
+  }
+
+  void empty_or_missing_values_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("startPath");
+    QTest::addColumn<int>("diceRoll");
+    QTest::newRow("empty File reads as missing") << QByteArray("[Directory]\nFile=\n") << "/start/folder/" << 1;
+    QTest::newRow("file without the keys") << QByteArray("[Other]\nx=1\n") << "/start/folder/" << 1;
+    QTest::newRow("File kept as written") << QByteArray("[Directory]\nFile=/a/b.tbl\n[Roll]\nDiceRoll=6\n")
+                                          << "/a/b.tbl" << 6;
+  }
+  void empty_or_missing_values() {
+    QFETCH(QByteArray, contents);
+    WriteTextFile(Path(), contents);
+    SettingsValues v = Make().Load();
+    QTEST(v.startPath, "startPath");
+    QTEST(v.diceRoll, "diceRoll");
+  }
+
+  void unusable_values_are_brought_into_range_data() {
+    QTest::addColumn<QByteArray>("roll");
+    QTest::addColumn<int>("flipStyle");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("flip style 0, negative delay") << QByteArray("FlipStyle=0\nDelay=-5\n") << 1 << 0;
+    QTest::newRow("flip style 8") << QByteArray("FlipStyle=8\nDelay=250\n") << 1 << 250;
+    QTest::newRow("flip style 7") << QByteArray("FlipStyle=7\nDelay=0\n") << 7 << 0;
+  }
+  void unusable_values_are_brought_into_range() {
+    QFETCH(QByteArray, roll);
+    WriteTextFile(Path(), "[Roll]\n" + roll);
+    SettingsValues v = Make().Load();
+    QTEST(v.flipStyle, "flipStyle");
+    QTEST(v.delay, "delay");
+  }
+
+  void dice_type_written_only_when_set() {
+    WriteTextFile(Path(), "[Roll]\nDiceType=2d6\n");
+    SettingsValues v = Make().Load();
+    QCOMPARE(v.diceType, QString("2d6"));
+    v.diceType.clear();
+    QVERIFY(Make().Save(v));
+    // The key is not written, so the earlier value stays in the file.
+    QVERIFY(ReadTextFile(Path()).contains("DiceType=2d6"));
+  }
+
+  void long_values_are_cut_to_2047_characters() {
+    QByteArray editor(5000, 'e');
+    WriteTextFile(Path(), "[Default]\nTableEditor=" + editor + "\n");
+    QCOMPARE(Make().Load().tableEditor.size(), kMaxValueLength);
+  }
+
+  void utf8_paths_survive() {
+    SettingsValues v;
+    v.startPath = QString::fromUtf8("/home/jörg/Tabellen/Ärger.tbl");
+    v.tableButtons[3] = QString::fromUtf8("/tables/龍.tbl");
+    QVERIFY(Make().Save(v));
+    SettingsValues back = Make().Load();
+    QCOMPARE(back.startPath, v.startPath);
+    QCOMPARE(back.tableButtons[3], v.tableButtons[3]);
+  }
+
+  void corrupt_files_never_fail_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) binary.append(char((i * 73 + 11) % 256));
+    QTest::newRow("binary noise") << binary;
+    QTest::newRow("NUL bytes") << QByteArray("[Default]\nScreen\0Width=5\n[Count]\nRun=3\n", 39);
+    QTest::newRow("unterminated section") << QByteArray("[Default\nScreenWidth=100\n");
+    QTest::newRow("lines without equals") << QByteArray("[Count]\nRun\n===\n=7\n");
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("very long line") << QByteArray(300000, '[');
+    QTest::newRow("invalid UTF-8") << QByteArray("[Directory]\nFile=/t/\xFF\xFE.tbl\n");
+  }
+  void corrupt_files_never_fail() {
+    QFETCH(QByteArray, contents);
+    WriteTextFile(Path(), contents);
+    Settings settings = Make();
+    SettingsValues v = settings.Load();
+    QVERIFY(v.screenWidth >= 10);
+    QVERIFY(v.tableEditor.size() >= 5);
+    QVERIFY(v.flipStyle >= 1 && v.flipStyle <= 7);
+    QVERIFY(!v.startPath.isEmpty());
+    // Saving over a corrupt file still gives a file that reads back.
+    v.runCount = 42;
+    QVERIFY(settings.Save(v));
+    QCOMPARE(settings.Load().runCount, 42);
+  }
+
+  void unwritable_places_report_and_keep_the_file_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder is a file") << "file";
+    QTest::newRow("folder missing") << "missing";
+    QTest::newRow("read-only folder") << "readonly";
+  }
+  void unwritable_places_report_and_keep_the_file() {
+    QFETCH(QString, kind);
+    QTemporaryDir place;
+    QString path;
+    if (kind == "file") {
+      WriteTextFile(place.filePath("plain"), "x");
+      path = place.filePath("plain/rollwright.ini");
+    } else if (kind == "missing") {
+      path = place.filePath("no/such/folder/rollwright.ini");
+    } else {
+      if (geteuid() == 0) QSKIP("root writes into read-only folders");
+      QDir().mkdir(place.filePath("ro"));
+      path = place.filePath("ro/rollwright.ini");
+      WriteTextFile(path, "[Count]\nRun=7\n");
+      QFile::setPermissions(place.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    Settings settings(path, "/start/");
+    SettingsValues v = settings.Load();
+    v.runCount = 99;
+    QString error;
+    QVERIFY(!settings.Save(v, &error));
+    QVERIFY(!error.isEmpty());
+    if (kind == "readonly") {
+      QCOMPARE(settings.Load().runCount, 7);
+      QFile::setPermissions(place.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+  }
+
+  void saving_replaces_the_file_in_one_step() {
+    // No temporary file is left beside the settings file.
+    QVERIFY(Make().Save(SettingsValues{}));
+    QVERIFY(Make().Save(SettingsValues{}));
+    QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files, QStringList{"rollwright.ini"});
+  }
+
+  void every_key_has_one_row() {
+    for (const SettingKey& a : kSettingKeys) {
+      int rows = 0;
+      for (const SettingKey& b : kSettingKeys)
+        if (QString(a.section) == b.section && QString(a.key) == b.key) ++rows;
+      QCOMPARE(rows, 1);
+    }
+  }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "settings_test.moc"

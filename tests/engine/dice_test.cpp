@@ -1,0 +1,271 @@
+// Dice notation: the parsed record of each term, seeded rolls and the parser's error lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "capture_host.h"
+
+namespace rollwright {
+namespace {
+
+using testing::CaptureHost;
+
+// An engine prepared as for a run, with variables for counts, sides and bonuses,
+// and a running statement on line 7 of test.tbl.
+struct DiceFixture {
+  CaptureHost host;
+  RandomGenerator random;
+  Engine engine{host, random};
+
+  explicit DiceFixture(uint32_t seed = 1) : random(seed) {
+    engine.TableToRun = "test.tbl";
+    engine.PrepareForEvaluation();
+    engine.CurrentLine = 7;
+    Declare(U"n", uvInteger, 3);
+    Declare(U"s", uvInteger, 8);
+    Declare(U"b", uvInteger, 2);
+    Declare(U"frac", uvInteger, 7.9);  // read as a real by dice, then truncated
+    Declare(U"label", uvText, 0);
+  }
+
+  void Declare(const Text& name, UserVarFlavorType flavor, double number) {
+    engine.AddNewUserVar(name, flavor);
+    engine.UserVar[engine.NumUserVars()].NumberContent = number;
+  }
+
+  template <class Action>
+  std::string ErrorLineOf(Action&& action) {
+    try {
+      action();
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.Line(), 7);
+      auto it = std::find_if(host.lines.begin(), host.lines.end(),
+                             [](const std::string& l) { return l.rfind("%% ERROR: ", 0) == 0; });
+      if (it == host.lines.end()) return "(no error line) " + std::string(e.what());
+      return *it;
+    }
+    return "(no error)";
+  }
+};
+
+std::string Shown(const DiceType& d) {
+  static const char* const kTypes[] = {"rfNormal", "rfOpen", "rfOpenLow", "rfOpenHigh"};
+  return "HiLo " + std::to_string(d.HiLo) + ", Number " + std::to_string(d.Number) + ", " +
+         kTypes[d.RollType] + ", Sides " + std::to_string(d.Sides) + ", Op " +
+         std::to_string(d.Op) + ", Bonus " + std::to_string(d.Bonus);
+}
+
+DiceType Dice(int hilo, int number, RollFlavorType type, int sides, int op, int bonus) {
+  DiceType d;
+  d.HiLo = hilo;
+  d.Number = number;
+  d.RollType = type;
+  d.Sides = sides;
+  d.Op = op;
+  d.Bonus = bonus;
+  return d;
+}
+
+struct ParseCase {
+  const char* text;
+  DiceType expected;
+  int finalIndex;
+};
+
+TEST(dice_parser, parses_each_term_into_its_record) {
+  const ParseCase cases[] = {
+      {"<3d6>", Dice(0, 3, rfNormal, 6, 0, 0), 6},
+      {"<d20>", Dice(0, 1, rfNormal, 20, 0, 0), 6},
+      {"<3>", Dice(0, 3, rfNormal, 6, 0, 0), 4},            // a bare count: six-sided dice
+      {"<20+1>", Dice(0, 1, rfNormal, 20, 1, 1), 7},        // before an operator: sides
+      {"<+2>", Dice(0, 1, rfNormal, 6, 1, 2), 5},
+      {"<2d10+5>", Dice(0, 2, rfNormal, 10, 1, 5), 9},
+      {"<4d6-2>", Dice(0, 4, rfNormal, 6, 2, 2), 8},
+      {"<2d6*3>", Dice(0, 2, rfNormal, 6, 3, 3), 8},
+      {"<1d6/4>", Dice(0, 1, rfNormal, 6, 4, 4), 8},
+      {"<2d+1>", Dice(0, 2, rfNormal, 6, 1, 1), 7},         // "d" with nothing after: six sides
+      {"<1d6*0>", Dice(0, 1, rfNormal, 6, 3, 0), 8},
+      {"<1d6*>", Dice(0, 1, rfNormal, 6, 3, 0), 7},
+      {"<1d6/0>", Dice(0, 1, rfNormal, 6, 4, 0), 8},
+      {"<h3|4d6>", Dice(3, 4, rfNormal, 6, 0, 0), 9},
+      {"<l|2d20>", Dice(-1, 2, rfNormal, 20, 0, 0), 9},
+      {"<h0|3d6>", Dice(1, 3, rfNormal, 6, 0, 0), 9},       // a count below 1 keeps one
+      {"<H2|3D8>", Dice(2, 3, rfNormal, 8, 0, 0), 9},       // letters in either case
+      {"<h3|4>", Dice(3, 4, rfNormal, 6, 0, 0), 7},
+      {"<1o100>", Dice(0, 1, rfOpen, 100, 0, 0), 8},
+      {"<1o+100>", Dice(0, 1, rfOpenHigh, 100, 0, 0), 9},
+      {"<1o-100>", Dice(0, 1, rfOpenLow, 100, 0, 0), 9},
+      {"<2o20+3>", Dice(0, 2, rfOpen, 20, 1, 3), 9},
+      {"<{n}d{s}+{b}>", Dice(0, 3, rfNormal, 8, 1, 2), 14},
+      {"<{frac}d6>", Dice(0, 7, rfNormal, 6, 0, 0), 11},    // 7.9 truncated toward zero
+      {"<(2+1)d6>", Dice(0, 3, rfNormal, 6, 0, 0), 10},
+      {"<(2)1d6>", Dice(0, 21, rfNormal, 6, 0, 0), 9},      // digits after a value extend it
+      {"<<1d1+2>d6>", Dice(0, 3, rfNormal, 6, 0, 0), 12},   // a nested term as the count
+      {"<2d<1d1+3>>", Dice(0, 2, rfNormal, 4, 0, 0), 12},   // ... and as the sides
+      {"<(0-2)d6>", Dice(0, -2, rfNormal, 6, 0, 0), 10},
+      {"<2d6x2>", Dice(0, 2, rfNormal, 62, 0, 0), 8},       // "x" is ignored
+      {"< 2 d 6 + 1 >", Dice(0, 2, rfNormal, 6, 1, 1), 14},
+      {"<3d8", Dice(0, 3, rfNormal, 6, 0, 0), 5},           // unclosed: the 8 is dropped
+      {"<2d6> and more", Dice(0, 2, rfNormal, 6, 0, 0), 6},
+      {"<2000000d6>", Dice(0, 2000000, rfNormal, 6, 0, 0), 12},  // refused only when rolled
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    DiceFixture f;
+    int index = 1;
+    DiceType parsed = f.engine.ParseDice(FromUtf8(c.text), index);
+    EXPECT_EQ(Shown(parsed), Shown(c.expected));
+    EXPECT_EQ(index, c.finalIndex);
+  }
+}
+
+TEST(dice_parser, starts_at_the_angle_bracket_where_the_caller_points) {
+  DiceFixture f;
+  int index = 4;
+  DiceType parsed = f.engine.ParseDice(U"2+ <2d10> x", index);
+  EXPECT_EQ(Shown(parsed), Shown(Dice(0, 2, rfNormal, 10, 0, 0)));
+  EXPECT_EQ(index, 10);
+}
+
+struct RollCase {
+  const char* text;
+  uint32_t seed;
+  double expected;
+  const char* why;  // the draws, as the generator's formula gives them
+};
+
+TEST(dice_roll, seeded_rolls_give_exact_results) {
+  const RollCase cases[] = {
+      {"<3d6+2>", 1, 11, "1 6 2, plus 2"},
+      {"<3d6>", 1, 9, "1 6 2"},
+      {"<h3|4d6>", 1, 10, "1 6 2 2: the 1 is dropped"},
+      {"<h5|3d6>", 1, 9, "more kept than rolled keeps all"},
+      {"<l|2d20>", 42, 7, "7 18: the lower"},
+      {"<2d6*3>", 11, 12, "3 1, times 3"},
+      {"<4d6-2>", 11, 12, "3 1 4 6, minus 2"},
+      {"<1d6/4>", 7, 0.5, "2, divided by 4: fractions are kept"},
+      {"<3d1>", 1, 3, "a d1 rolls 1"},
+      {"<1o1>", 1, 1, "an open-ended d1 rolls 1 and ends"},
+      {"<1d2147483647>", 3, 202163720, "the largest die"},
+      {"<0d6+5>", 1, 6, "a count of 0 before d counts as 1: 1, plus 5"},
+      {"<1o100>", 382, 229, "99 97 33: a rising chain"},
+      {"<1o100>", 1, -83, "4 87: a falling chain"},
+      {"<1o100>", 734, -52, "4 1 55: low rolls keep falling"},
+      {"<1o+100>", 1, 4, "4: upward only, a low roll is just 4"},
+      {"<1o+100>", 31, 174, "98 76: rising"},
+      {"<1o-100>", 31, 98, "98: downward only, a high roll is just 98"},
+      {"<1o-100>", 1, -83, "4 87: falling"},
+      // The hot range is 5% of the sides, halves to even, at least 1.
+      {"<1o50>", 30, 48, "48: d50's hot range is 2 (2.5 to even), so 48 is not hot"},
+      {"<1o50>", 97, 3, "3: not in the low hot range 1-2"},
+      {"<1o70>", 62, 100, "67 33: d70's hot range is 4 (3.5 to even), so 67 rises"},
+      {"<1o70>", 30, 66, "66: just below the hot range"},
+      {"<1o30>", 30, 57, "29 28: d30's hot range is 2"},
+      {"<1o10>", 29, 11, "10 1: d10's hot range is at least 1"},
+      {"<1o10>", 1, -8, "1 9: falling"},
+      {"<h3|2000d6>", 1, 18, "more than 1000 dice, highest three"},
+      {"<l1500|2000d6>", 1, 4150, "the lowest 1500 of 2000"},
+      {"<h1200|2000d100>", 5, 84940, "the highest 1200 of 2000"},
+      {"<l3|2000o20>", 9, -57, "open-ended, the lowest three of 2000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " seed " + std::to_string(c.seed) + ": " + c.why);
+    DiceFixture f(c.seed);
+    int index = 1;
+    EXPECT_DOUBLE_EQ(f.engine.DiceRoll(FromUtf8(c.text), index), c.expected);
+  }
+}
+
+TEST(dice_roll, a_count_of_zero_or_less_rolls_no_dice) {
+  DiceFixture f;
+  EXPECT_DOUBLE_EQ(f.engine.RollDice(Dice(0, 0, rfNormal, 6, 1, 5)), 5);
+  EXPECT_DOUBLE_EQ(f.engine.RollDice(Dice(2, -3, rfOpen, 6, 0, 0)), 0);
+  EXPECT_EQ(f.random.State(), 1u);  // nothing was drawn
+}
+
+TEST(dice_roll, every_face_of_a_d6_appears_and_nothing_else) {
+  DiceFixture f;
+  std::set<double> faces;
+  for (int i = 0; i < 600; ++i) faces.insert(f.engine.RollDice(Dice(0, 1, rfNormal, 6, 0, 0)));
+  EXPECT_EQ(faces, (std::set<double>{1, 2, 3, 4, 5, 6}));
+}
+
+struct DiceErrorCase {
+  const char* text;
+  std::string message;
+};
+
+TEST(dice_parser, errors_end_the_run_with_their_line) {
+  const std::string issue = "Expression evaluator issue: ";
+  const DiceErrorCase cases[] = {
+      {"<>", issue + "Premature end of line"},
+      {"<h>", issue + "Premature end of line"},
+      {"<h3>", issue + "Premature end of line"},
+      {"<3d6d6>", issue + "D or O when not LFstart/LFnum"},
+      {"<h2d6>", issue + "D or O when not LFstart/LFnum"},
+      {"<1d6+2+3>", issue + "+-*/ found where it should not be"},
+      {"<h+2>", issue + "+-*/ found where it should not be"},
+      {"<2|4d6>", issue + "| not follwing H or L"},
+      {"<3h2|4d6>", issue + "H or L not first character in line"},
+      {"<2d6l>", issue + "H or L not first character in line"},
+      {"<", issue + "End of string, no there there"},
+      {"<1o", issue + "TestNextChar trying to check after end"},
+      {"<1d6/0>", issue + "Dividing by zero"},
+      {"<1d6/>", issue + "Dividing by zero"},
+      {"<{n>", issue + "No closing } in {n>"},
+      {"<{nosuch}d6>", "%% Invalid user variable index: 0"},
+      {"<{label}d6>", "Incorrect user var type, user var number 10"},
+      {"<(0-3)+1>", issue + "Die with fewer than one side"},
+      {"<(", issue + "String empty or string length < Index in expression evaluator"},
+      {"<2000000d6>", "Limit exceeded: more than 1000000 dice in one dice term"},
+      {"<1000000000d6>", "Limit exceeded: more than 1000000 dice in one dice term"},
+      {"<99999999999999999999d6>", "Limit exceeded: more than 1000000 dice in one dice term"},
+      {"<(1000*1000*1000*1000)>", "Limit exceeded: more than 1000000 dice in one dice term"},
+      {"<1d2147483648>", "Limit exceeded: more than 2147483647 sides on a die"},
+      {"<1d6+2147483648>", "Limit exceeded: dice bonus above 2147483647"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    DiceFixture f;
+    int index = 1;
+    EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(c.text), index); }),
+              "%% ERROR: " + c.message + " in test.tbl at line 7");
+  }
+}
+
+TEST(dice_parser, empty_text_or_start_beyond_the_end_is_an_error) {
+  const std::string line =
+      "%% ERROR: Expression evaluator issue: String empty or string length < Index in dice "
+      "string in test.tbl at line 7";
+  DiceFixture f;
+  int index = 1;
+  EXPECT_EQ(f.ErrorLineOf([&] { f.engine.ParseDice(U"", index); }), line);
+  DiceFixture g;
+  index = 5;
+  EXPECT_EQ(g.ErrorLineOf([&] { g.engine.ParseDice(U"<3d6", index); }), line);
+}
+
+TEST(dice_parser, deeply_nested_terms_end_the_run) {
+  DiceFixture f;
+  std::string deep = std::string(5000, '<') + "1d6";
+  int index = 1;
+  EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(deep), index); }),
+            "%% ERROR: Limit exceeded: expressions and dice terms nested more than 256 deep in "
+            "test.tbl at line 7");
+  EXPECT_EQ(f.engine.EvalDepth, 0);
+}
+
+TEST(dice_roll, records_outside_the_notation_are_refused_or_defined) {
+  DiceFixture f;
+  EXPECT_EQ(f.ErrorLineOf([&] { f.engine.RollDice(Dice(0, 2, rfNormal, 0, 0, 0)); }),
+            "%% ERROR: Expression evaluator issue: Die with fewer than one side in test.tbl at "
+            "line 7");
+  DiceFixture g;
+  EXPECT_DOUBLE_EQ(g.engine.RollDice(Dice(0, 4, rfOpenHigh, 1, 0, 0)), 4);
+  EXPECT_DOUBLE_EQ(g.engine.RollDice(Dice(0, 4, rfOpenLow, 1, 0, 0)), 4);
+}
+
+}  // namespace
+}  // namespace rollwright

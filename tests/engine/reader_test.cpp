@@ -1,0 +1,426 @@
+// The table file reader: golden parse-only listings, reading errors, include
+// files, conversion errors, aborts and the line counter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "capture_host.h"
+
+namespace rollwright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaptureHost;
+using testing::RunFile;
+using testing::RunSource;
+
+const fs::path kFixtures = fs::path(ROLLWRIGHT_FIXTURES) / "reader";
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A folder of table files for one test, removed when the test ends.
+class TempTree {
+ public:
+  TempTree() {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() /
+            ("rollwright-reader-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(root_);
+  }
+  ~TempTree() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  std::string Write(const std::string& relative, const std::string& contents) {
+    fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    return path.string();
+  }
+  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
+
+ private:
+  fs::path root_;
+};
+
+// The error line of a run that ended with one: it stands between two empty lines.
+std::string ErrorLine(const testing::RunResult& result) {
+  return result.lines.size() >= 2 ? result.lines[result.lines.size() - 2] : std::string();
+}
+
+// Runs a file with an engine the test can look into afterwards.
+struct Inspected {
+  CaptureHost host;
+  RandomGenerator random{1};
+  Engine engine{host, random};
+  std::string error;
+  RunEndKind kind = RunEndKind::Error;
+  bool finished = false;
+
+  explicit Inspected(const std::string& path, long long abortAfterChecks = -1) {
+    host.prefs.parseonly = host.prefs.debugcode = true;
+    host.abortAfterChecks = abortAfterChecks;
+    engine.TableToRun = engine.OriginalTableName = path;
+    try {
+      engine.ProcessTable(path);
+      finished = true;
+    } catch (const EngineError& e) {
+      error = e.what();
+      kind = e.Kind();
+    }
+  }
+  bool AnyFileOpen() const {
+    for (int slot = 0; slot <= MAXINCLUDEDEPTH; ++slot)
+      if (engine.TableFiles[slot].IsOpen()) return true;
+    return false;
+  }
+};
+
+// ---- Golden listings ---------------------------------------------------------
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kFixtures))
+    if (entry.is_regular_file() && entry.path().extension() == ".tbl")
+      names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class reader_golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(reader_golden, parse_only_trace_and_listing_match_the_expected_file) {
+  fs::path table = kFixtures / (GetParam() + ".tbl");
+  std::vector<std::string> expected = ReadLines(kFixtures / (GetParam() + ".expected"));
+  ASSERT_FALSE(expected.empty()) << "missing " << GetParam() << ".expected";
+  auto result = RunFile(table.string(), {.parseOnly = true});
+  for (size_t i = 0; i < std::min(expected.size(), result.lines.size()); ++i)
+    EXPECT_EQ(result.lines[i], expected[i]) << "at output line " << i + 1;
+  EXPECT_EQ(result.lines.size(), expected.size()) << testing::Joined(result.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden, ::testing::ValuesIn(FixtureNames()),
+                         [](const auto& info) { return info.param; });
+
+TEST(reader_text, windows_1252_and_utf8_files_read_to_the_same_tables) {
+  auto cp1252 = RunFile((kFixtures / "encoding_cp1252.tbl").string(), {.parseOnly = true});
+  auto utf8 = RunFile((kFixtures / "encoding_utf8.tbl").string(), {.parseOnly = true});
+  ASSERT_TRUE(cp1252.finished) << cp1252.error;
+  EXPECT_EQ(cp1252.lines, utf8.lines);
+  EXPECT_NE(std::find(utf8.lines.begin(), utf8.lines.end(), "TABLE: café, entries: 0/1"),
+            utf8.lines.end());
+}
+
+// ---- Reading errors ----------------------------------------------------------
+
+struct ReadingErrorCase {
+  const char* name;
+  const char* source;
+  const char* errorLine;
+};
+
+const ReadingErrorCase kReadingErrors[] = {
+    {"range_before_first_table", "1-6 Goblin\n",
+     "%% ERROR: Range found before first .Table in test.tbl at line 1"},
+    {"plain_text_before_first_table", ": notes\nHello there\n",
+     "%% ERROR: Invalid keyword Hello found in test.tbl at line 2"},
+    {"statement_before_first_table", ".Print hi\n",
+     "%% ERROR: Keyword .Print not valid before first .Table in test.tbl at line 1"},
+    {"unknown_keyword", ".table a\n\n.Bogus x\n",
+     "%% ERROR: Invalid keyword .Bogus found in test.tbl at line 3"},
+    {"auto_entry_without_even_roll", ".table a\n.roll 1d6\n.e Sword\n",
+     "%% ERROR: Invalid keyword .e found in test.tbl at line 3"},
+    {"statement_beginning_with_another_character", ".table a\n\xC3\x89cole\n",
+     "%% ERROR: Invalid keyword undefined found in test.tbl at line 2"},
+    {"duplicate_table_in_other_case", ".table Loot\n.table LOOT\n",
+     "%% ERROR: There is already a table named LOOT in test.tbl at line 2"},
+    {"duplicate_variable", ".var gold\n.table a\n.var Gold\n",
+     "%% ERROR: There is already a variable named Gold in test.tbl at line 3"},
+    {"variable_type_is_case_sensitive", ".var gold Decimal\n",
+     "%% ERROR: Invalid user variable type: Decimal in test.tbl at line 1"},
+    {"variable_named_like_a_system_variable", ".var $gold\n",
+     "%% ERROR: Bad user variable name: $gold in test.tbl at line 1"},
+    {"range_without_statement", ".table a\n1 - 5\n",
+     "%% ERROR: No valid command found after range \"1-5\" in test.tbl at line 2"},
+    {"list_line_without_value", ".table a\n.list c\n3\n",
+     "%% ERROR: No valid command found after range \"3\" in test.tbl at line 3"},
+    {"condition_without_statement", ".table a\n.var x\n.if x = 5\n",
+     "%% ERROR: No command found after .if x = 5 in test.tbl at line 3"},
+    {"otherwise_without_statement", ".table a\n.otherwise\n",
+     "%% ERROR: No command found after .otherwise in test.tbl at line 2"},
+    {"table_header_behind_condition", ".table a\n.ifyes x .table b\n",
+     "%% ERROR: Keyword table not valid after .if or .chanceof in test.tbl at line 2"},
+    {"statement_behind_predicate_begins_with_digit", ".table a\n.also 5 more\n",
+     "%% ERROR: Invalid keyword also found in test.tbl at line 2"},
+    {"chance_line_runs_out_of_words", ".table a\n.chanceof\n",
+     "%% ERROR: Not enough valid words found in test.tbl at line 2"},
+    {"chance_without_roll", ".table a\n.chanceof 3 to\n",
+     "%% ERROR: Not enough valid words found in test.tbl at line 2"},
+    {"duplicate_list", ".table a\n.list Hues\n1 red\n.list HUES\n2 blue\n",
+     "%% ERROR: There is already a list named HUES in test.tbl at line 4"},
+    {"text_in_a_list", ".table a\n.list Hues\n1 red\nblue\n",
+     "%% ERROR: Invalid line in list Hues in test.tbl at line 4"},
+    {"statement_in_a_list", ".table a\n.list Hues\n.print red\n",
+     "%% ERROR: Invalid line in list Hues in test.tbl at line 3"},
+    {"unknown_keyword_in_a_list", ".table a\n.list Hues\n.colour red\n",
+     "%% ERROR: Invalid keyword .colour found in test.tbl at line 3"},
+    {"statement_runs_out_of_words", ".table a\n.set gold to\n",
+     "%% ERROR: Not enough valid words found in test.tbl at line 2"},
+};
+
+class reading_error : public ::testing::TestWithParam<ReadingErrorCase> {};
+
+TEST_P(reading_error, ends_the_run_with_its_error_line) {
+  const ReadingErrorCase& c = GetParam();
+  auto result = RunSource(c.source, {.parseOnly = true});
+  ASSERT_FALSE(result.finished);
+  EXPECT_EQ(result.kind, RunEndKind::Error);
+  EXPECT_EQ(ErrorLine(result), c.errorLine) << testing::Joined(result.lines);
+  EXPECT_EQ(result.lines.back(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, reading_error, ::testing::ValuesIn(kReadingErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Conversion errors -------------------------------------------------------
+
+struct ConversionCase {
+  const char* name;
+  const char* source;
+  const char* message;
+};
+
+const ConversionCase kConversions[] = {
+    {"list_range_word", ".table a\n.list c\n1x-3 gold\n", "'x' is not a valid integer value"},
+    {"auto_entry_weight", ".table a\n.roll even\n.5x Sword\n", "'5x' is not a valid integer value"},
+    {"over_bound", ".table a\n.over high reroll\n", "'high' is not a valid integer value"},
+    {"lockout_bound", ".table a\n.lockout 7 nine\n", "'nine' is not a valid integer value"},
+    {"line_number_value", ".table a\n.linenumber ten\n", "'ten' is not a valid integer value"},
+};
+
+class conversion_error : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(conversion_error, ends_the_run_without_an_error_line) {
+  const ConversionCase& c = GetParam();
+  auto result = RunSource(c.source, {.parseOnly = true});
+  ASSERT_FALSE(result.finished);
+  EXPECT_EQ(result.kind, RunEndKind::ConversionError);
+  EXPECT_EQ(result.error, c.message);
+  for (const std::string& line : result.lines) EXPECT_EQ(line.rfind("%%", 0), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, conversion_error, ::testing::ValuesIn(kConversions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(conversion_error, inside_an_include_file_closes_every_open_file) {
+  TempTree tree;
+  tree.Write("inner.tbl", ".list c\n1 one\n2-x two\n");
+  Inspected run(tree.Write("top.tbl", ".table a\n.include inner\n"));
+  EXPECT_EQ(run.kind, RunEndKind::ConversionError);
+  EXPECT_EQ(run.error, "'x' is not a valid integer value");
+  EXPECT_FALSE(run.AnyFileOpen());
+  EXPECT_EQ(run.engine.TFtop, 0);
+}
+
+// ---- Include files -------------------------------------------------------------
+
+TEST(reader_include, nested_names_resolve_from_the_top_file_folder) {
+  TempTree tree;
+  tree.Write("parts/a.tbl", ".table A\n.include parts/b\n");
+  tree.Write("parts/b.tbl", ".table B\nFrom b\n");
+  tree.Write("parts/parts/b.tbl", ".table Wrong\n");
+  auto result = RunFile(tree.Write("top.tbl", ".table Top\n.include parts/a\n"), {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), "TABLE: b, entries: 0/1"),
+            result.lines.end());
+  EXPECT_EQ(std::find(result.lines.begin(), result.lines.end(), "TABLE: wrong, entries: 0/0"),
+            result.lines.end());
+}
+
+TEST(reader_include, before_the_first_table_the_name_is_used_as_written) {
+  TempTree tree;
+  tree.Write("common", ".var danger\n");
+  tree.Write("common.tbl", ".var wrong\n");
+  auto result = RunFile(tree.Write("top.tbl", ".include common\n.table t\n"), {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), "#6: danger (uvInteger)"),
+            result.lines.end());
+}
+
+TEST(reader_include, a_missing_file_is_reported_at_the_include_line) {
+  TempTree tree;
+  tree.Write("mid.tbl", ".table Mid\n: comment\n.include gone\n");
+  auto result = RunFile(tree.Write("top.tbl", ".table Top\n.include mid\n"), {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(result),
+            "%% ERROR: No such file: " + tree.Path("gone.tbl") + " in top.tbl at line 3");
+}
+
+TEST(reader_include, a_folder_is_not_a_table_file) {
+  TempTree tree;
+  tree.Write("folder.tbl/inside.tbl", ".table x\n");
+  auto result = RunFile(tree.Write("top.tbl", ".table t\n.include folder\n"), {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(result),
+            "%% ERROR: No such file: " + tree.Path("folder.tbl") + " in top.tbl at line 2");
+}
+
+TEST(reader_include, a_file_over_the_size_limit_ends_the_run) {
+  TempTree tree;
+  std::string huge = tree.Write("huge.tbl", "");
+  fs::resize_file(huge, kMaxTableFileBytes + 1);  // sparse: costs no disk space
+  auto result = RunFile(tree.Write("top.tbl", ".table t\n.include huge\n"), {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(result), "%% ERROR: Limit exceeded: table file larger than 64 MiB: " + huge +
+                                   " in top.tbl at line 2");
+}
+
+TEST(reader_include, seven_open_files_are_read_and_an_eighth_is_refused) {
+  TempTree tree;
+  // top includes f2, which includes f3, ... up to f7: seven files open at once.
+  for (int k = 2; k <= 6; ++k)
+    tree.Write("f" + std::to_string(k) + ".tbl", "Line of f" + std::to_string(k) +
+                                                     "\n.include f" + std::to_string(k + 1) + "\n");
+  tree.Write("f7.tbl", "Deepest\n");
+  std::string top = tree.Write("top.tbl", ".table t\n.include f2\n");
+  auto fine = RunFile(top, {.parseOnly = true});
+  ASSERT_TRUE(fine.finished) << testing::Joined(fine.lines);
+
+  tree.Write("f7.tbl", "Deepest\n: one more\n.include f8\n");
+  tree.Write("f8.tbl", "Too deep\n");
+  auto deep = RunFile(top, {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(deep), "%% ERROR: INCLUDE greater than 7 files in top.tbl at line 3");
+}
+
+TEST(reader_include, errors_name_the_line_within_the_file_being_read) {
+  TempTree tree;
+  tree.Write("inner.tbl", ".table Inner\nOne\nTwo\n.bogus\n");
+  tree.Write("fine.tbl", ".table Fine\nOne\n");
+  auto inner = RunFile(tree.Write("top.tbl", ".table t\n.include inner\n"), {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(inner), "%% ERROR: Invalid keyword .bogus found in top.tbl at line 4");
+  auto after = RunFile(tree.Write("top2.tbl", ".table t\n\n.include fine\n.bogus\n"),
+                       {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(after), "%% ERROR: Invalid keyword .bogus found in top2.tbl at line 4");
+}
+
+TEST(reader_include, exclusion_is_set_only_by_the_top_file) {
+  TempTree tree;
+  tree.Write("inner.tbl", ".exclude\n.table Inner\nRead\n");
+  auto result = RunFile(tree.Write("top.tbl", ".table t\n.include inner\n"), {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), "TABLE: inner, entries: 0/1"),
+            result.lines.end());
+}
+
+TEST(reader_include, consecutive_includes_keep_the_entries_of_the_table_before) {
+  TempTree tree;
+  tree.Write("v1.tbl", ".var one\n");
+  tree.Write("v2.tbl", ".var two\n");
+  auto result = RunFile(tree.Write("top.tbl", ".table t\n1 x\n2 y\n.include v1\n.include v2\n"),
+                        {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), "TABLE: t, entries: 0/2"),
+            result.lines.end())
+      << testing::Joined(result.lines);
+}
+
+// ---- Reading loop ----------------------------------------------------------------
+
+TEST(reader_loop, a_table_header_after_a_list_is_read_again_exactly_once) {
+  auto result = RunSource(".table a\n.list c\n1 x\n.table b\nAfter\n.list d\n2 y\n.list e\n3 z\n",
+                          {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), "TABLE> .table b"), 1);
+  EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), "LIST> .list e"), 1);
+  for (const char* line : {"TABLE: b, entries: 0/1", "LIST: d", "2, 2, y", "LIST: e", "3, 3, z"})
+    EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), line), result.lines.end()) << line;
+}
+
+TEST(reader_loop, a_list_header_on_the_last_line_declares_no_list) {
+  auto result = RunSource(".table a\n.list c", {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_EQ(std::find(result.lines.begin(), result.lines.end(), "LIST: c"), result.lines.end());
+}
+
+TEST(reader_loop, an_even_roll_is_completed_when_a_list_ends_the_table) {
+  auto result = RunSource(".table a\n.roll even\n.e x\n.2 y\n.list c\n1 z\n", {.parseOnly = true});
+  ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
+  EXPECT_NE(std::find(result.lines.begin(), result.lines.end(),
+                      "    line 1(1) OpCode: roll, Operand1 (text): <1d3>, (other) , (other)  "
+                      "(source: .roll even)"),
+            result.lines.end())
+      << testing::Joined(result.lines);
+}
+
+TEST(reader_loop, a_list_ends_the_auto_entries_of_the_table_before_it) {
+  auto result = RunSource(".table a\n.roll even\n.e x\n.list c\n1 z\n.endlist\n.e y\n",
+                          {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(result), "%% ERROR: Invalid keyword .e found in test.tbl at line 7");
+}
+
+TEST(reader_loop, a_weight_beyond_the_number_range_is_refused) {
+  auto result = RunSource(".table a\n.roll even\n.2147483647 x\n.1 y\n", {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(result),
+            "%% ERROR: Limit exceeded: auto entries numbered beyond 2147483647 in test.tbl at line 4");
+}
+
+TEST(reader_loop, statements_keep_the_line_numbers_of_their_own_file) {
+  TempTree tree;
+  tree.Write("inner.tbl", ": inner\nInner text\n");
+  Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n"));
+  ASSERT_TRUE(run.finished) << run.error;
+  ASSERT_EQ(run.engine.NumTableLines(), 3);
+  EXPECT_EQ(run.engine.TableLine[1].SourceLine, 2);
+  EXPECT_EQ(run.engine.TableLine[2].SourceLine, 2);
+  EXPECT_EQ(run.engine.TableLine[3].SourceLine, 5);
+  EXPECT_EQ(run.engine.CumulativeLineNum, 7);
+}
+
+// Records the line counter; recycled lines must not be counted again.
+class CountingHost : public CaptureHost {
+ public:
+  void SetLineCounter(std::string_view text) override { counters.emplace_back(text); }
+  bool LetMessagesThrough() override {
+    ++letThrough;
+    return CaptureHost::LetMessagesThrough();
+  }
+  std::vector<std::string> counters;
+  int letThrough = 0;
+};
+
+TEST(reader_loop, counts_every_line_read_once) {
+  CountingHost host;
+  host.prefs.parseonly = true;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  std::string path = testing::WriteTempFile("count.tbl", ".table a\n.list c\n1 x\n.table b\n\nText\n");
+  engine.TableToRun = engine.OriginalTableName = path;
+  engine.ProcessTable(path);
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 6; ++n) expected.push_back(std::to_string(n) + " lines read.");
+  EXPECT_EQ(host.counters, expected);
+  EXPECT_EQ(host.letThrough, 6 + 2);  // once per line, plus the driver's phase changes
+}
+
+TEST(reader_loop, an_abort_stops_reading_without_an_error_line) {
+  TempTree tree;
+  tree.Write("inner.tbl", ".table Inner\nOne\nTwo\nThree\n");
+  // The driver's first check passes; the reader's third line read sees the abort.
+  Inspected run(tree.Write("top.tbl", ".table t\n.include inner\nNever\n"), 3);
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.kind, RunEndKind::Aborted);
+  EXPECT_FALSE(run.AnyFileOpen());
+  EXPECT_EQ(run.engine.TFtop, 0);
+  for (const std::string& line : run.host.lines) EXPECT_EQ(line.rfind("%%", 0), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rollwright

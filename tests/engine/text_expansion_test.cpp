@@ -1,0 +1,540 @@
+// Text expansion: every embedded form and escape, the pending article and case
+// requests, and the table calls that join the line being built.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "capture_host.h"
+
+namespace rollwright {
+namespace {
+
+using testing::CaptureHost;
+using testing::RunSource;
+
+// An engine ready to expand text: system variables, a few user variables, the
+// output state of a fresh run.
+struct ExpansionBench {
+  CaptureHost host;
+  RandomGenerator random;
+  Engine engine{host, random};
+
+  explicit ExpansionBench(uint32_t seed = 1) : random(seed) {
+    engine.TableToRun = "/tables/Expand.tbl";
+    Engine& e = engine;
+    e.AddNewUserVar(U"$roll", uvInteger);
+    e.SVroll = e.NumUserVars();
+    e.AddNewUserVar(U"$RollText", uvText);
+    e.SVrolltext = e.NumUserVars();
+    e.AddNewUserVar(U"$more_rolls", uvInteger);
+    e.SVmore_rolls = e.NumUserVars();
+    e.AddNewUserVar(U"$last_number", uvInteger);
+    e.SVlast_number = e.NumUserVars();
+    e.AddNewUserVar(U"$table_name", uvText);
+    e.SVtable_name = e.NumUserVars();
+    e.ResetOutputForRun();
+    e.CurrentLine = 12;
+
+    Number(U"gold", uvInteger, 7);
+    Number(U"one", uvInteger, 1);
+    Number(U"neg", uvInteger, -5);
+    Number(U"frac", uvInteger, 7.9);
+    Number(U"huge", uvInteger, 1e12);
+    Number(U"X", uvInteger, 4);  // a one-letter name, stored as "x"
+    Number(U"price", uvDecimal, 2.5);
+    Number(U"tiny", uvDecimal, -0.001);
+    Number(U"third", uvDecimal, 1.0 / 3.0);
+    Number(U"wide", uvDecimal, 1234567890123.0);
+    Number(U"mid", uvDecimal, 123456789012.345);
+    Words(U"fruit", U"orange");
+    Words(U"name", U"bob");
+    Words(U"empty", U"");
+  }
+
+  void Number(const Text& name, UserVarFlavorType flavor, double value) {
+    engine.AddNewUserVar(name, flavor);
+    engine.UserVar[engine.NumUserVars()].NumberContent = value;
+  }
+  void Words(const Text& name, const Text& value) {
+    engine.AddNewUserVar(name, uvText);
+    engine.UserVar[engine.NumUserVars()].TextContent = value;
+  }
+  std::string Expand(const Text& text) { return ToUtf8(engine.ExpandTextPlus(text)); }
+};
+
+// The pending requests that expansion leaves for the next text.
+struct Pending {
+  char32_t hanging = NULLCHAR;
+  std::u32string stored;
+  bool upper = false, lower = false;
+};
+
+struct ExpandCase {
+  const char* name;
+  std::u32string input;
+  std::string expected;
+  int number = 2;            // the last number before
+  int numberAfter = INT_MIN; // INT_MIN: unchanged
+  Pending before{};
+  Pending after{};
+  char32_t lastChar = NULLCHAR;  // LastChar before
+};
+
+class expansion : public ::testing::TestWithParam<ExpandCase> {};
+
+TEST_P(expansion, writes_the_text_and_leaves_the_pending_requests) {
+  const ExpandCase& c = GetParam();
+  ExpansionBench bench;
+  Engine& e = bench.engine;
+  e.SetLastNumber(c.number);
+  e.LastChar = c.lastChar;
+  e.Hanging_N = c.before.hanging;
+  e.StoredWhitespace = c.before.stored;
+  e.UpperFlag = c.before.upper;
+  e.LowerFlag = c.before.lower;
+
+  EXPECT_EQ(bench.Expand(c.input), c.expected);
+  EXPECT_EQ(ToUtf8(e.ExpandedString), c.expected) << "the result also stays in ExpandedString";
+  int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
+  EXPECT_EQ(e.EffectiveNumber, numberAfter);
+  EXPECT_EQ(e.Hanging_N, c.after.hanging);
+  EXPECT_EQ(ToUtf8(e.StoredWhitespace), ToUtf8(c.after.stored));
+  EXPECT_EQ(e.UpperFlag, c.after.upper);
+  EXPECT_EQ(e.LowerFlag, c.after.lower);
+  if (!c.expected.empty()) {
+    EXPECT_EQ(e.LastChar, FromUtf8(c.expected).back());
+  }
+}
+
+const ExpandCase kExpandCases[] = {
+    {"literal_text_is_copied", U"plain words, no forms", "plain words, no forms"},
+    // Parenthesised expressions and the last number.
+    {"one_arrow", U"(1) arrow\\s", "1 arrow", 5, 1},
+    {"three_arrows", U"(3) arrow\\s", "3 arrows", 5, 3},
+    {"typed_number_keeps_last_number", U"3 arrow\\s", "3 arrow", 1},
+    {"sum", U"(2+3)", "5", 0, 5},
+    {"half_up_to_even", U"(7/2)", "4", 0, 4},
+    {"half_down_to_even", U"(5/2)", "2", 0, 2},
+    {"half_of_one_is_zero", U"(1/2)", "0", 9, 0},
+    {"negative_half_to_even", U"(-5/2)", "-2", 0, -2},
+    {"negative_half_away_to_even", U"(-7/2)", "-4", 0, -4},
+    {"fraction_below_half", U"(9/4)", "2", 0, 2},
+    {"fraction_above_half", U"(11/4)", "3", 0, 3},
+    {"prose_parenthesis_is_literal", U"(a)", "(a)"},
+    {"parenthesis_then_space_is_literal", U"( 2)", "( 2)"},
+    {"parenthesis_last_in_text", U"x(", "x("},
+    {"open_parenthesis_consumes_one_more", U"(3 apples)", "3apples)", 0, 3},
+    {"two_open_levels_consume_two_more", U"((3 xy", "3y", 0, 3},
+    {"text_after_closing_parenthesis", U"a(2))b", "a2)b", 0, 2},
+    {"value_replaces_value", U"(2)(3).", "3.", 0, 3},
+    {"expression_with_variable", U"(1+{gold}) gp", "8 gp", 0, 8},
+    {"leading_zeros_use_the_number_before", U"\\3{gold}", "07", 12, 7},
+    // Variables.
+    {"integer_variable", U"{gold} coin\\s", "7 coins", 1, 7},
+    {"integer_variable_of_one", U"{one} coin\\s", "1 coin", 3, 1},
+    {"name_case_does_not_matter", U"{GOLD}", "7", 0, 7},
+    {"one_letter_name_any_case", U"{X}{x}", "44", 0, 4},
+    {"negative_integer", U"{neg}", "-5", 0, -5},
+    {"integer_fraction_dropped", U"{frac}", "7", 0, 7},
+    {"integer_beyond_last_number", U"{huge}", "1000000000000", 0, INT_MAX},
+    {"decimal_two_places", U"{price}", "2.50", 0, 2},
+    {"decimal_negative_rounds_to_zero", U"{tiny}", "0.00", 5, 0},
+    {"decimal_third", U"{third}", "0.33", 5, 0},
+    {"decimal_twelve_digits", U"{mid}", "123456789012.00", 0, INT_MAX},
+    {"decimal_beyond_twelve_digits", U"{wide}", "1.23456789012E12", 0, INT_MAX},
+    {"text_variable_keeps_last_number", U"{fruit}", "orange", 6},
+    {"empty_text_variable", U"'{empty}'x", "''x", 6},
+    // Article requests.
+    {"an_apple", U"a\\n apple", "an apple"},
+    {"a_pear", U"a\\n pear", "a pear"},
+    {"n_follows_case_of_x", U"a\\n X-ray", "aN X-ray"},
+    {"upper_article", U"A\\N ELF", "AN ELF"},
+    {"n_follows_the_next_letter", U"a\\n Elf", "aN Elf"},
+    {"lone_x_before_space", U"a\\n x y", "an x y"},
+    {"x_last_in_text", U"a\\n x", "a x"},
+    {"x_before_last_dash", U"a\\n x-", "a x-"},
+    {"tab_is_held_whitespace", U"a\\n\t\tegg", "an\t\tegg"},
+    {"variable_drops_request", U"a\\n {fruit}", "a orange"},
+    {"expression_drops_request", U"a\\n (2) eggs", "a 2 eggs", 0, 2},
+    {"prose_parenthesis_drops_request", U"a\\n (apple)", "a (apple)"},
+    {"escape_does_not_settle", U"a\\n \\Cegg", "an Egg"},
+    {"request_left_pending", U"a\\n", "a", 2, INT_MIN, {}, {U'n', U""}},
+    {"whitespace_held_while_pending", U"a\\n  ", "a", 2, INT_MIN, {}, {U'n', U"  "}},
+    {"n_from_earlier_text_takes_the_letters_case", U"owl", "n owl", 2, INT_MIN, {U'N', U" "}},
+    {"pending_whitespace_grows", U" \t", "", 2, INT_MIN, {U'n', U" "}, {U'n', U"  \t"}},
+    {"new_request_forgets_whitespace", U"a\\n \\n egg", "an egg", 2, INT_MIN, {}, {}},
+    // Case flags.
+    {"capital_the", U"\\Cthe end", "The end"},
+    {"lower_the", U"\\cTHE", "tHE"},
+    {"capital_non_ascii", U"\\C\u00e9t\u00e9", "\u00c9t\u00e9"},
+    {"flag_waits_past_variable", U"\\C{name}", "bob", 2, INT_MIN, {}, {NULLCHAR, U"", true}},
+    {"space_after_value_uses_flag", U"\\C{name} x", "bob x"},
+    {"flag_waits_past_expression", U"\\C(4)", "4", 2, 4, {}, {NULLCHAR, U"", true}},
+    {"later_flag_wins", U"\\C\\cABC", "aBC"},
+    {"flag_from_earlier_text", U"word", "Word", 2, INT_MIN, {NULLCHAR, U"", true}},
+    {"article_value_uses_flag", U"a\\n \\C{fruit}", "a orange"},
+    // Literal characters and dropped escapes.
+    {"backslash", U"a\\\\b", "a\\b"},
+    {"escaped_specials", U"\\{\\(\\<\\+\\~", "{(<+~"},
+    {"unknown_escapes_vanish", U"a\\0\\1\\[\\]\\}\\>\\)\\qb", "ab"},
+    {"trailing_backslash_dropped", U"abc\\", "abc"},
+    {"closing_brackets_are_literal", U"a]b}c>d)", "a]b}c>d)"},
+    {"space_escape", U"a\\_b", "a b"},
+    {"space_escape_after_space", U"a \\_b", "a b"},
+    {"space_escape_after_earlier_space", U"\\_x", "x", 2, INT_MIN, {}, {}, U' '},
+    // Plural endings that look back across texts.
+    {"plural_after_earlier_x", U"\\s", "es", 2, INT_MIN, {}, {}, U'x'},
+    {"plural_after_earlier_h_without_c", U"\\s", "s", 2, INT_MIN, {}, {}, U'h'},
+    {"plural_after_ch", U"ch\\s", "ches"},
+    {"plural_of_lone_z", U"z\\s", "zzes"},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, expansion, ::testing::ValuesIn(kExpandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The agreement escapes with the last number 1 and with other numbers.
+struct AgreementCase {
+  std::u32string input;
+  std::string one, other;
+};
+
+TEST(expansion_agreement, follows_the_last_number_and_the_escape_letter_case) {
+  const AgreementCase cases[] = {
+      {U"arrow\\s", "arrow", "arrows"},  {U"box\\s", "box", "boxes"},
+      {U"witch\\s", "witch", "witches"}, {U"dish\\s", "dish", "dishes"},
+      {U"bath\\s", "bath", "baths"},     {U"quiz\\s", "quiz", "quizzes"},
+      {U"buzz\\s", "buzz", "buzzes"},    {U"bus\\s", "bus", "buses"},
+      {U"day\\s", "day", "days"},        {U"walk\\z", "walks", "walk"},
+      {U"push\\z", "pushes", "push"},    {U"potato\\e", "potato", "potatoes"},
+      {U"pon\\y", "pony", "ponies"},     {U"wol\\f", "wolf", "wolves"},
+      {U"kni\\w", "knife", "knives"},    {U"fung\\i", "fungus", "fungi"},
+      {U"m\\an", "man", "men"},          {U"chil\\d", "child", "children"},
+      {U"dat\\m", "datum", "data"},      {U"f\\ot", "foot", "feet"},
+      {U"t\\oth", "tooth", "teeth"},     {U"ha\\v", "has", "have"},
+      {U"there \\r", "there is", "there are"},
+      {U"BOX\\S", "BOX", "BOXES"},       {U"BOX\\s", "BOX", "BOXes"},
+      {U"QUIZ\\S", "QUIZ", "QUIZZES"},   {U"WALK\\Z", "WALKS", "WALK"},
+      {U"PON\\Y", "PONY", "PONIES"},     {U"WOL\\F", "WOLF", "WOLVES"},
+      {U"CHIL\\D", "CHILD", "CHILDREN"}, {U"THERE \\R", "THERE IS", "THERE ARE"},
+      {U"F\\OT", "FOOT", "FEET"},        {U"POTATO\\E", "POTATO", "POTATOES"},
+  };
+  for (const auto& c : cases) {
+    for (int n : {1, 2, 3, 0, -1}) {
+      SCOPED_TRACE(ToUtf8(c.input) + " with N = " + std::to_string(n));
+      ExpansionBench bench;
+      bench.engine.SetLastNumber(n);
+      EXPECT_EQ(bench.Expand(c.input), n == 1 ? c.one : c.other);
+    }
+  }
+}
+
+TEST(expansion_agreement, ordinal_suffixes) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "st"},   {2, "nd"},   {3, "rd"},   {4, "th"},   {11, "th"},  {12, "th"},
+      {13, "th"},  {21, "st"},  {22, "nd"},  {23, "rd"},  {111, "th"}, {112, "th"},
+      {0, "th"},   {101, "st"}, {1002, "nd"}, {-1, "th"}, {-2, "th"},  {-21, "th"},
+  };
+  for (const auto& [n, suffix] : cases) {
+    SCOPED_TRACE(n);
+    ExpansionBench bench;
+    bench.engine.SetLastNumber(n);
+    EXPECT_EQ(bench.Expand(U"\\t"), suffix);
+    EXPECT_EQ(bench.Expand(U"\\T"), ToUtf8(UpperCase(FromUtf8(suffix))));
+  }
+  ExpansionBench bench;
+  bench.engine.SetLastNumber(3);
+  EXPECT_EQ(bench.Expand(U"\\T"), "RD");
+  EXPECT_EQ(bench.Expand(U"(22)\\t"), "22nd");
+}
+
+TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
+  const std::tuple<std::u32string, int, std::string> cases[] = {
+      {U"\\3", 7, "00"},    {U"\\3", 1234, ""},  {U"\\3", -5, "0"},   {U"\\3", 100, ""},
+      {U"\\3", -10, ""},    {U"\\2", 5, "0"},    {U"\\2", 10, ""},    {U"\\9", 1, "00000000"},
+  };
+  for (const auto& [input, n, expected] : cases) {
+    SCOPED_TRACE(ToUtf8(input) + " with N = " + std::to_string(n));
+    ExpansionBench bench;
+    bench.engine.SetLastNumber(n);
+    EXPECT_EQ(bench.Expand(input), expected);
+  }
+}
+
+TEST(expansion_escapes, list_comma_follows_the_current_tables_rolls_to_go) {
+  ExpansionBench bench;
+  Engine& e = bench.engine;
+  e.TableHeader.Add();
+  e.CurrentTable = 1;
+  e.TableHeader[1].RollsToGo = 2;
+  EXPECT_EQ(bench.Expand(U"gem\\,"), "gem, ");
+  e.TableHeader[1].RollsToGo = 0;
+  EXPECT_EQ(bench.Expand(U"gem\\,"), "gem");
+}
+
+TEST(expansion_escapes, joining_flags_follow_the_trailing_plus) {
+  ExpansionBench bench;
+  Engine& e = bench.engine;
+  e.TrailingPlus = true;
+  e.AppendFlag = false;
+  bench.Expand(U"\\+");
+  EXPECT_TRUE(e.AppendFlag);
+  e.TrailingPlus = false;
+  bench.Expand(U"x");
+  EXPECT_FALSE(e.AppendFlag);
+}
+
+TEST(expansion_state, last_char_survives_an_empty_start) {
+  ExpansionBench bench;
+  Engine& e = bench.engine;
+  bench.Expand(U"box");
+  EXPECT_EQ(e.LastChar, U'x');
+  bench.Expand(U"\\C");  // writes nothing: LastChar keeps its value
+  EXPECT_EQ(e.LastChar, U'x');
+  e.SetLastNumber(2);
+  EXPECT_EQ(bench.Expand(U"\\s"), "es");  // the pending capital does not touch suffixes
+  EXPECT_TRUE(e.UpperFlag);
+}
+
+TEST(expansion_state, expanding_its_own_result_reads_the_input_first) {
+  ExpansionBench bench;
+  Engine& e = bench.engine;
+  bench.Expand(U"{gold} x");
+  EXPECT_EQ(ToUtf8(e.ExpandTextPlus(e.ExpandedString)), "7 x");
+}
+
+TEST(expansion_helpers, add_to_expanded_keeps_the_last_char) {
+  ExpansionBench bench;
+  Engine& e = bench.engine;
+  e.ExpandedString.clear();
+  e.LastChar = U'q';
+  e.AddToExpanded(U"");
+  EXPECT_EQ(e.LastChar, U'q');  // still empty: nothing to take
+  e.AddToExpanded(U"ab");
+  EXPECT_EQ(e.LastChar, U'b');
+  EXPECT_EQ(ToUtf8(e.ExpandedString), "ab");
+}
+
+TEST(expansion_helpers, suffix_takes_the_case_of_an_ascii_capital) {
+  EXPECT_EQ(Engine::Suffix(U'S', U"es"), U"ES");
+  EXPECT_EQ(Engine::Suffix(U's', U"ES"), U"es");
+  EXPECT_EQ(Engine::Suffix(U'3', U"Th"), U"th");
+  EXPECT_EQ(Engine::Suffix(U'\u00c9', U"n"), U"n");  // only "A" to "Z" count as capitals
+}
+
+TEST(expansion_helpers, sub_pos_counts_from_the_start_position) {
+  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 2), 4);
+  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 5), 1);
+  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 6), 0);
+  EXPECT_EQ(Engine::SubPos(U'x', U"[abc]", 1), 0);
+  EXPECT_EQ(Engine::SubPos(U'a', U"aXa", 2), 2);
+  EXPECT_EQ(Engine::SubPos(U'a', U"", 1), 0);
+}
+
+// Rolls predicted with the same generator the engine uses.
+int PredictRoll(RandomGenerator& g, int dice, int sides) {
+  int total = 0;
+  for (int k = 0; k < dice; ++k) total += int(g.Draw(uint32_t(sides))) + 1;
+  return total;
+}
+
+TEST(expansion_dice, angle_terms_roll_and_set_the_last_number) {
+  for (uint32_t seed : {1u, 7u, 12345u}) {
+    SCOPED_TRACE(seed);
+    ExpansionBench bench(seed);
+    RandomGenerator predict(seed);
+    int roll = PredictRoll(predict, 1, 6);
+    EXPECT_EQ(bench.Expand(U"<1d6> arrow\\s"),
+              std::to_string(roll) + " arrow" + (roll == 1 ? "" : "s"));
+    EXPECT_EQ(bench.engine.EffectiveNumber, roll);
+
+    int sum = PredictRoll(predict, 2, 6) + PredictRoll(predict, 1, 4);
+    EXPECT_EQ(bench.Expand(U"<2d6>+<1d4>."), std::to_string(sum) + ".");
+
+    // The word stops at whitespace: "<3d6" rolls, the rest is literal text.
+    int three = PredictRoll(predict, 3, 6);
+    EXPECT_EQ(bench.Expand(U"<3d6 + 2>"), std::to_string(three) + " + 2>");
+
+    int tens = PredictRoll(predict, 1, 10);
+    std::string ordinal = tens == 1 ? "st" : tens == 2 ? "nd" : tens == 3 ? "rd" : "th";
+    EXPECT_EQ(bench.Expand(U"the <1d10>\\t"), "the " + std::to_string(tens) + ordinal);
+  }
+}
+
+TEST(expansion_dice, article_before_a_roll_is_dropped) {
+  ExpansionBench bench(3);
+  RandomGenerator predict(3);
+  int roll = PredictRoll(predict, 1, 8);
+  EXPECT_EQ(bench.Expand(U"a\\n <1d8>"), "a " + std::to_string(roll));
+  EXPECT_EQ(bench.engine.Hanging_N, NULLCHAR);
+}
+
+// Errors end the run through the error path with the exact message.
+struct ErrorCase {
+  const char* name;
+  std::u32string input;
+  ErrorType code;
+  std::string message;
+};
+
+TEST(expansion_errors, end_the_run_with_the_exact_message) {
+  const ErrorCase cases[] = {
+      {"undefined variable", U"a {nothing} b", erInvalidUserVar,
+       "ERROR: Invalid user variable nothing in Expand.tbl at line 12"},
+      {"unclosed brace", U"a {gold", erInvalidUserVar,
+       "ERROR: Invalid user variable  in Expand.tbl at line 12"},
+      {"empty braces", U"{}", erInvalidUserVar,
+       "ERROR: Invalid user variable  in Expand.tbl at line 12"},
+      {"lone angle bracket", U"1 < 2", erEvalExIssue,
+       "ERROR: Expression evaluator issue: End of string, no there there in Expand.tbl at line 12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpansionBench bench;
+    try {
+      bench.Expand(c.input);
+      ADD_FAILURE() << "no error";
+    } catch (const EngineError& err) {
+      EXPECT_EQ(err.Code(), c.code);
+      EXPECT_EQ(std::string(err.what()), c.message);
+    }
+  }
+}
+
+TEST(expansion_errors, a_number_variable_without_a_finite_value_is_refused) {
+  for (UserVarFlavorType flavor : {uvInteger, uvDecimal}) {
+    ExpansionBench bench;
+    bench.Number(U"wild", flavor, std::numeric_limits<double>::infinity());
+    try {
+      bench.Expand(U"{wild}");
+      ADD_FAILURE() << "no error";
+    } catch (const EngineError& err) {
+      EXPECT_EQ(std::string(err.what()),
+                "ERROR: Invalid arithmetic result: wild in Expand.tbl at line 12");
+    }
+  }
+}
+
+TEST(expansion_limits, expanded_text_is_bounded) {
+  const std::string message =
+      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line 12";
+  {
+    ExpansionBench bench;
+    Text atLimit(1'000'000, U'a');
+    EXPECT_EQ(bench.engine.ExpandTextPlus(atLimit).size(), 1'000'000u);
+  }
+  {
+    ExpansionBench bench;  // one literal character too many
+    try {
+      bench.engine.ExpandTextPlus(Text(1'000'001, U'a'));
+      ADD_FAILURE() << "no error";
+    } catch (const EngineError& err) {
+      EXPECT_EQ(err.Code(), erLimitExceeded);
+      EXPECT_EQ(std::string(err.what()), message);
+    }
+  }
+  {
+    ExpansionBench bench;  // a value that crosses the limit
+    try {
+      bench.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}");
+      ADD_FAILURE() << "no error";
+    } catch (const EngineError& err) {
+      EXPECT_EQ(std::string(err.what()), message);
+    }
+  }
+}
+
+// ---- Whole runs: table calls join the line being built -----------------------
+
+struct RunCase {
+  const char* name;
+  std::string source;
+  std::vector<std::string> expected;
+  int count = 1;
+};
+
+class expansion_runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(expansion_runs, produce_the_expected_lines) {
+  const RunCase& c = GetParam();
+  auto result = RunSource(c.source, {.count = c.count, .seed = 42});
+  ASSERT_TRUE(result.finished) << result.error << "\n" << testing::Joined(result.lines);
+  EXPECT_EQ(result.lines, c.expected) << testing::Joined(result.lines);
+}
+
+const RunCase kRunCases[] = {
+    {"called_output_joins_the_line",
+     ".table Main\nYou meet a [Monster] here.\n.table Monster\nbig\norc\n",
+     {"You meet a bigorc here."}},
+    {"called_output_settles_the_article",
+     ".table Main\nYou find a\\n [Fruit].\n.table Fruit\norange\n",
+     {"You find an orange."}},
+    {"called_output_takes_the_capital",
+     ".table Main\n\\C[Race] warriors\n.table Race\norc\n",
+     {"Orc warriors"}},
+    {"table_names_ignore_case",
+     ".table Main\n[FRUIT]!\n.table Fruit\npear\n",
+     {"pear!"}},
+    {"plural_looks_at_the_called_output",
+     ".table Main\n(2) [Thing]\\s\n.table Thing\n\\Cbox\n",
+     {"2 Boxes"}},
+    {"list_comma_between_results",
+     ".table Main\ngem\\,\n",
+     {"gem, ", "gem, ", "gem"}, 3},
+    {"list_comma_in_a_repeated_gosub",
+     ".table Main\nLoot: +\n.gosub Items 3\n.table Items\n+gem\\,+\n",
+     {"Loot: gem, gem, gem"}},
+    {"caller_table_restored_after_call",
+     ".table Main\n[Sub]\\,\n.table Sub\nx\n",
+     {"x, ", "x"}, 2},
+    {"more_rolls_restored_after_call",
+     ".table Main\n[Sub]{$more_rolls}\n.table Sub\nx\n",
+     {"x2", "x1", "x0"}, 3},
+    {"joining_plus_survives_a_call",
+     ".table Main\na[Sub]+\nb\n.table Sub\nx\n",
+     {"axb"}},
+    {"nested_calls_join",
+     ".table Main\n'[A]'\n.table A\n(1) [B] (3)\n.table B\nx\n",
+     {"'1 x 3'"}},
+    {"variables_and_articles_in_a_run",
+     ".variable gold\n.variable fruit text\n.table Main\n.set gold 3\n.text fruit is apple\n"
+     "{gold} coin\\s and a\\n {fruit}, a\\n ogre\n",
+     {"3 coins and a apple, an ogre"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, expansion_runs, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RunErrorCase {
+  const char* name;
+  std::string source;
+  std::string errorLine;
+  std::string lineBefore;  // what was already in the line being built
+};
+
+TEST(expansion_run_errors, undefined_tables_and_runaway_calls_end_the_run) {
+  const RunErrorCase cases[] = {
+      {"undefined table", ".table Main\nsee [Nowhere] now\n",
+       "%% ERROR: No such table as  Nowhere  called during run in test.tbl at line 2", "see "},
+      {"unclosed bracket", ".table Main\nsee [Main now\n",
+       "%% ERROR: No such table as    called during run in test.tbl at line 2", "see "},
+      {"self call", ".table Main\nx[Main]\n",
+       "%% ERROR: Recursion too deep in table Main in test.tbl at line 2", std::string(63, 'x')},
+      {"undefined variable after a call", ".table Main\nsee [Sub] {nothing}\n.table Sub\nx\n",
+       "%% ERROR: Invalid user variable nothing in test.tbl at line 2", "see x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = RunSource(c.source);
+    ASSERT_FALSE(result.finished);
+    std::vector<std::string> tail = {c.lineBefore, c.errorLine, ""};
+    ASSERT_GE(result.lines.size(), 3u) << testing::Joined(result.lines);
+    EXPECT_EQ(std::vector<std::string>(result.lines.end() - 3, result.lines.end()), tail)
+        << testing::Joined(result.lines);
+  }
+}
+
+}  // namespace
+}  // namespace rollwright
