@@ -110,7 +110,6 @@ void MainWindow::BuildRegions() {
   loading->setGeometry(300, 220, 220, 30);
   loading->hide();
   connect(output_, &OutputPanel::HoldsLineChanged, this, &MainWindow::UpdateOutputCommands);
-  output_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   QFrame* picker = Placeholder(client_, "Panel_FilePicker", {0, 65, 249, 640});
   Placeholder(picker, "FileListBox1", {0, 0, 247, 464}, QFrame::StyledPanel);

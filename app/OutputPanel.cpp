@@ -1,66 +1,284 @@
 // The output panel.
 #include "OutputPanel.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTextLayout>
 
 namespace rollwright {
 
-OutputPanel::OutputPanel(QWidget* parent) : QPlainTextEdit(parent) {
+namespace {
+constexpr int kMargin = 4;  // space between the frame and the text
+}
+
+OutputPanel::OutputPanel(QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName("Memo_Output");
-  setReadOnly(true);
-  // Read-only, but Ctrl+A and Ctrl+C work from the keyboard.
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setMaximumBlockCount(0);  // a run's output is never cut
-  setUndoRedoEnabled(false);
-  setCursorWidth(0);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::StrongFocus);
+  setBackgroundRole(QPalette::Base);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setCursor(Qt::IBeamCursor);
   QFont font("Verdana");
   font.setPixelSize(13);
   setFont(font);
 }
 
+OutputPanel::~OutputPanel() = default;
+
 void OutputPanel::AppendLines(const QStringList& lines) {
   if (lines.isEmpty()) return;
-  // One insertion per batch: the document lays out lazily, so a hundred
-  // thousand lines cost one change notification, not a hundred thousand.
-  QString text = lines.join(QChar('\n'));
-  if (holdsLine_) text.prepend(QChar('\n'));
-  QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
-  SetHoldsLine(true);
+  lines_.append(lines);
+  UpdateScrollBars();
+  viewport()->update();
+  emit HoldsLineChanged(true);
 }
 
 void OutputPanel::ClearLines() {
-  clear();
-  SetHoldsLine(false);
+  lines_.clear();
+  anchor_ = cursor_ = {};
+  widestShown_ = 0;
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  UpdateScrollBars();
+  viewport()->update();
+  emit HoldsLineChanged(false);
 }
 
 void OutputPanel::SetText(const QString& text) {
-  setPlainText(text);
-  SetHoldsLine(!text.isEmpty());
+  ClearLines();
+  if (text.isEmpty()) return;
+  QString unified = text;
+  unified.replace("\r\n", "\n");
+  QStringList lines = unified.split('\n');
+  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();  // the final line ending
+  AppendLines(lines);
 }
 
-QStringList OutputPanel::Lines() const {
-  QStringList lines;
-  if (!holdsLine_) return lines;
-  lines.reserve(document()->blockCount());
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-    lines.append(block.text());
-  return lines;
+void OutputPanel::SetWordWrap(bool wrap) {
+  wrap_ = wrap;
+  widestShown_ = 0;
+  horizontalScrollBar()->setValue(0);
+  UpdateScrollBars();
+  viewport()->update();
 }
 
-void OutputPanel::focusInEvent(QFocusEvent* event) {
-  QPlainTextEdit::focusInEvent(event);
-  setCursorWidth(0);  // the caret of a read-only panel would only mislead
+qreal OutputPanel::TextWidth() const { return qMax(1, viewport()->width() - 2 * kMargin); }
+
+std::unique_ptr<QTextLayout> OutputPanel::LayOut(qsizetype line) const {
+  auto layout = std::make_unique<QTextLayout>(lines_[line], font(), viewport());
+  QTextOption option;
+  option.setWrapMode(wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  const qreal leading = QFontMetricsF(font()).leading();
+  qreal y = 0;
+  for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+    if (wrap_) row.setLineWidth(TextWidth());
+    y += leading;
+    row.setPosition(QPointF(0, y));
+    y += row.height();
+  }
+  layout->endLayout();
+  return layout;
 }
 
-void OutputPanel::SetHoldsLine(bool holdsLine) {
-  holdsLine_ = holdsLine;
-  emit HoldsLineChanged(holdsLine);
+void OutputPanel::UpdateScrollBars() {
+  // The vertical bar counts lines: its last position shows the last page.
+  const qreal height = viewport()->height();
+  qsizetype lastFirst = lines_.size();
+  qreal filled = 0;
+  while (lastFirst > 0) {
+    qreal h = LayOut(lastFirst - 1)->boundingRect().height();
+    if (filled + h > height && lastFirst < lines_.size()) break;
+    filled += h;
+    --lastFirst;
+  }
+  const int lineHeight = qMax(1, QFontMetrics(font()).lineSpacing());
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setRange(0, int(qMin<qsizetype>(lastFirst, INT_MAX)));
+  vertical->setPageStep(qMax(1, int(height / lineHeight) - 1));
+  vertical->setSingleStep(1);
+  QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setRange(0, wrap_ ? 0 : qMax(0, int(widestShown_ - TextWidth())));
+  horizontal->setPageStep(viewport()->width());
+  horizontal->setSingleStep(20);
+}
+
+qsizetype OutputPanel::FirstShownLine() const { return verticalScrollBar()->value(); }
+
+void OutputPanel::ScrollToLine(qsizetype line) { verticalScrollBar()->setValue(int(line)); }
+
+void OutputPanel::LayOutShownLines() {
+  shown_.clear();
+  qreal top = kMargin / 2.0;
+  const qreal bottom = viewport()->height();
+  for (qsizetype i = FirstShownLine(); i < lines_.size() && top < bottom; ++i) {
+    auto layout = LayOut(i);
+    const qreal height = qMax<qreal>(layout->boundingRect().height(), QFontMetricsF(font()).lineSpacing());
+    widestShown_ = qMax(widestShown_, layout->maximumWidth());
+    shown_.push_back({i, top, std::move(layout)});
+    top += height;
+  }
+}
+
+void OutputPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  LayOutShownLines();
+  if (!wrap_) {
+    int range = qMax(0, int(widestShown_ - TextWidth()));
+    if (range > horizontalScrollBar()->maximum()) horizontalScrollBar()->setRange(0, range);
+  }
+  const Position from = qMin(anchor_, cursor_);
+  const Position to = qMax(anchor_, cursor_);
+  const QPalette& pal = palette();
+  painter.setPen(pal.color(QPalette::Text));
+  for (const ShownLine& shown : shown_) {
+    QList<QTextLayout::FormatRange> selections;
+    if (HasSelection() && shown.line >= from.line && shown.line <= to.line) {
+      int start = shown.line == from.line ? from.column : 0;
+      int end = shown.line == to.line ? to.column : int(lines_[shown.line].size());
+      QTextLayout::FormatRange range;
+      range.start = start;
+      range.length = end - start;
+      range.format.setBackground(pal.brush(QPalette::Highlight));
+      range.format.setForeground(pal.brush(QPalette::HighlightedText));
+      if (range.length > 0) selections << range;
+    }
+    QPointF origin(kMargin - horizontalScrollBar()->value(), shown.top);
+    shown.layout->draw(&painter, origin, selections);
+  }
+}
+
+OutputPanel::Position OutputPanel::HitTest(QPoint point) const {
+  if (lines_.isEmpty()) return {};
+  if (shown_.empty() || point.y() < shown_.front().top)
+    return {FirstShownLine(), 0};
+  const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
+  for (const ShownLine& shown : shown_) {
+    const QTextLayout& layout = *shown.layout;
+    for (int r = 0; r < layout.lineCount(); ++r) {
+      QTextLine row = layout.lineAt(r);
+      if (point.y() < shown.top + row.rect().bottom() || (&shown == &shown_.back() && r == layout.lineCount() - 1))
+        return {shown.line, row.xToCursor(x)};
+    }
+    if (layout.lineCount() == 0 && point.y() < shown.top + QFontMetricsF(font()).lineSpacing())
+      return {shown.line, 0};
+  }
+  const ShownLine& last = shown_.back();
+  return {last.line, int(lines_[last.line].size())};
+}
+
+void OutputPanel::selectAll() {
+  if (lines_.isEmpty()) return;
+  anchor_ = {0, 0};
+  cursor_ = {lines_.size() - 1, int(lines_.last().size())};
+  viewport()->update();
+}
+
+QString OutputPanel::SelectedText() const {
+  if (!HasSelection()) return {};
+  const Position from = qMin(anchor_, cursor_);
+  const Position to = qMax(anchor_, cursor_);
+  if (from.line == to.line) return lines_[from.line].mid(from.column, to.column - from.column);
+  QStringList parts;
+  parts.reserve(to.line - from.line + 1);
+  parts << lines_[from.line].mid(from.column);
+  for (qsizetype i = from.line + 1; i < to.line; ++i) parts << lines_[i];
+  parts << lines_[to.line].left(to.column);
+  return parts.join('\n');
+}
+
+void OutputPanel::copy() const {
+  if (HasSelection()) QApplication::clipboard()->setText(SelectedText());
+}
+
+void OutputPanel::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void OutputPanel::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    widestShown_ = 0;
+    UpdateScrollBars();
+    viewport()->update();
+  }
+}
+
+void OutputPanel::scrollContentsBy(int, int) { viewport()->update(); }
+
+void OutputPanel::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::SelectAll) {
+    selectAll();
+  } else if (event == QKeySequence::Copy) {
+    copy();
+  } else if (event == QKeySequence::MoveToStartOfDocument) {
+    verticalScrollBar()->setValue(0);
+  } else if (event == QKeySequence::MoveToEndOfDocument) {
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  } else if (event->key() == Qt::Key_Up) {
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  } else if (event->key() == Qt::Key_Down) {
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  } else if (event->key() == Qt::Key_PageUp) {
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+  } else if (event->key() == Qt::Key_PageDown) {
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  } else {
+    event->ignore();  // typing changes nothing; Enter goes on to the window
+    return;
+  }
+  event->accept();
+}
+
+void OutputPanel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  if (shown_.empty()) LayOutShownLines();
+  Position at = HitTest(event->position().toPoint());
+  cursor_ = at;
+  if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
+  dragging_ = true;
+  viewport()->update();
+}
+
+void OutputPanel::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+  QPoint point = event->position().toPoint();
+  // Dragging past an edge scrolls a line at a time.
+  if (point.y() < 0) verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  if (point.y() > viewport()->height())
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  LayOutShownLines();
+  cursor_ = HitTest(point);
+  viewport()->update();
+}
+
+void OutputPanel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+}
+
+void OutputPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click selects the whole line.
+  if (shown_.empty()) LayOutShownLines();
+  Position at = HitTest(event->position().toPoint());
+  if (lines_.isEmpty()) return;
+  anchor_ = {at.line, 0};
+  cursor_ = {at.line, int(lines_[at.line].size())};
+  viewport()->update();
+}
+
+void OutputPanel::contextMenuEvent(QContextMenuEvent* event) {
+  if (actions().isEmpty()) return;
+  QMenu::exec(actions(), event->globalPos(), nullptr, this);
 }
 
 }  // namespace rollwright

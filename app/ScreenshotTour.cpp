@@ -151,14 +151,22 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     file.close();
   }
   auto ended = std::make_shared<bool>(false);
-  QObject::connect(&main, &MainWindow::RunEnded, tour, [ended] { *ended = true; });
+  auto failed = std::make_shared<bool>(false);
+  QObject::connect(&main, &MainWindow::RunEnded, tour, [ended, failed](const RunOutcome& outcome) {
+    *ended = true;
+    *failed = outcome.kind == RunOutcome::Kind::Error;
+  });
   tour->Then([&main, errorTable, ended] {
     *ended = false;
     Dialogs::SetNextAnswer(QMessageBox::Ok);
     main.RunTable(errorTable);
   });
   tour->Then(
-      [tour, &main, temp] {
+      [tour, &main, temp, failed] {
+        if (!*failed) {
+          delete temp;
+          return;
+        }
         tour->Save(&main, "main-error");
         auto* box = Dialogs::MakeBox(&main, QMessageBox::Critical, Dialogs::LastMessage(),
                                      QMessageBox::Ok);
@@ -170,7 +178,7 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
         delete temp;
       },
       [ended] { return *ended; });
-  tour->Then([] {}, [] { return true; });
+  tour->Then([] {});  // the last picture is saved before the tour ends
   tour->Start();
 }
 

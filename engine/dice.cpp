@@ -236,6 +236,7 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
     if (number > kMaxDice)
       DropDeadOf(erLimitExceeded, U"more than 1000000 dice in one dice term", CurrentLine);
     if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", CurrentLine);
+    Spend(number);
 
     // A one-sided die never leaves its hot range, so it is never open-ended.
     RollFlavorType type = sides == 1 ? rfNormal : DiceToRoll.RollType;

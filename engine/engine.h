@@ -25,6 +25,13 @@ namespace rollwright {
 // Limits that keep a hostile or runaway table file from exhausting the machine.
 struct RunLimits {
   long long maxOutputLines = 1'000'000;  // lines written to the output in one run
+  // Characters of printed text in one run: a wide page or joined pieces make few
+  // lines, not little output.
+  long long maxOutputCharacters = 100'000'000;
+  // Steps of work in one run: each table call, pass and statement, each die and
+  // each character of a text expanded or an expression evaluated. Calls nested
+  // inside each other multiply their passes beyond any per-call bound.
+  long long maxSteps = 100'000'000;
 };
 
 class Engine {
@@ -57,6 +64,13 @@ class Engine {
   void CheckAbort() {
     if (host_.AbortRequested()) RaiseAbort();
   }
+  // Counts work against Limits.maxSteps.
+  void Spend(long long steps) {
+    StepsTaken += steps;
+    if (StepsTaken > Limits.maxSteps && !ReportingError) ExceedStepLimit();
+  }
+  [[noreturn]] void ExceedStepLimit();
+  [[noreturn]] void ExceedCharacterLimit();
   void DebugReport(const Text& text);
   void DebugReport(std::string_view ascii);
   bool DebugOn() const { return prefs_.debugcode; }
@@ -238,6 +252,9 @@ class Engine {
   int EmbedDepth = 0, EmbeddedCount = 0;
   int EffectiveNumber = 0;
   long long LinesWritten = 0;  // output lines of this run, checked against Limits
+  long long CharactersWritten = 0;  // printed characters of this run, checked against Limits
+  long long StepsTaken = 0;    // work of this run, checked against Limits
+  std::size_t TableBytesRead = 0;  // bytes of the table files read in this run
   bool ReportingError = false; // the error line is being written; limits no longer apply
 
   // ---- Surroundings --------------------------------------------------------

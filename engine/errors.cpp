@@ -1,4 +1,5 @@
 // The single error path of the engine, and its debug channel.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine.h"
@@ -69,6 +70,13 @@ void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoun
   Text where = U" in " + FromUtf8(shown) + U" at line " + IntToText(LineFoundOn);
 
   // A limit on output lines must not stop the error line itself from being written.
+  // The two flushes around it stay within the character limit, though: a line in
+  // progress (or a margin) that would pass it is dropped.
+  const long long pending = 2 * (long long)std::max(LeftMargin, 0) + (long long)PrintBuffer.size();
+  if (CharactersWritten + pending > Limits.maxOutputCharacters) {
+    PrintBuffer.clear();
+    LeftMargin = 0;
+  }
   ReportingError = true;
   FlushPrintBuffer();
   Text line = ErrorFound == erStopExecuted ? message + where : U"%% ERROR: " + message + where;
@@ -87,6 +95,17 @@ void Engine::RaiseConversionError(const Text& word) {
   message += ToUtf8(word);
   message += "' is not a valid integer value";
   throw EngineError(RunEndKind::ConversionError, erGenericBuildError, CurrentLineNum, message);
+}
+
+void Engine::ExceedStepLimit() {
+  DropDeadOf(erLimitExceeded,
+             U"more than " + IntToText(Limits.maxSteps) + U" steps of work in one run", CurrentLine);
+}
+
+void Engine::ExceedCharacterLimit() {
+  DropDeadOf(erLimitExceeded,
+             U"more than " + IntToText(Limits.maxOutputCharacters) + U" characters of output",
+             CurrentLine);
 }
 
 void Engine::RaiseAbort() {

@@ -106,6 +106,7 @@ double Engine::Evaluate_Expression(const Text& InputText, int& Index) {
 }
 
 double Engine::PlainEvaluate(const Text& Text_String) {
+  Spend((long long)Text_String.size());
   int Index = 1;
   return Evaluate_Expression(Text_String, Index);
 }

@@ -1,5 +1,4 @@
-// The output formatter: joins written pieces into lines, wraps them at the page
-// width behind a left margin, numbers lines, and hands finished lines to the host.
+// The output formatter: joins pieces into lines, wraps, margins and numbers them, emits them.
 #include <algorithm>
 #include <climits>
 
@@ -97,6 +96,10 @@ void Engine::AddToPrintBuffer(const Text& text) {
 }
 
 void Engine::WrapPrintBuffer() {
+  // A page wider than the pending text emits nothing: the line in progress
+  // counts against the limit before it is written, or it could grow for ever.
+  if (!ReportingError && CharactersWritten + (long long)PrintBuffer.size() > Limits.maxOutputCharacters)
+    ExceedCharacterLimit();
   // Emitted lines are cut off by advancing `done`; the buffer is shortened once at
   // the end, so a long text costs time in proportion to its length.
   size_t done = 0;
@@ -136,11 +139,15 @@ void Engine::FlushPrintBuffer() {
 void Engine::ActuallyPrint(const Text& text) { EmitLine(0, text); }
 
 void Engine::EmitLine(int margin, TextView text) {
-  // The error line itself and the flushes around it are written past the limit.
+  // The error line itself and the flushes around it are written past the limits.
   if (!ReportingError && LinesWritten >= Limits.maxOutputLines)
     DropDeadOf(erLimitExceeded, U"more than " + IntToText(Limits.maxOutputLines) + U" output lines",
                CurrentLine);
+  const long long characters = (long long)std::max(margin, 0) + (long long)text.size();
+  if (!ReportingError && CharactersWritten + characters > Limits.maxOutputCharacters)
+    ExceedCharacterLimit();
   ++LinesWritten;
+  CharactersWritten += characters;
   outputScratch_.clear();
   if (margin > 0) outputScratch_.append(size_t(margin), ' ');
   AppendUtf8(outputScratch_, text);

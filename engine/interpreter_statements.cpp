@@ -15,6 +15,7 @@ void Engine::ExecuteEntry(int entry) {
     // The pools do not grow while tables run, so this reference stays valid.
     const TableLineType& line = TableLine[n];
     CurrentLine = line.SourceLine;
+    Spend(1);
     CurrentTable = TableEntry[entry].Backlink;  // statements act on the entry's own table
     if (DebugOn()) {
       std::string trace = "Keyword : ";
@@ -220,6 +221,7 @@ void Engine::DoGosub(const TableLineType& line) {
 void Engine::DoLockout(int from, int to) {
   TableHeaderType& table = TableHeader[CurrentTable];
   const int first = table.FirstRegular;
+  Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
     TableEntryType& entry = TableEntry[e];
     if (!entry.Ranged || entry.Low <= ERRORCODE || entry.High < from || entry.Low > to) continue;
@@ -234,6 +236,7 @@ void Engine::DoClear(int from, int to) {
   if (to < from) to = from;
   TableHeaderType& table = TableHeader[CurrentTable];
   const int first = table.FirstRegular;
+  Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
     TableEntryType& entry = TableEntry[e];
     if (entry.Ranged && (entry.High < from || entry.Low > to)) continue;
@@ -247,6 +250,7 @@ void Engine::DoResetTable(const Text& name) {
   const int target = TableNamed(name);
   if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, CurrentLine);
   TableHeaderType& table = TableHeader[target];
+  Spend(table.NumRegulars / 8);
   table.MaxUses = MaxInt;
   table.MaxOOB = OOBnone;
   table.LowerBound = ERRORCODE;

@@ -9,6 +9,7 @@ namespace rollwright {
 void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
   // Every table call is a point where the host may stop a runaway run.
   CheckAbort();
+  Spend(1);
   if (DebugOn()) {
     DebugReport(std::string_view("------------------------------"));
     DebugReport(U"Executing table " + TableToRun + U" " + IntToText(HowManyTimes) + U" times");
@@ -49,6 +50,8 @@ void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
   int barrenRerolls = 0;
   while (TableHeader[table].RollsToGo > 0) {
     CheckAbort();
+    // Looking at an entry's range costs far less than running a statement.
+    Spend(1 + TableHeader[table].NumRegulars / 8);
     TableHeader[table].RollsToGo -= 1;
     UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
     LoopCounter += 1;

@@ -1,5 +1,7 @@
 // The table file reader: the file stack, the reading loop and table mode, which
 // turns each line into structure (tables, sections, ranges) or a statement.
+#include <filesystem>
+
 #include "engine.h"
 #include "keywords.h"
 
@@ -46,14 +48,23 @@ void Engine::ReadTable(const std::string& path) {
   if (TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
 
   const int slot = ++TFtop;
-  switch (TableFiles[slot].Open(path)) {
+  // The bound counts every file of the run, so that seven nested includes, or
+  // one file included again and again, cannot read more than one big file could.
+  switch (TableFiles[slot].Open(path, kMaxTableFileBytes - TableBytesRead)) {
     case TableFile::OpenResult::Opened:
+      TableBytesRead += TableFiles[slot].ByteSize();
       break;
     case TableFile::OpenResult::Missing:
       DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
-    case TableFile::OpenResult::TooLarge:
-      DropDeadOf(erLimitExceeded, U"table file larger than 64 MiB: " + FromUtf8(path),
+    case TableFile::OpenResult::TooLarge: {
+      std::error_code unknown;  // an unknown size reads as the largest
+      const bool alone = std::filesystem::file_size(path, unknown) > kMaxTableFileBytes;
+      DropDeadOf(erLimitExceeded,
+                 (alone ? U"table file larger than 64 MiB: "
+                        : U"table files of one run larger than 64 MiB together: ") +
+                     FromUtf8(path),
                  openErrorLine);
+    }
   }
   TopTable = slot == 1;
 

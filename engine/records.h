@@ -121,9 +121,9 @@ struct UserVarType {
 
 struct DiceType {
   int HiLo = 0;
-  int Number = 0;
+  int Number = 1;
   RollFlavorType RollType = rfNormal;
-  int Sides = 0;
+  int Sides = 6;
   int Op = 0;  // 0 none, 1 add, 2 subtract, 3 multiply, 4 divide
   int Bonus = 0;
 };

@@ -8,6 +8,7 @@ namespace rollwright {
 void Engine::ResetReaderState() {
   CloseTableFiles();
   CumulativeLineNum = 0;
+  TableBytesRead = 0;
   AtLeastOneTable = false;
   InExclude = false;
   TFtop = 0;
@@ -50,6 +51,8 @@ void Engine::CreateSystemVariables() {
 void Engine::PrepareForEvaluation() {
   prefs_ = host_.Preferences();
   LinesWritten = 0;
+  CharactersWritten = 0;
+  StepsTaken = 0;
   ReportingError = false;
   ResetReaderState();
   ResetPools();
@@ -64,6 +67,8 @@ void Engine::PrepareForEvaluation() {
 void Engine::ProcessTable(const std::string& path) {
   prefs_ = host_.Preferences();
   LinesWritten = 0;
+  CharactersWritten = 0;
+  StepsTaken = 0;
   ReportingError = false;
 
   std::string title = "Generating " + std::to_string(TimesToRun) + " " +

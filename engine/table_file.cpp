@@ -7,11 +7,11 @@
 
 namespace rollwright {
 
-TableFile::OpenResult TableFile::Open(const std::string& path) {
+TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBytes) {
   Close();
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return OpenResult::Missing;
-  if (std::size_t(info.st_size) > kMaxTableFileBytes) return OpenResult::TooLarge;
+  if (std::size_t(info.st_size) > maxBytes) return OpenResult::TooLarge;
   std::ifstream in(path, std::ios::binary);
   if (!in) return OpenResult::Missing;
   std::string bytes;
@@ -22,8 +22,9 @@ TableFile::OpenResult TableFile::Open(const std::string& path) {
   char extra[4096];
   while (in.read(extra, sizeof extra) || in.gcount() > 0) {
     bytes.append(extra, std::size_t(in.gcount()));
-    if (bytes.size() > kMaxTableFileBytes) return OpenResult::TooLarge;
+    if (bytes.size() > maxBytes) return OpenResult::TooLarge;
   }
+  byteSize_ = bytes.size();
   content_ = DecodeFileBytes(bytes);
   pos_ = 0;
   open_ = true;

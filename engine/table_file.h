@@ -8,8 +8,9 @@
 
 namespace rollwright {
 
-// Largest table or include file the reader accepts; a bigger file is refused
-// before it is read, so a hostile file cannot exhaust memory.
+// Most bytes of table files one run reads: a file, and a file with all it
+// includes, nested or one after the other, together. A bigger file is refused
+// before it is read, so a hostile file cannot exhaust memory or time.
 constexpr std::size_t kMaxTableFileBytes = 64u << 20;
 
 class TableFile {
@@ -17,18 +18,21 @@ class TableFile {
   enum class OpenResult { Opened, Missing, TooLarge };
 
   // Opens and decodes the file (UTF-8, else Windows-1252). Only a regular file
-  // is read; a folder or device counts as missing.
-  OpenResult Open(const std::string& path);
+  // is read; a folder or device counts as missing; one above maxBytes is too large.
+  OpenResult Open(const std::string& path, std::size_t maxBytes = kMaxTableFileBytes);
   void Close();
   bool IsOpen() const { return open_; }
 
   // The next line without its line ending; false at the end of the file.
   bool ReadLine(Text& line);
   bool AtEnd() const { return !open_ || pos_ >= content_.size(); }
+  // Bytes of the file last opened.
+  std::size_t ByteSize() const { return byteSize_; }
 
  private:
   Text content_;
   std::size_t pos_ = 0;
+  std::size_t byteSize_ = 0;
   bool open_ = false;
 };
 

@@ -391,6 +391,7 @@ Text Engine::ExpandTextPlus(const Text& TextToExpand) {
     alias = TextToExpand;
     input = &alias;
   }
+  Spend((long long)input->size());
   ExpandedString.clear();
   ExpandedString.reserve(input->size());
   Expander(*this, *input).Run();

@@ -134,6 +134,7 @@ void Engine::DoLookup(const TableLineType& line) {
   // Every matching line applies, tested against the value read before any of them.
   const double value = UserVar[var].NumberContent;
   const int first = ListHeader[list].FirstLine;
+  Spend(ListHeader[list].NumLines / 8);
   for (int n = first; n < first + ListHeader[list].NumLines; ++n) {
     if (ListLine[n].Low <= value && value <= ListLine[n].High)
       StoreNumber(line, var, PlainEvaluate(ListLine[n].Xlate), true);

@@ -1,30 +1,43 @@
-// Fuzz target: bytes -> a print statement's text expanded in a file that has a
-// few tables, a list and variables to refer to.
+// Fuzz target: bytes -> the text of one print statement, expanded in a file that
+// has tables, a list and variables of each kind for the text to refer to.
 #include "fuzz_host.h"
 
 using namespace rollwright;
 
 namespace {
 
+// The main table prints the fuzzed text on every pass (its unranged entry runs
+// each pass; a table without .roll has roll 0, so its ranged entries would not).
 constexpr std::string_view kPrelude =
-    ".variable gold\n"
-    ".variable name text\n"
+    ".var gold\n"
+    ".var price decimal\n"
+    ".var name text\n"
     ".table main\n"
     ".init\n"
     ".set gold 7\n"
+    ".set price 5/2\n"
     ".text name is Ulf\n"
     ".endinit\n"
-    "1-2 ";
+    ".roll <1d6>\n"
+    ".print ";
 constexpr std::string_view kSuffix =
     "\n"
-    "3-6 a {gold} coin\\s\n"
+    "1-3 a {gold} coin\\s for {name}\n"
+    "4-6 .join name with son\n"
     ".table colour\n"
+    ".roll <1d6>\n"
     "1-3 red\n"
     "4-6 amber\n"
+    ".table gem\n"
+    ".roll even\n"
+    ".e opal\n"
+    ".2 emerald\\,+\n"
+    ".table deep\n"
+    ".roll <1d6>\n"
+    "1-5 +[deep]\n"
     ".list number\n"
-    "1 one\n"
-    "2 two\n"
-    ".endlist\n";
+    "1 10\n"
+    "2-6 <1d6>\n";
 
 }  // namespace
 
@@ -37,12 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzzing::WriteInput(reinterpret_cast<const uint8_t*>(source.data()),
                                          source.size());
   fuzzing::FuzzHost host;
-  RandomGenerator random(1);
-  Engine engine(host, random);
-  fuzzing::ConfigureForFuzzing(engine, path);
-  try {
-    engine.ProcessTable(path);
-  } catch (const EngineError&) {
-  }
+  fuzzing::RunWithinBudget(host, path);
   return 0;
 }

@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
+  engine.TableToRun = "--roll";
+  engine.Limits.maxSteps = 2'000'000;
   try {
     engine.EvaluateStandalone(expression);
   } catch (const EngineError&) {

@@ -10,9 +10,15 @@ namespace rollwright::fuzzing {
 
 std::string WriteInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
-    auto dir = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                   : std::filesystem::temp_directory_path();
-    return (dir / ("rollwright-fuzz-" + std::to_string(getpid()) + ".tbl")).string();
+    auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                    : std::filesystem::temp_directory_path();
+    auto dir = base / ("rollwright-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ignored);
+    });
+    return (dir / kInputName).string();
   }();
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
@@ -25,7 +31,21 @@ void ConfigureForFuzzing(Engine& engine, const std::string& path) {
   engine.TableToRun = path;
   engine.OriginalTableName = path;
   engine.TimesToRun = 3;
+  // Small limits keep every input quick; they end runs through the same error
+  // path as the defaults do.
   engine.Limits.maxOutputLines = 2000;
+  engine.Limits.maxOutputCharacters = 200'000;
+  engine.Limits.maxSteps = 2'000'000;
+}
+
+void RunWithinBudget(FuzzHost& host, const std::string& path) {
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  ConfigureForFuzzing(engine, path);
+  try {
+    engine.ProcessTable(path);
+  } catch (const EngineError&) {
+  }
 }
 
 }  // namespace rollwright::fuzzing

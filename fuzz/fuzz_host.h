@@ -2,6 +2,7 @@
 // of passes and table calls, so that every input ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine.h"
@@ -11,7 +12,9 @@ namespace rollwright::fuzzing {
 class FuzzHost : public EngineHost {
  public:
   void AppendOutputLine(std::string_view line) override { bytes += line.size(); }
+  void AppendScreenLine(std::string_view line) override { bytes += line.size(); }
   void ClearOutput() override {}
+  // Passes and table calls: a run that makes more is stopped like an Abort click.
   bool AbortRequested() override { return ++checks > kBudget; }
   bool LetMessagesThrough() override { return false; }  // reading always ends by itself
   EnginePreferences Preferences() const override { return prefs; }
@@ -22,10 +25,18 @@ class FuzzHost : public EngineHost {
   size_t bytes = 0;
 };
 
-// Writes the input to a private temporary table file and returns its path.
+// The file name every input is written to, in a private folder, so that an
+// input can include itself (".include fuzz") and nothing else on the machine.
+constexpr const char* kInputName = "fuzz.tbl";
+
+// Writes the input to the private table file and returns its path.
 std::string WriteInput(const uint8_t* data, size_t size);
 
-// An engine with a small run count and limits, ready to run.
+// An engine with a small run count and a cap on output lines, ready to run.
 void ConfigureForFuzzing(Engine& engine, const std::string& path);
+
+// Reads and runs the file within the budget; every way a run ends early is fine
+// (crashes, hangs, leaks and sanitizer reports are what the fuzzer looks for).
+void RunWithinBudget(FuzzHost& host, const std::string& path);
 
 }  // namespace rollwright::fuzzing

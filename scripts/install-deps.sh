@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libsimpleini-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
-  fonts-liberation fonts-dejavu-core xvfb xauth
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils
   clang libclang-rt-14-dev
   hyperfine time
 )

@@ -11,7 +11,7 @@
 #   reading    a generated 100,000-line table file read with -n 0 (no pass) and
 #              with --parse-only
 #
-# Usage: bench/peers/run.sh        (from anywhere; about 15 minutes, most of it
+# Usage: bench/peers/run.sh        (from anywhere; 10 to 15 minutes, most of it
 #                                   rpg-dice-roller)
 #
 # Environment:

@@ -257,15 +257,15 @@ class MainWindowTest : public QObject {
     QVERIFY(!Action("actionPopupSaveToFile")->isEnabled());
   }
 
-  void output_panel_is_read_only_without_a_caret() {
+  void output_panel_is_read_only() {
     Open();
     auto* output = main_->Output();
     output->AppendLines({"fixed text"});
     output->setFocus();
     QTest::keyClicks(output, "typed");
-    QCOMPARE(output->toPlainText(), QString("fixed text"));
-    QCOMPARE(output->cursorWidth(), 0);
-    QVERIFY(output->isReadOnly());
+    QTest::keyClick(output, Qt::Key_Backspace);
+    QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(output->Lines(), QStringList{"fixed text"});
   }
 
   void many_lines_are_appended_whole() {
@@ -273,8 +273,29 @@ class MainWindowTest : public QObject {
     QStringList lines = Numbered(100000);
     main_->Output()->AppendLines(lines.mid(0, 60000));
     main_->Output()->AppendLines(lines.mid(60000));
-    QCOMPARE(main_->Output()->document()->blockCount(), 100000);
     QCOMPARE(main_->Output()->Lines(), lines);
+    QTest::keyClick(main_->Output(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(main_->Output()->FirstShownLine() > 99900);
+  }
+
+  void mouse_selection_and_ctrl_c_copy_part_of_the_output() {
+    Open();
+    QApplication::clipboard()->clear();
+    auto* output = main_->Output();
+    output->AppendLines({"alpha line", "beta line", "gamma line"});
+    QWidget* view = output->viewport();
+    const int row = QFontMetrics(output->font()).lineSpacing();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, row / 2 + 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(view->width() - 4, row + row / 2 + 2),
+                     view->mapToGlobal(QPointF(view->width() - 4, row + row / 2 + 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 4, row + row / 2 + 2));
+    QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("alpha line\nbeta line"));
+    QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("alpha line\nbeta line\ngamma line"));
   }
 
   void copy_puts_every_line_on_the_clipboard_data() {
@@ -295,7 +316,7 @@ class MainWindowTest : public QObject {
     else QTest::mouseClick(Find<QPushButton>(name.constData()), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), lines.join('\n'));
     // The text stays selected.
-    QCOMPARE(main_->Output()->textCursor().selectedText().size(), lines.join('\n').size());
+    QCOMPARE(main_->Output()->SelectedText(), lines.join('\n'));
   }
 
   void print_writes_every_line_to_a_pdf() {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Saves PNG pictures of the desktop program into OUTDIR: the main window, a
+# finished run of an example, the generation window, the "Aux Buttons" column,
+# the debug menu, the font and print dialogs, the abort question and a run that
+# ends with an error. The program runs under a virtual X display (xvfb-run)
+# with a settings file of its own, so the user's settings are never touched.
+#
+#   scripts/screenshots.sh OUTDIR            (ROLLWRIGHT_BIN overrides the program)
+set -euo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: $0 OUTDIR" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+bin=${ROLLWRIGHT_BIN:-$root/build/bin/rollwright}
+if [ ! -x "$bin" ]; then
+  "$root/scripts/build.sh"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+table=$root/examples/tavern.tbl
+[ -f "$table" ] || table=$(ls "$root"/examples/*.tbl 2>/dev/null | head -n 1 || true)
+cat > "$work/rollwright.ini" <<INI
+[Directory]
+File=${table:-$root/examples/}
+[Default]
+ScreenWidth=80
+INI
+
+xvfb-run -a -s "-screen 0 1280x900x24" \
+  "$bin" --settings "$work/rollwright.ini" --screenshots "$out"
+ls "$out"/*.png

@@ -1,0 +1,227 @@
+// Regressions and hostile input: fixture files found by fuzzing or written to
+// attack a limit, and big or binary inputs generated while the test runs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "capture_host.h"
+
+namespace rollwright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaptureHost;
+using testing::Joined;
+
+const fs::path kRegressions = fs::path(ROLLWRIGHT_FIXTURES) / "regressions";
+
+// Far more passes and table calls than any fixture needs: a run that uses them
+// up has not ended by itself (the check stands in for a hang, without a timer).
+constexpr long long kAbortBudget = 50'000'000;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Settings {
+  int count = 1;
+  uint32_t seed = 1;
+  int width = 80;
+  bool debug = false;
+  bool parseOnly = false;
+  RunLimits limits;
+};
+
+// The first line of a fixture may read ": args: -n 3 -s 7 -w 40 --debug
+// --parse-only --max-lines N --max-chars N --max-steps N"; the seed is 1
+// unless given.
+Settings SettingsOf(const std::string& source) {
+  Settings settings;
+  std::string first = source.substr(0, source.find('\n'));
+  const std::string marker = ": args:";
+  if (first.rfind(marker, 0) != 0) return settings;
+  std::istringstream words(first.substr(marker.size()));
+  std::string flag;
+  while (words >> flag) {
+    if (flag == "--debug") { settings.debug = true; continue; }
+    if (flag == "--parse-only") { settings.parseOnly = true; continue; }
+    long long value = 0;
+    words >> value;
+    if (flag == "-n") settings.count = int(value);
+    if (flag == "-s") settings.seed = uint32_t(uint64_t(value));
+    if (flag == "-w") settings.width = int(value);
+    if (flag == "--max-lines") settings.limits.maxOutputLines = value;
+    if (flag == "--max-chars") settings.limits.maxOutputCharacters = value;
+    if (flag == "--max-steps") settings.limits.maxSteps = value;
+  }
+  return settings;
+}
+
+struct Outcome {
+  std::vector<std::string> lines;
+  bool finished = false;
+  RunEndKind kind = RunEndKind::Error;
+  std::string error;
+};
+
+Outcome RunLimited(const std::string& path, const Settings& settings = {}) {
+  CaptureHost host;
+  host.prefs.debugcode = settings.debug || settings.parseOnly;
+  host.prefs.parseonly = settings.parseOnly;
+  host.prefs.PrefWidth = settings.width;
+  host.abortAfterChecks = kAbortBudget;
+  RandomGenerator random(settings.seed);
+  Engine engine(host, random);
+  engine.TableToRun = path;
+  engine.OriginalTableName = path;
+  engine.TimesToRun = settings.count;
+  engine.Limits = settings.limits;
+  Outcome outcome;
+  try {
+    engine.ProcessTable(path);
+    outcome.finished = true;
+  } catch (const EngineError& e) {
+    outcome.kind = e.Kind();
+    outcome.error = e.what();
+  }
+  outcome.lines = std::move(host.lines);
+  return outcome;
+}
+
+std::vector<std::string> FixturesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& item : fs::directory_iterator(folder))
+    if (item.path().extension() == ".tbl") names.push_back(item.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- Fixtures ------------------------------------------------------------------
+
+class regression : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(regression, ends_by_itself_with_the_expected_output) {
+  fs::path table = kRegressions / (GetParam() + ".tbl");
+  fs::path expected = kRegressions / (GetParam() + ".expected");
+  ASSERT_TRUE(fs::exists(expected)) << expected;
+  Outcome outcome = RunLimited(table.string(), SettingsOf(ReadWhole(table)));
+  EXPECT_NE(outcome.kind, RunEndKind::Aborted) << "the run only ended when the test stopped it";
+  EXPECT_EQ(Joined(outcome.lines), ReadWhole(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(fixtures, regression, ::testing::ValuesIn(FixturesIn(kRegressions)),
+                         [](const auto& info) { return info.param; });
+
+// ---- Generated input: too big or too binary to keep as a fixture ----------------
+
+// A fresh folder for the files of one case.
+class TempFolder {
+ public:
+  TempFolder() {
+    static int counter = 0;
+    root_ = fs::temp_directory_path() /
+            ("rollwright-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(root_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  std::string Write(const std::string& name, const std::string& contents) {
+    std::ofstream(root_ / name, std::ios::binary) << contents;
+    return (root_ / name).string();
+  }
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+ private:
+  fs::path root_;
+};
+
+std::string LastLine(const Outcome& outcome) {
+  for (auto it = outcome.lines.rbegin(); it != outcome.lines.rend(); ++it)
+    if (!it->empty()) return *it;
+  return {};
+}
+
+struct HostileCase {
+  std::string name;
+  // Writes the files into the folder and returns the path of the file to run.
+  std::function<std::string(TempFolder&)> write;
+  // The last non-empty output line: the error line, or the last line written.
+  std::function<std::string(const TempFolder&)> lastLine;
+  size_t lines;  // output lines, error lines included
+};
+
+const std::string kMillion(1'000'000, 'x');
+
+const HostileCase kHostileCases[] = {
+    {"a_line_of_a_million_characters_is_wrapped",
+     [](TempFolder& t) { return t.Write("long.tbl", ".table Long\n" + kMillion + "\n"); },
+     [](const TempFolder&) { return std::string(80, 'x'); }, 1'000'000 / 80},
+    {"a_million_character_name_in_braces_is_an_unknown_variable",
+     [](TempFolder& t) { return t.Write("brace.tbl", ".table Brace\n{" + kMillion + "\n"); },
+     [](const TempFolder&) {
+       return std::string("%% ERROR: Invalid user variable  in brace.tbl at line 2");
+     },
+     3},
+    {"a_template_of_a_million_escapes_expands_to_nothing",
+     [](TempFolder& t) {
+       std::string escapes;
+       for (int i = 0; i < 500'000; ++i) escapes += "\\q";
+       return t.Write("escapes.tbl", ".table Quiet\n<1d1>" + escapes + "!\n");
+     },
+     [](const TempFolder&) { return std::string("1!"); }, 1},
+    {"nul_bytes_are_read_as_characters",
+     [](TempFolder& t) {
+       static const char kSource[] = ".table Nul\nbefore\0after\n\0\0\n";
+       return t.Write("nul.tbl", std::string(kSource, sizeof kSource - 1));
+     },
+     [](const TempFolder&) { return std::string("before\0after", 12); }, 1},
+    {"invalid_utf8_is_read_as_windows_1252",
+     [](TempFolder& t) {
+       return t.Write("latin.tbl", ".table Latin\ncaf\xe9 \xff\xfe\x80 \xc3\x28\n");
+     },
+     [](const TempFolder&) { return std::string("caf\u00e9 \u00ff\u00fe\u20ac \u00c3("); }, 1},
+    {"nested_includes_share_one_size_limit",
+     [](TempFolder& t) {
+       // Each file stays below the limit, together they do not: the third file
+       // is refused before it is read, so seven such levels cannot fill memory.
+       const std::string first = ".include two.tbl\n";
+       std::string two = t.Write("two.tbl", ".include three.tbl\n");
+       fs::resize_file(two, 40u << 20);  // the rest reads as NUL bytes
+       std::string three = t.Write("three.tbl", ".table Never\n");
+       fs::resize_file(three, 30u << 20);
+       return t.Write("one.tbl", first + ".table One\nx\n");
+     },
+     [](const TempFolder& t) {
+       return "%% ERROR: Limit exceeded: table files of one run larger than 64 MiB together: " +
+              t.Path("three.tbl") + " in one.tbl at line 1";
+     },
+     3},
+};
+
+class hostile_input : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(hostile_input, ends_by_itself_with_a_clear_last_line) {
+  const HostileCase& c = GetParam();
+  TempFolder folder;
+  Outcome outcome = RunLimited(c.write(folder));
+  EXPECT_NE(outcome.kind, RunEndKind::Aborted) << "the run only ended when the test stopped it";
+  EXPECT_EQ(LastLine(outcome), c.lastLine(folder));
+  EXPECT_EQ(outcome.lines.size(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(generated, hostile_input, ::testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace rollwright
