@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -13,6 +14,7 @@ struct Seams {
   std::optional<QMessageBox::StandardButton> nextAnswer;
   std::function<bool(QPrinter&)> nextPrintAnswer;
   std::optional<std::optional<QFont>> nextFontAnswer;
+  std::optional<std::optional<QString>> nextTextAnswer;
   QString lastMessage;
   int messageCount = 0;
 };
@@ -56,6 +58,31 @@ void Dialogs::Critical(QWidget* parent, const QString& text) {
   Ask(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
+void Dialogs::Warning(QWidget* parent, const QString& text) {
+  Ask(parent, QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton Dialogs::Error(QWidget* parent, const QString& text,
+                                           QMessageBox::StandardButtons buttons) {
+  return Ask(parent, QMessageBox::Critical, text, buttons);
+}
+
+std::optional<QString> Dialogs::Text(QWidget* parent, const QString& title, const QString& label,
+                                     const QString& initial) {
+  Seams& s = seams();
+  s.lastMessage = label;
+  ++s.messageCount;
+  if (s.nextTextAnswer) {
+    auto answer = *s.nextTextAnswer;
+    s.nextTextAnswer.reset();
+    return answer;
+  }
+  bool ok = false;
+  QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
 bool Dialogs::Print(QPrinter& printer, QWidget* parent) {
   Seams& s = seams();
   if (s.nextPrintAnswer) {
@@ -85,6 +112,7 @@ void Dialogs::SetNextPrintAnswer(std::function<bool(QPrinter&)> answer) {
   seams().nextPrintAnswer = std::move(answer);
 }
 void Dialogs::SetNextFontAnswer(std::optional<QFont> answer) { seams().nextFontAnswer = answer; }
+void Dialogs::SetNextTextAnswer(std::optional<QString> answer) { seams().nextTextAnswer = answer; }
 QString Dialogs::LastMessage() { return seams().lastMessage; }
 int Dialogs::MessageCount() { return seams().messageCount; }
 void Dialogs::ResetForTest() { seams() = Seams{}; }

@@ -20,6 +20,13 @@ class Dialogs {
   static QMessageBox::StandardButton Question(QWidget* parent, const QString& text,
                                               QMessageBox::StandardButtons buttons);
   static void Critical(QWidget* parent, const QString& text);
+  // A question in a box of the error kind.
+  static QMessageBox::StandardButton Error(QWidget* parent, const QString& text,
+                                           QMessageBox::StandardButtons buttons);
+  // A line of text asked for: the text confirmed, or nothing.
+  static std::optional<QString> Text(QWidget* parent, const QString& title, const QString& label,
+                                     const QString& initial);
+  static void Warning(QWidget* parent, const QString& text);
   // The box as it would be shown (for screenshots).
   static QMessageBox* MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                               QMessageBox::StandardButtons buttons);
@@ -33,6 +40,7 @@ class Dialogs {
   static void SetNextAnswer(QMessageBox::StandardButton answer);
   static void SetNextPrintAnswer(std::function<bool(QPrinter&)> answer);
   static void SetNextFontAnswer(std::optional<QFont> answer);
+  static void SetNextTextAnswer(std::optional<QString> answer);
   // Text of the last message box asked or shown, and how many were.
   static QString LastMessage();
   static int MessageCount();

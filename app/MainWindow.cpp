@@ -4,23 +4,30 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 
+#include "AboutBox.h"
 #include "AuxPanel.h"
+#include "DicePanel.h"
 #include "Dialogs.h"
+#include "EditorLauncher.h"
 #include "GenerateWindow.h"
 #include "OutputPanel.h"
 #include "OutputPrinter.h"
 #include "PackPicture.h"
 #include "Pictures.h"
+#include "PreferencesDialog.h"
+#include "RunCountPanel.h"
+#include "TableBrowser.h"
+#include "TableButtons.h"
+#include "TableFiles.h"
 
 namespace rollwright {
 
@@ -34,22 +41,6 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false) {
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
-}
-
-// A region that later work fills; until then it keeps its place and size.
-QFrame* Placeholder(QWidget* parent, const char* name, QRect geometry,
-                    QFrame::Shape shape = QFrame::NoFrame) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(name);
-  frame->setFrameShape(shape);
-  frame->setFrameShadow(QFrame::Sunken);
-  frame->setGeometry(geometry);
-  return frame;
-}
-
-QString WithSlash(QString folder) {
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
 }
 
 bool IsStrictDescendant(const QObject* child, const QObject* ancestor) {
@@ -90,33 +81,56 @@ void MainWindow::BuildRegions() {
   logotype->setGeometry(0, 2, 351, 56);
   logotype->setPixmap(RenderPicture(kLogotypePicture, QSize(351, 56)));
 
-  Placeholder(client_, "Panel_RunCount", {353, 2, 281, 64});
-  Placeholder(client_, "Panel_Dice", {636, 0, 380, 64});
+  runCountPanel_ = new RunCountPanel(client_);
+  runCountPanel_->setGeometry(353, 2, 281, 64);
+  connect(runCountPanel_, &RunCountPanel::DigitPressed, this, [this](int d) { runCount_.Digit(d); });
+  connect(runCountPanel_, &RunCountPanel::BackspacePressed, this, [this] { runCount_.Backspace(); });
+  connect(runCountPanel_, &RunCountPanel::ResetPressed, this, [this] { runCount_.Reset(); });
+  connect(runCountPanel_, &RunCountPanel::FieldChanged, this,
+          [this](int value) { runCount_.SetValue(value); });
+  runCount_.SetOnChange([this](int value) { runCountPanel_->ShowValue(value); });
+  dice_ = new DicePanel(*this, client_);
+  dice_->setGeometry(636, 0, DicePanel::kWidth, DicePanel::kHeight);
+  connect(dice_, &DicePanel::RunCountChosen, this, [this](int count) {
+    runCount_.SetValue(count);
+    // The run count field shows the value when it is there to show it.
+    if (auto* field = client_->findChild<QWidget*>("SpinEdit_RunCount"))
+      field->setProperty("value", runCount_.Value());
+  });
 
   description_ = new QLabel(client_);
   description_->setObjectName("Panel_Description");
   description_->setFont(PixelFont("Arial", 13, true));
   description_->setGeometry(253, 94, 760, 33);
   description_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  description_->setTextFormat(Qt::PlainText);  // a table's first line is never markup
 
   auto* outputPanel = new QWidget(client_);
   outputPanel->setObjectName("Panel_Output");
   outputPanel->setGeometry(242, 126, 784, 474);
   output_ = new OutputPanel(outputPanel);
   output_->setGeometry(8, 0, 764, 478);
-  auto* loading = new QLabel("LOADING FILE ", outputPanel);
-  loading->setObjectName("Label_Loading");
-  loading->setFont(PixelFont("Courier New", 19, true));
-  loading->setGeometry(300, 220, 220, 30);
-  loading->hide();
+  loading_ = new QLabel("LOADING FILE ", outputPanel);
+  loading_->setObjectName("Label_Loading");
+  loading_->setFont(PixelFont("Courier New", 19, true));
+  loading_->setGeometry(300, 220, 220, 30);
+  loading_->hide();
   connect(output_, &OutputPanel::HoldsLineChanged, this, &MainWindow::UpdateOutputCommands);
 
-  QFrame* picker = Placeholder(client_, "Panel_FilePicker", {0, 65, 249, 640});
-  Placeholder(picker, "FileListBox1", {0, 0, 247, 464}, QFrame::StyledPanel);
-  Placeholder(picker, "DriveComboBox1", {0, 470, 247, 22}, QFrame::StyledPanel);
-  Placeholder(picker, "DirectoryListBox1", {0, 498, 247, 141}, QFrame::StyledPanel);
+  browser_ = new TableBrowser(client_);
+  browser_->setGeometry(0, 65, 249, 640);
+  connect(browser_, &TableBrowser::SelectionChanged, this, &MainWindow::TableSelectionChanged);
+  // From the file list the focus stays where it is.
+  connect(browser_, &TableBrowser::RunRequested, this, [this] { RunTable(selectedTable_); });
+  connect(browser_, &TableBrowser::EditRequested, this, &MainWindow::EditTable);
+  connect(browser_, &TableBrowser::ViewRequested, this, &MainWindow::View);
+  connect(browser_, &TableBrowser::NotesRequested, this, &MainWindow::Notes);
 
-  Placeholder(client_, "Panel_TableButtons", {252, 605, 626, 100});
+  tableButtons_ = new TableButtons(client_);
+  tableButtons_->setGeometry(252, 605, 626, 100);
+  tableButtons_->SetSelectedPathSource([this] { return selectedTable_; });
+  connect(tableButtons_, &TableButtons::RunRequested, this, &MainWindow::RunTable);
+  connect(tableButtons_, &TableButtons::FindRequested, this, &MainWindow::PointBrowserAt);
 
   auto* logoPanel = new QWidget(client_);
   logoPanel->setObjectName("Panel_Logo");
@@ -137,8 +151,10 @@ void MainWindow::BuildRegions() {
   connect(aux_, &AuxPanel::BackspacePressed, this, [this] { runCount_.Backspace(); });
   connect(aux_, &AuxPanel::ResetPressed, this, [this] { runCount_.Reset(); });
   connect(aux_, &AuxPanel::RunTable, this, &MainWindow::Run);
-  connect(aux_, &AuxPanel::EditTable, this, [this] { StartEditor({selectedTable_}); });
-  connect(aux_, &AuxPanel::CreateNew, this, [this] { StartEditor({}); });
+  connect(aux_, &AuxPanel::EditTable, this, &MainWindow::EditTable);
+  connect(aux_, &AuxPanel::CreateNew, this, &MainWindow::CreateTable);
+  connect(aux_, &AuxPanel::ViewTable, this, &MainWindow::View);
+  connect(aux_, &AuxPanel::Preferences, this, &MainWindow::ShowPreferences);
   connect(aux_, &AuxPanel::PrintOutput, this, &MainWindow::PrintOutput);
   connect(aux_, &AuxPanel::CopyOutput, this, &MainWindow::CopyOutput);
   connect(aux_, &AuxPanel::Exit, this, &QWidget::close);
@@ -180,13 +196,14 @@ void MainWindow::BuildCommandButtons() {
   printButton_ = buttons[5];
   copyButton_ = buttons[6];
   connect(runButton_, &QPushButton::clicked, this, &MainWindow::Run);
-  connect(buttons[1], &QPushButton::clicked, this, [this] { StartEditor({}); });
-  connect(editButton_, &QPushButton::clicked, this, [this] { StartEditor({selectedTable_}); });
+  connect(buttons[1], &QPushButton::clicked, this, &MainWindow::CreateTable);
+  connect(editButton_, &QPushButton::clicked, this, &MainWindow::EditTable);
+  connect(viewButton_, &QPushButton::clicked, this, &MainWindow::View);
+  connect(notesButton_, &QPushButton::clicked, this, &MainWindow::Notes);
+  connect(buttons[7], &QPushButton::clicked, this, &MainWindow::ShowPreferences);
   connect(printButton_, &QPushButton::clicked, this, &MainWindow::PrintOutput);
   connect(copyButton_, &QPushButton::clicked, this, &MainWindow::CopyOutput);
   connect(buttons[8], &QPushButton::clicked, this, &QWidget::close);
-  // View, Notes and Prefs belong to the table browser and the preferences
-  // dialog, which connect them.
 }
 
 QAction* MainWindow::NewAction(const QString& text, const char* name, QKeySequence shortcut) {
@@ -201,7 +218,9 @@ void MainWindow::BuildMenus() {
 
   QMenu* settingsMenu = bar->addMenu("Settings");
   settingsMenu->setObjectName("menuSettings");
-  settingsMenu->addAction(NewAction("Preferences", "actionPreferences"));
+  QAction* preferencesAction = NewAction("Preferences", "actionPreferences");
+  connect(preferencesAction, &QAction::triggered, this, &MainWindow::ShowPreferences);
+  settingsMenu->addAction(preferencesAction);
   auxAction_ = NewAction("Aux Buttons", "actionAuxButtons", QKeySequence("Ctrl+B"));
   auxAction_->setCheckable(true);
   connect(auxAction_, &QAction::triggered, this, &MainWindow::ToggleAuxButtons);
@@ -216,11 +235,15 @@ void MainWindow::BuildMenus() {
   QAction* runAction = NewAction("Run", "actionRun");
   connect(runAction, &QAction::triggered, this, &MainWindow::Run);
   QAction* editAction = NewAction("Edit", "actionEdit");
-  connect(editAction, &QAction::triggered, this, [this] { StartEditor({selectedTable_}); });
+  connect(editAction, &QAction::triggered, this, &MainWindow::EditTable);
+  QAction* viewAction = NewAction("View", "actionView");
+  connect(viewAction, &QAction::triggered, this, &MainWindow::View);
+  QAction* notesAction = NewAction("Notes", "actionNotes");
+  connect(notesAction, &QAction::triggered, this, &MainWindow::Notes);
   tableMenu_->addAction(runAction);
   tableMenu_->addAction(editAction);
-  tableMenu_->addAction(NewAction("View", "actionView"));
-  tableMenu_->addAction(NewAction("Notes", "actionNotes"));
+  tableMenu_->addAction(viewAction);
+  tableMenu_->addAction(notesAction);
 
   QMenu* outputMenu = bar->addMenu("Output");
   outputMenu->setObjectName("menuOutput");
@@ -236,14 +259,18 @@ void MainWindow::BuildMenus() {
 
   QMenu* buttonsMenu = bar->addMenu("Buttons");
   buttonsMenu->setObjectName("menuButtons");
-  buttonsMenu->addAction(NewAction("Clear All", "actionClearAll"));
+  QAction* clearAll = NewAction("Clear All", "actionClearAll");
+  connect(clearAll, &QAction::triggered, tableButtons_, &TableButtons::ConfirmClearAll);
+  buttonsMenu->addAction(clearAll);
 
   QMenu* helpMenu = bar->addMenu("Help");
   helpMenu->setObjectName("menuHelp");
   QAction* helpAction = NewAction("Help", "actionHelp", QKeySequence(Qt::Key_F1));
   helpAction->setEnabled(false);
   helpMenu->addAction(helpAction);
-  helpMenu->addAction(NewAction("About", "actionAbout"));
+  QAction* aboutAction = NewAction("About", "actionAbout");
+  connect(aboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
+  helpMenu->addAction(aboutAction);
 
   debugMenu_ = bar->addMenu("Debug");
   debugMenu_->setObjectName("menuDebug");
@@ -294,8 +321,10 @@ void MainWindow::FormCreate() {
   stored_ = settings_.Load();
   ScreenType = stored_.retroScreen;
   runCount_.SetValue(stored_.runCount);
+  for (int i = 0; i < kTableButtonCount; ++i) tableButtons_->Assign(i, stored_.tableButtons[i]);
   DelayTime = stored_.delay;
   FlipStyle = stored_.flipStyle;
+  dice_->Restore(stored_);
   PrefWidth = stored_.screenWidth;
   PrefEditor = stored_.tableEditor;
   prefVerbose = stored_.verbosePaths;
@@ -370,10 +399,29 @@ void MainWindow::UpdateOutputCommands(bool holdsLine) {
   printButton_->setEnabled(holdsLine);
 }
 
-void MainWindow::SetSelectedTable(const QString& path) {
-  selectedTable_ = path;
-  description_->setText(path);
+void MainWindow::SetSelectedTable(const QString& path) { PointBrowserAt(path); }
+
+void MainWindow::TableSelectionChanged() {
+  selectedTable_ = browser_->SelectedPath();
+  folder_ = browser_->Folder();
+  const TableSelection selection = ResolveSelection(selectedTable_, folder_);
+  description_->setText(selection.description);
   UpdateTableCommands();
+  ShowPackPicture(selection.pictures);
+}
+
+void MainWindow::ShowPackPicture(const QStringList& candidates) {
+  // A picture that cannot be decoded gives way to the next one.
+  for (const QString& file : candidates) {
+    QPixmap picture;
+    if (picture.load(file)) {
+      packPicture_->setPixmap(picture);
+      packPictureFile_ = file;
+      return;
+    }
+  }
+  packPicture_->setPixmap(savedPicture_->pixmap());
+  packPictureFile_.clear();
 }
 
 void MainWindow::UpdateTableCommands() {
@@ -382,37 +430,21 @@ void MainWindow::UpdateTableCommands() {
                          aux_->ViewButton(), aux_->EditButton()})
     b->setEnabled(selected);
   tableMenu_->setEnabled(selected);
-  QFileInfo table(selectedTable_);
-  const bool hasNotes =
-      selected && QFileInfo::exists(table.path() + "/" + table.completeBaseName() + ".txt");
+  const bool hasNotes = selected && !NotesPathFor(selectedTable_).isEmpty();
   notesButton_->setEnabled(hasNotes);
+  browser_->ViewNotesAction()->setEnabled(hasNotes);
   if (auto* notes = findChild<QAction*>("actionNotes")) notes->setEnabled(hasNotes);
 }
 
 void MainWindow::PointBrowserAt(const QString& path) {
-  QFileInfo info(path);
-  if (info.isRelative()) info = QFileInfo(settings_.DefaultStartPath());
-  if (info.isFile()) {
-    folder_ = WithSlash(info.absolutePath());
-    SetSelectedTable(info.suffix().compare("tbl", Qt::CaseInsensitive) == 0
-                         ? info.absoluteFilePath()
-                         : QString());
-    return;
-  }
-  // A folder that no longer exists opens its nearest existing parent.
-  QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-  while (!QFileInfo(folder).isDir()) {
-    QString parent = QFileInfo(folder).path();
-    if (parent == folder) break;
-    folder = parent;
-  }
-  folder_ = WithSlash(QFileInfo(folder).isDir() ? folder : QDir::homePath());
-  SetSelectedTable({});
+  browser_->PointAt(path, settings_.DefaultStartPath());
 }
 
 bool MainWindow::SaveIniSettings(QString* error) {
   SettingsValues values = stored_;
+  dice_->StoreInto(values);
   values.startPath = selectedTable_.isEmpty() ? folder_ : selectedTable_;
+  values.tableButtons = tableButtons_->Paths();
   values.runCount = runCount_.Value();
   // A coin flip shows a symbol; the file keeps the flip's number.
   if (values.diceType == "1d2") values.diceRoll = FlipValue;
@@ -505,9 +537,91 @@ void MainWindow::DebugOff() {
   ShowDebugMenu(false);
 }
 
-void MainWindow::StartEditor(const QStringList& arguments) {
-  // The editor's success is not checked: a missing editor simply starts nothing.
-  QProcess::startDetached(PrefEditor, arguments.filter(QRegularExpression(".+")));
+void MainWindow::OpenInEditor(const QString& path) {
+  QString error;
+  if (!StartEditor(PrefEditor, path, &error)) Dialogs::Critical(this, error);
+}
+
+void MainWindow::EditTable() {
+  if (selectedTable_.isEmpty()) return;
+  OpenInEditor(selectedTable_);
+}
+
+void MainWindow::CreateTable() {
+  // An editor opened on no file cannot save a table into the folder, so the
+  // new file is made here first and the editor opens it.
+  std::optional<QString> typed =
+      Dialogs::Text(this, "Create new table",
+                    QString("Name of the new table file in %1:").arg(QDir::toNativeSeparators(folder_)),
+                    "new table.tbl");
+  if (!typed) return;
+  QString error;
+  const QString name = NewTableFileName(*typed, &error);
+  if (name.isEmpty()) {
+    Dialogs::Critical(this, error);
+    return;
+  }
+  const QString path = folder_ + name;
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    Dialogs::Critical(this, QString("%1 exists and is not a file.").arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  if (!info.exists()) {
+    QFile file(path);
+    const QByteArray text = StarterTable(name);
+    if (!file.open(QIODevice::NewOnly) || file.write(text) != text.size() || !file.flush()) {
+      Dialogs::Critical(this, QString("The table file %1 could not be created:\n%2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+      return;
+    }
+  }
+  browser_->Refresh();
+  browser_->SelectName(name);
+  OpenInEditor(path);
+}
+
+void MainWindow::View() {
+  if (selectedTable_.isEmpty()) return;
+  std::optional<QString> text = ReadTextFile(selectedTable_);
+  if (!text) {
+    Dialogs::Critical(this, QString("The table file %1 could not be read.")
+                                .arg(QDir::toNativeSeparators(selectedTable_)));
+    return;
+  }
+  // Unwrapped while loading, so every line of the file stays one line.
+  output_->SetWordWrap(false);
+  QStringList lines = SplitLines(*text);
+  output_->hide();
+  loading_->show();
+  loading_->repaint();
+  if (NumberView)
+    NumberLines(lines, [this](const QString& throb) {
+      loading_->setText(throb);
+      loading_->repaint();
+    });
+  output_->ClearLines();  // also puts the caret at the start with nothing selected
+  output_->AppendLines(lines);
+  output_->show();
+  loading_->hide();
+  output_->setFocus();
+  output_->SetWordWrap(true);
+}
+
+void MainWindow::Notes() {
+  const QString notes = NotesPathFor(selectedTable_);
+  if (notes.isEmpty()) return;  // gone since it was selected
+  if (std::optional<QString> text = ReadTextFile(notes)) output_->SetText(*text);
+}
+
+void MainWindow::Refresh() { browser_->Refresh(); }
+
+void MainWindow::ShowPreferences() {
+  if (preferences_) preferences_->open();
+}
+
+void MainWindow::ShowAbout() {
+  if (about_) about_->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

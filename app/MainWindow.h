@@ -18,10 +18,16 @@ class QPushButton;
 
 namespace rollwright {
 
+class AboutBox;
 class AuxPanel;
+class DicePanel;
 class GenerateWindow;
 class OutputPanel;
 class PackPicture;
+class PreferencesDialog;
+class RunCountPanel;
+class TableBrowser;
+class TableButtons;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -71,6 +77,19 @@ class MainWindow : public QMainWindow {
   void ParseOnly();
   void TestRun();
   void DebugOff();
+  // The table commands of the browser (they act on the selected table file).
+  void EditTable();
+  void CreateTable();
+  void View();
+  void Notes();
+  void Refresh();
+  void ShowPreferences();
+  void ShowAbout();
+  // The dialogs created at start-up after the main window.
+  void SetPreferencesDialog(PreferencesDialog* preferences) { preferences_ = preferences; }
+  void SetAboutBox(AboutBox* about) { about_ = about; }
+  PreferencesDialog* Preferences() const { return preferences_; }
+  AboutBox* About() const { return about_; }
 
   // The selected table file (the table browser's selection) and folder.
   QString SelectedTablePath() const { return selectedTable_; }
@@ -78,10 +97,15 @@ class MainWindow : public QMainWindow {
   QString Folder() const { return folder_; }
   // Points the browser at a path: a file selects it, a folder opens it.
   void PointBrowserAt(const QString& path);
+  TableBrowser* Browser() const { return browser_; }
+  TableButtons* TableButtonsPanel() const { return tableButtons_; }
+  // The picture file the pack picture shows; empty for the default picture.
+  QString PackPictureFile() const { return packPictureFile_; }
 
   bool AuxButtonsShown() const { return auxShown_; }
   const DesignedSizes& Designed() const { return designed_; }
   OutputPanel* Output() const { return output_; }
+  DicePanel* Dice() const { return dice_; }
   RandomGenerator& Random() { return random_; }
   RunCountKeypad& RunCount() { return runCount_; }
   Settings& SettingsFile() { return settings_; }
@@ -108,7 +132,9 @@ class MainWindow : public QMainWindow {
   void ShowDebugMenu(bool shown);
   void PackPictureClicked();
   void RunWindowClosed(const RunOutcome& outcome);
-  void StartEditor(const QStringList& arguments);
+  void TableSelectionChanged();
+  void ShowPackPicture(const QStringList& candidates);
+  void OpenInEditor(const QString& path);
 
   Settings settings_;
   SettingsValues stored_;
@@ -124,7 +150,15 @@ class MainWindow : public QMainWindow {
   QWidget* client_;
   OutputPanel* output_;
   AuxPanel* aux_;
+  DicePanel* dice_;
   PackPicture* packPicture_;
+  QString packPictureFile_;
+  TableBrowser* browser_;
+  TableButtons* tableButtons_;
+  RunCountPanel* runCountPanel_;
+  PreferencesDialog* preferences_ = nullptr;
+  AboutBox* about_ = nullptr;
+  QLabel* loading_;
   QLabel* savedPicture_;
   QLabel* description_;
   QPushButton* runButton_;

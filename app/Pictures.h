@@ -13,6 +13,7 @@ inline constexpr const char* kDiceBagPicture = ":/pictures/dicebag.svg";
 inline constexpr const char* kPackPicture = ":/pictures/packlogo.svg";
 inline constexpr const char* kBackspaceGlyph = ":/pictures/backspace.svg";
 inline constexpr const char* kResetGlyph = ":/pictures/reset.svg";
+inline constexpr const char* kTransferGlyph = ":/pictures/transfer.svg";
 
 // Makes the resource file of the static library known; idempotent.
 void LoadPictures();

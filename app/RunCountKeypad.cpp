@@ -7,8 +7,10 @@ namespace rollwright {
 
 void RunCountKeypad::SetValue(int value) {
   value = std::clamp(value, kMinimum, kMaximum);
-  if (value != value_) first_ = false;
+  if (value == value_) return;
+  first_ = false;
   value_ = value;
+  if (onChange_) onChange_(value_);
 }
 
 void RunCountKeypad::Digit(int digit) {

@@ -1,6 +1,8 @@
 // The run count and the calculator-style keypad arithmetic that sets it.
 #pragma once
 
+#include <functional>
+
 namespace rollwright {
 
 class RunCountKeypad {
@@ -19,9 +21,14 @@ class RunCountKeypad {
   void Backspace();
   void Reset();
 
+  // Called with the new value after every change of the value, whatever causes
+  // it, so the run count field always shows the count.
+  void SetOnChange(std::function<void(int)> onChange) { onChange_ = std::move(onChange); }
+
  private:
   int value_ = 1;
   bool first_ = true;
+  std::function<void(int)> onChange_;
 };
 
 }  // namespace rollwright

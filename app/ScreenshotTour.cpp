@@ -17,9 +17,11 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "DicePanel.h"
 #include "Dialogs.h"
 #include "GenerateWindow.h"
 #include "MainWindow.h"
+#include "SetDiceDialog.h"
 
 namespace rollwright {
 
@@ -104,6 +106,21 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     tour->Save(&main, "main-aux");
     main.ToggleAuxButtons();
   });
+  // The dice roller after a coin flip shown as heads or tails, then the
+  // "Set Dice" dialog of button B.
+  tour->Then([&main] {
+    main.FlipStyle = 3;
+    main.Dice()->FlipCoin();
+  });
+  tour->Then([tour, &main] { tour->Save(main.Dice(), "dice-coin-flip"); },
+             [&main] { return !main.Dice()->Blinking(); });
+  tour->Then([&main] { main.Dice()->OpenSetDice(1); });
+  tour->Then(
+      [tour, &main] {
+        tour->Save(main.Dice()->SetDice(), "set-dice");
+        main.Dice()->SetDice()->reject();
+      },
+      [&main] { return main.Dice()->SetDice()->isVisible(); });
   tour->Then([&main] {
     main.DebugPrimed = true;
     main.DebugEnabled = true;

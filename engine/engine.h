@@ -232,6 +232,7 @@ class Engine {
   int GosubDepth = 0;
   int GosubCounter = 0;
   int LoopCounter = 0;
+  int LoopLimit = MAXTABLELOOPS;  // passes allowed since LoopCounter was last set to 0
   ChanceResultType ChanceResult = crNone;
   int SVroll = 0, SVrolltext = 0, SVmore_rolls = 0, SVlast_number = 0, SVtable_name = 0;
 

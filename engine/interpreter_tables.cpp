@@ -1,5 +1,6 @@
 // Table execution: runs one table a number of times, pass by pass, choosing the
 // entries whose range holds the table's current roll.
+#include <algorithm>
 #include <cmath>
 
 #include "engine.h"
@@ -33,7 +34,11 @@ void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
   UserVar[SVmore_rolls].NumberContent = HowManyTimes;
 
   // $roll starts at 0, but the table's CurrentRoll keeps its last value.
+  // The pass limit catches rerolls and $more_rolls that never stop; the passes
+  // the caller asked for are allowed on top of it, so a run count above the
+  // limit (the keypad goes to 9999) is not mistaken for an endless loop.
   LoopCounter = 0;
+  LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
   UserVar[SVroll].NumberContent = 0;
 
   if (GosubDepth <= 1) ResetOutputForTopLevel();
@@ -55,7 +60,7 @@ void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
     TableHeader[table].RollsToGo -= 1;
     UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
     LoopCounter += 1;
-    if (LoopCounter > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);
+    if (LoopCounter > LoopLimit) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);
 
     if (MakePass(table)) {
       if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);

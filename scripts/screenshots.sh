@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Saves PNG pictures of the desktop program into OUTDIR: the main window, a
 # finished run of an example, the generation window, the "Aux Buttons" column,
-# the debug menu, the font and print dialogs, the abort question and a run that
-# ends with an error. The program runs under a virtual X display (xvfb-run)
+# the dice roller after a coin flip, the "Set Dice" dialog, the debug menu, the
+# font and print dialogs, the abort question and a run that ends with an
+# error. The program runs under a virtual X display (xvfb-run)
 # with a settings file of its own, so the user's settings are never touched.
 #
 #   scripts/screenshots.sh OUTDIR            (ROLLWRIGHT_BIN overrides the program)

@@ -123,11 +123,18 @@ struct EngineRun {
   RunEndKind kind = RunEndKind::Error;
 };
 
-TEST(table_execution, fails_at_the_5001st_pass_before_running_it) {
-  EngineRun run(".var passes\n.table Spin\n.add 1 to passes\n", 6000);
+TEST(table_execution, runs_every_requested_pass_even_beyond_the_pass_limit) {
+  EngineRun run(".var passes\n.table Spin\n.add 1 to passes\n", 9999);
+  ASSERT_TRUE(run.finished) << run.error;
+  EXPECT_EQ(run.Number(U"passes"), 9999);
+}
+
+TEST(table_execution, fails_at_the_5001st_pass_beyond_the_requested_ones) {
+  // Each pass asks for one more: only the pass limit can end this table.
+  EngineRun run(".var passes\n.table Spin\n.add 1 to passes\n.set $more_rolls 1\n", 3);
   ASSERT_FALSE(run.finished);
-  EXPECT_EQ(run.error, "ERROR: Infinite loop detected in table spin in run.tbl at line 3");
-  EXPECT_EQ(run.Number(U"passes"), 5000);
+  EXPECT_EQ(run.error, "ERROR: Infinite loop detected in table spin in run.tbl at line 4");
+  EXPECT_EQ(run.Number(U"passes"), 5003);
 }
 
 TEST(table_execution, allows_63_open_executions_and_fails_at_the_64th) {

@@ -1,0 +1,31 @@
+// The about box.
+#include "AboutBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "Pictures.h"
+
+namespace rollwright {
+
+AboutBox::AboutBox(QWidget* parent)
+    // A plain frame without a close box: OK is the way out.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("AboutForm");
+  setWindowTitle("About Rollwright");
+  setFixedSize(539, 200);
+
+  auto* logotype = new QLabel(this);
+  logotype->setObjectName("Image_Logotype");
+  logotype->setGeometry(94, 50, 351, 56);
+  logotype->setPixmap(RenderPicture(kLogotypePicture, QSize(351, 56)));
+
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("Button_OK");
+  ok->setDefault(true);
+  ok->setAutoDefault(true);
+  ok->setGeometry(232, 150, 75, 29);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace rollwright

@@ -1,0 +1,350 @@
+// The dice roller panel.
+#include "DicePanel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "Dialogs.h"
+#include "GenerateWindow.h"
+#include "MainWindow.h"
+#include "Pictures.h"
+#include "RunCountKeypad.h"
+#include "SetDiceDialog.h"
+
+namespace rollwright {
+
+namespace {
+
+constexpr int kButtonSize = 30;
+constexpr int kResultLeft = 216;
+constexpr QSize kResultSize(101, 63);
+constexpr QRect kTransferGeometry(322, 2, 52, 60);
+
+struct FixedDie {
+  const char* caption;
+  const char* name;
+  const char* diceText;
+};
+constexpr FixedDie kFixedDice[] = {
+    {"4", "SpeedButton_d4", "1d4"},    {"6", "SpeedButton_d6", "1d6"},
+    {"8", "SpeedButton_d8", "1d8"},    {"10", "SpeedButton_d10", "1d10"},
+    {"12", "SpeedButton_d12", "1d12"}, {"20", "SpeedButton_d20", "1d20"},
+    {"%", "SpeedButton_d100", "1d100"},
+};
+
+QToolButton* NewButton(QWidget* parent, const QString& caption, const QString& name,
+                       const QString& hint, QPoint at) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setGeometry(QRect(at, QSize(kButtonSize, kButtonSize)));
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+DicePanel::DicePanel(MainWindow& main, QWidget* parent)
+    : QWidget(parent), main_(main), dice_(main.Random()) {
+  setObjectName("Panel_Dice");
+  resize(kWidth, kHeight);
+  blink_.setSingleShot(true);
+  connect(&blink_, &QTimer::timeout, this, &DicePanel::EndBlink);
+  // Actions asked for during a run are answered once the main window is back.
+  connect(&main_, &MainWindow::RunEnded, this, &DicePanel::AnswerWaiting);
+
+  BuildButtons();
+  BuildResult();
+  BuildMenus();
+  setDice_ = new SetDiceDialog(this);
+  connect(setDice_, &QDialog::finished, this, &DicePanel::SetDiceFinished);
+}
+
+void DicePanel::BuildButtons() {
+  for (int i = 0; i < int(std::size(kFixedDice)); ++i) {
+    const FixedDie& die = kFixedDice[i];
+    QToolButton* button =
+        NewButton(this, die.caption, die.name, die.diceText, {2 + i * kButtonSize, 2});
+    // The button's hint is its dice text.
+    connect(button, &QToolButton::clicked, this, [this, button] { DoDiceRoll(button->toolTip()); });
+  }
+  QToolButton* coin = NewButton(this, "2", "SpeedButton_d2", "Coin Flip", {2, 2 + kButtonSize});
+  connect(coin, &QToolButton::clicked, this, &DicePanel::FlipCoin);
+
+  for (int i = 0; i < kDiceButtonCount; ++i) {
+    const QChar letter('A' + i);
+    QToolButton* button =
+        NewButton(this, letter, QString("SpeedButton_d") + letter,
+                  SettingsValues().dice[i],
+                  {2 + (i + 1) * kButtonSize, 2 + kButtonSize});
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QToolButton::clicked, this, [this, button] { DoDiceRoll(button->toolTip()); });
+    connect(button, &QWidget::customContextMenuRequested, this, [this, i, button](QPoint at) {
+      menuButton_ = i;
+      buttonsMenu_->popup(button->mapToGlobal(at));
+    });
+    letters_[i] = button;
+  }
+
+  auto* transfer = new QToolButton(this);
+  transfer->setObjectName("SpeedButton_XFR");
+  transfer->setToolTip("Set run count to roll");
+  transfer->setIcon(PictureIcon(kTransferGlyph, QSize(40, 40)));
+  transfer->setIconSize(QSize(40, 40));
+  transfer->setGeometry(kTransferGeometry);
+  transfer->setFocusPolicy(Qt::NoFocus);
+  connect(transfer, &QToolButton::clicked, this, &DicePanel::Transfer);
+}
+
+void DicePanel::BuildResult() {
+  auto* frame = new QFrame(this);
+  frame->setObjectName("Panel_DiceResult");
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setLineWidth(1);
+  frame->setGeometry(QRect(QPoint(kResultLeft, 0), kResultSize));
+  frame->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(frame, &QWidget::customContextMenuRequested, this,
+          [this, frame](QPoint at) { resultMenu_->popup(frame->mapToGlobal(at)); });
+  resultPanel_ = frame;
+
+  const QRect inside = frame->contentsRect();
+  bag_ = new QLabel(frame);
+  bag_->setObjectName("Image_DiceBag");
+  bag_->setScaledContents(true);
+  bag_->setPixmap(RenderPicture(kDiceBagPicture, inside.size()));
+  bag_->setGeometry(inside);
+
+  result_ = new QLabel("0", frame);
+  result_->setObjectName("Label_DiceRoll");
+  result_->setAlignment(Qt::AlignCenter);
+  QFont font("Verdana");
+  font.setPixelSize(35);
+  font.setBold(true);
+  result_->setFont(font);
+  result_->setGeometry(inside);
+
+  // A click on the result or on the bag rolls again.
+  bag_->installEventFilter(this);
+  result_->installEventFilter(this);
+  ApplyBackground(true);
+}
+
+void DicePanel::BuildMenus() {
+  resultMenu_ = new QMenu(this);
+  resultMenu_->setObjectName("PopupMenu_DiceResult");
+  QAction* reroll = resultMenu_->addAction("Reroll");
+  reroll->setObjectName("actionReroll");
+  connect(reroll, &QAction::triggered, this, &DicePanel::Reroll);
+  QAction* transfer = resultMenu_->addAction("Transfer");
+  transfer->setObjectName("actionTransfer");
+  connect(transfer, &QAction::triggered, this, &DicePanel::Transfer);
+  autoTransfer_ = resultMenu_->addAction("Auto-Transfer");
+  autoTransfer_->setObjectName("actionAutoTransfer");
+  autoTransfer_->setCheckable(true);
+  background_ = resultMenu_->addAction("Background");
+  background_->setObjectName("actionBackground");
+  background_->setCheckable(true);
+  background_->setChecked(true);
+  connect(background_, &QAction::toggled, this, &DicePanel::ApplyBackground);
+
+  buttonsMenu_ = new QMenu(this);
+  buttonsMenu_->setObjectName("PopupMenu_DiceButtons");
+  QAction* set = buttonsMenu_->addAction("Set");
+  set->setObjectName("actionSetDice");
+  connect(set, &QAction::triggered, this, [this] {
+    if (menuButton_ >= 0) OpenSetDice(menuButton_);
+  });
+  // Designed but never offered: the lettered buttons roll on a click.
+  QAction* roll = buttonsMenu_->addAction("Roll");
+  roll->setObjectName("actionRollDice");
+  roll->setVisible(false);
+  roll->setEnabled(false);
+}
+
+bool DicePanel::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == result_ || watched == bag_) && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) {
+      Reroll();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Answering in order --------------------------------------------------------
+
+void DicePanel::Answer(std::function<void()> action) {
+  const bool running = main_.Generate() && main_.Generate()->Busy();
+  if (blink_.isActive() || running || !waiting_.empty()) {
+    waiting_.push_back(std::move(action));
+    return;
+  }
+  action();
+}
+
+void DicePanel::AnswerWaiting() {
+  while (!waiting_.empty() && !blink_.isActive() &&
+         !(main_.Generate() && main_.Generate()->Busy())) {
+    std::function<void()> action = std::move(waiting_.front());
+    waiting_.pop_front();
+    action();
+  }
+}
+
+void DicePanel::DoDiceRoll(const QString& diceText) {
+  Answer([this, diceText] { RollNow(diceText); });
+}
+
+void DicePanel::FlipCoin() {
+  Answer([this] { FlipNow(); });
+}
+
+void DicePanel::Reroll() {
+  // The result's dice text is read when the reroll is answered, so a reroll
+  // asked for during a blink repeats the roll that was blinking.
+  Answer([this] {
+    if (ResultDiceText() == kCoinFlip)
+      FlipNow();
+    else
+      RollNow(ResultDiceText());
+  });
+}
+
+void DicePanel::Transfer() {
+  Answer([this] { TransferValue(ResultDiceText() == kCoinFlip ? main_.FlipValue : shownValue_); });
+}
+
+void DicePanel::OpenSetDice(int index) {
+  if (index < 0 || index >= kDiceButtonCount) return;
+  Answer([this, index] {
+    editedButton_ = index;
+    setDice_->Load(QChar('A' + index), letters_[index]->toolTip());
+    setDice_->open();
+  });
+}
+
+void DicePanel::SetDiceFinished(int result) {
+  const int index = std::exchange(editedButton_, -1);
+  if (result == QDialog::Accepted && index >= 0) letters_[index]->setToolTip(setDice_->DiceText());
+}
+
+// ---- Rolling and showing -------------------------------------------------------
+
+std::optional<int> DicePanel::ParseAndRollDice(const QString& diceText) {
+  std::optional<int> value = dice_.ParseAndRollDice(diceText, main_.DelayCutoff, main_.MetCutoff);
+  // A text the parser rejects, and a divide by a zero bonus, have no value.
+  if (!value) Dialogs::Warning(this, "Invalid dice value");
+  return value;
+}
+
+void DicePanel::RollNow(const QString& diceText) {
+  std::optional<int> value = ParseAndRollDice(diceText);
+  if (!value) return;  // the previous result stays
+  auto show = [this, value = *value, diceText, transfer = AutoTransfer()] {
+    Show(QString::number(value), value, diceText);
+    if (transfer) TransferValue(value);
+  };
+  if (main_.MetCutoff)
+    Blink(std::move(show));
+  else
+    show();
+}
+
+void DicePanel::FlipNow() {
+  main_.FlipValue = dice_.FlipCoin();
+  // A coin flip always blinks.
+  Blink([this, flip = main_.FlipValue, transfer = AutoTransfer()] {
+    if (transfer) TransferValue(flip);
+    Show(PanelDice::FlipSymbol(main_.FlipStyle, flip), flip, kCoinFlip);
+  });
+}
+
+void DicePanel::Blink(std::function<void()> show) {
+  if (main_.DelayTime <= 0) {
+    show();
+    return;
+  }
+  result_->clear();
+  pendingShow_ = std::move(show);
+  blink_.start(main_.DelayTime);
+}
+
+void DicePanel::EndBlink() {
+  blink_.stop();
+  if (auto show = std::exchange(pendingShow_, nullptr)) show();
+  AnswerWaiting();
+}
+
+void DicePanel::Show(const QString& caption, int value, const QString& diceText) {
+  result_->setText(caption);
+  result_->setToolTip(diceText);
+  shownValue_ = value;
+  emit ResultShown(caption, diceText);
+}
+
+void DicePanel::TransferValue(int value) {
+  emit RunCountChosen(std::clamp(value, RunCountKeypad::kMinimum, RunCountKeypad::kMaximum));
+}
+
+void DicePanel::ApplyBackground(bool shown) {
+  if (background_ && background_->isChecked() != shown) background_->setChecked(shown);
+  bag_->setVisible(shown);
+  // Yellow over the bag; the standard button-text colour on the bare panel.
+  QPalette palette = result_->palette();
+  palette.setColor(QPalette::WindowText,
+                   shown ? QColor(Qt::yellow) : QPalette().color(QPalette::ButtonText));
+  result_->setPalette(palette);
+}
+
+// ---- State -------------------------------------------------------------------------
+
+QString DicePanel::ResultText() const { return result_->text(); }
+QString DicePanel::ResultDiceText() const { return result_->toolTip(); }
+bool DicePanel::AutoTransfer() const { return autoTransfer_->isChecked(); }
+bool DicePanel::BackgroundShown() const { return background_->isChecked(); }
+
+QString DicePanel::ButtonDiceText(int index) const {
+  return index >= 0 && index < kDiceButtonCount ? letters_[index]->toolTip() : QString();
+}
+
+void DicePanel::Restore(const SettingsValues& values) {
+  for (int i = 0; i < kDiceButtonCount; ++i) letters_[i]->setToolTip(values.dice[i]);
+  ApplyBackground(values.dicePicture);
+  autoTransfer_->setChecked(values.autoTransfer);
+  shownValue_ = values.diceRoll;
+  result_->setText(QString::number(values.diceRoll));
+  result_->setToolTip(values.diceType);
+  if (values.diceType == kCoinFlip) {
+    // The file keeps the last flip as its number; showing that flip (rather
+    // than always the first symbol) keeps Transfer and the picture in step.
+    main_.FlipValue = values.diceRoll == 2 ? 2 : 1;
+    result_->setText(PanelDice::FlipSymbol(main_.FlipStyle, main_.FlipValue));
+  }
+}
+
+void DicePanel::StoreInto(SettingsValues& values) {
+  // A result still blinking is shown now, so the file keeps it; what waits
+  // behind it is answered later, not in the middle of saving.
+  if (blink_.isActive()) {
+    blink_.stop();
+    if (auto show = std::exchange(pendingShow_, nullptr)) show();
+    QTimer::singleShot(0, this, &DicePanel::AnswerWaiting);
+  }
+  for (int i = 0; i < kDiceButtonCount; ++i) values.dice[i] = letters_[i]->toolTip();
+  values.diceRoll = ResultDiceText() == kCoinFlip ? main_.FlipValue : shownValue_;
+  values.autoTransfer = AutoTransfer();
+  values.diceType = ResultDiceText();
+  values.dicePicture = BackgroundShown();
+}
+
+}  // namespace rollwright
