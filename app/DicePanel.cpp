@@ -64,6 +64,7 @@ DicePanel::DicePanel(MainWindow& main, QWidget* parent)
   BuildButtons();
   BuildResult();
   BuildMenus();
+  ApplyBackground(true);
   setDice_ = new SetDiceDialog(this);
   connect(setDice_, &QDialog::finished, this, &DicePanel::SetDiceFinished);
 }
@@ -134,7 +135,6 @@ void DicePanel::BuildResult() {
   // A click on the result or on the bag rolls again.
   bag_->installEventFilter(this);
   result_->installEventFilter(this);
-  ApplyBackground(true);
 }
 
 void DicePanel::BuildMenus() {
@@ -297,7 +297,7 @@ void DicePanel::TransferValue(int value) {
 }
 
 void DicePanel::ApplyBackground(bool shown) {
-  if (background_ && background_->isChecked() != shown) background_->setChecked(shown);
+  if (background_->isChecked() != shown) background_->setChecked(shown);
   bag_->setVisible(shown);
   // Yellow over the bag; the standard button-text colour on the bare panel.
   QPalette palette = result_->palette();

@@ -1,6 +1,4 @@
-// The dice roller panel of the main window: fixed and lettered dice buttons, the
-// coin flip, the dice result over the dice bag with its menu (reroll, transfer,
-// auto-transfer, background) and the "Set" menu of the lettered buttons.
+// The dice roller panel: dice buttons, coin flip, result, transfer and "Set".
 #pragma once
 
 #include <array>
@@ -100,8 +98,8 @@ class DicePanel : public QWidget {
   std::array<QToolButton*, kDiceButtonCount> letters_{};
   QMenu* resultMenu_;
   QMenu* buttonsMenu_;
-  QAction* autoTransfer_;
-  QAction* background_;
+  QAction* autoTransfer_ = nullptr;
+  QAction* background_ = nullptr;
   int menuButton_ = -1;   // the lettered button the menu was opened on
   int editedButton_ = -1;  // the one "Set Dice" is open for
   SetDiceDialog* setDice_;

@@ -15,8 +15,9 @@ struct EditorCommand {
 };
 
 // `setting` naming an existing file is the program itself, spaces and all;
-// otherwise its words (quotes and backslashes as a shell reads them) are the
-// program and its arguments. Characters a shell treats specially, such as ";"
+// otherwise its words are the program and its arguments: words part at spaces,
+// double quotes hold a word together, and three double quotes stand for one
+// (QProcess::splitCommand). Characters a shell treats specially, such as ";"
 // or "$(...)", are ordinary characters of an argument here. A non-empty
 // `tablePath` is appended unchanged as the last argument.
 EditorCommand MakeEditorCommand(const QString& setting, const QString& tablePath);

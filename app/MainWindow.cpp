@@ -91,12 +91,8 @@ void MainWindow::BuildRegions() {
   runCount_.SetOnChange([this](int value) { runCountPanel_->ShowValue(value); });
   dice_ = new DicePanel(*this, client_);
   dice_->setGeometry(636, 0, DicePanel::kWidth, DicePanel::kHeight);
-  connect(dice_, &DicePanel::RunCountChosen, this, [this](int count) {
-    runCount_.SetValue(count);
-    // The run count field shows the value when it is there to show it.
-    if (auto* field = client_->findChild<QWidget*>("SpinEdit_RunCount"))
-      field->setProperty("value", runCount_.Value());
-  });
+  // The run count field follows the count.
+  connect(dice_, &DicePanel::RunCountChosen, this, [this](int count) { runCount_.SetValue(count); });
 
   description_ = new QLabel(client_);
   description_->setObjectName("Panel_Description");
@@ -583,7 +579,7 @@ void MainWindow::CreateTable() {
 
 void MainWindow::View() {
   if (selectedTable_.isEmpty()) return;
-  std::optional<QString> text = ReadTextFile(selectedTable_);
+  std::optional<QString> text = LoadTextFile(selectedTable_);
   if (!text) {
     Dialogs::Critical(this, QString("The table file %1 could not be read.")
                                 .arg(QDir::toNativeSeparators(selectedTable_)));
@@ -611,7 +607,7 @@ void MainWindow::View() {
 void MainWindow::Notes() {
   const QString notes = NotesPathFor(selectedTable_);
   if (notes.isEmpty()) return;  // gone since it was selected
-  if (std::optional<QString> text = ReadTextFile(notes)) output_->SetText(*text);
+  if (std::optional<QString> text = LoadTextFile(notes)) output_->SetText(*text);
 }
 
 void MainWindow::Refresh() { browser_->Refresh(); }

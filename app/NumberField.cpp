@@ -18,8 +18,14 @@ bool AllDigits(const QString& text) {
 
 NumberField::NumberField(QWidget* parent) : QSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  // Typing changes the text with signals on; the spin box's own updates of the
+  // text (arrows, values set, the limits applied on leaving) do not, so those
+  // are reported from its value and from the end of editing.
   connect(lineEdit(), &QLineEdit::textChanged, this,
           [this](const QString& text) { emit TypedValueChanged(TypedNumber(text)); });
+  connect(this, &QSpinBox::valueChanged, this, &NumberField::TypedValueChanged);
+  connect(this, &QAbstractSpinBox::editingFinished, this,
+          [this] { emit TypedValueChanged(value()); });
 }
 
 int NumberField::TypedNumber(const QString& text) {

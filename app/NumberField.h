@@ -18,7 +18,8 @@ class NumberField : public QSpinBox {
   static int TypedNumber(const QString& text);
 
  signals:
-  // The text changed (a keystroke, an arrow, a value set): its TypedNumber.
+  // The number shown changed: a keystroke (its TypedNumber), an arrow, a value
+  // set, or the limits applied when the field is left.
   void TypedValueChanged(int value);
 
  protected:

@@ -107,8 +107,10 @@ std::optional<int> PanelDice::ParseAndRollDice(QStringView text, int delayCutoff
   metCutoff = false;
   PanelDiceTerm dice;
   if (!ParseDice(text, dice)) return std::nullopt;
-  metCutoff = int64_t(dice.N) * dice.S <= delayCutoff;
-  return RollParsedDice(dice);
+  std::optional<int> value = RollParsedDice(dice);
+  // A roll without a value shows nothing, so it has nothing to blink.
+  metCutoff = value && int64_t(dice.N) * dice.S <= delayCutoff;
+  return value;
 }
 
 QString PanelDice::FlipSymbol(int flipStyle, int flipValue) {

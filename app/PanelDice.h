@@ -1,5 +1,4 @@
-// The dice roller panel's own dice text (count, "d", sides, an operator and a
-// bonus), parsed and rolled on the program's random generator, without widgets.
+// The dice roller panel's own dice texts, parsed and rolled without widgets.
 #pragma once
 
 #include <optional>
@@ -48,7 +47,7 @@ class PanelDice {
   std::optional<int> RollParsedDice(const PanelDiceTerm& dice);
 
   // Parses and rolls. `metCutoff` tells whether N x S is at most `delayCutoff`
-  // (the roll is small enough to blink); it is false for an invalid text.
+  // (the roll is small enough to blink); it is false for a roll without a value.
   std::optional<int> ParseAndRollDice(QStringView text, int delayCutoff, bool& metCutoff);
 
   // A coin flip: 1 or 2.

@@ -18,9 +18,11 @@
 #include <QTimer>
 
 #include "DicePanel.h"
+#include "AboutBox.h"
 #include "Dialogs.h"
 #include "GenerateWindow.h"
 #include "MainWindow.h"
+#include "PreferencesDialog.h"
 #include "SetDiceDialog.h"
 
 namespace rollwright {
@@ -101,6 +103,26 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     tour->Then([tour, &main] { tour->Save(&main, "main-output"); },
                [&main] { return main.isVisible(); });
   }
+  // The browser showing a table file with line numbers.
+  if (!main.SelectedTablePath().isEmpty()) {
+    tour->Then([tour, &main] {
+      main.NumberView = true;
+      main.View();
+      main.NumberView = false;
+      tour->Save(&main, "main-view");
+    });
+  }
+  tour->Then([&main] { main.ShowPreferences(); },
+             [&main] { return main.Preferences() != nullptr; });
+  tour->Then([tour, &main] {
+    tour->Save(main.Preferences(), "preferences");
+    main.Preferences()->close();
+  });
+  tour->Then([&main] { main.ShowAbout(); }, [&main] { return main.About() != nullptr; });
+  tour->Then([tour, &main] {
+    tour->Save(main.About(), "about");
+    main.About()->close();
+  });
   tour->Then([tour, &main] {
     main.ToggleAuxButtons();
     tour->Save(&main, "main-aux");

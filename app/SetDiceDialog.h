@@ -1,5 +1,4 @@
-// The "Set Dice" dialog: number of dice, sides, an optional operator and a bonus
-// for one lettered dice button.
+// The "Set Dice" dialog that sets the dice text of one lettered dice button.
 #pragma once
 
 #include <QDialog>

@@ -3,8 +3,10 @@
 
 #include <QCommandLineParser>
 
+#include "AboutBox.h"
 #include "GenerateWindow.h"
 #include "MainWindow.h"
+#include "PreferencesDialog.h"
 #include "Settings.h"
 
 namespace rollwright {
@@ -34,8 +36,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
 std::unique_ptr<MainWindow> CreateWindows(const QString& settingsPath) {
   auto main = std::make_unique<MainWindow>(settingsPath);
-  // The preferences dialog, the about box and the dice button dialog join
-  // here, in that order, as they are built.
+  // The preferences dialog reads the main window's fields each time it opens,
+  // never at its creation.
+  main->SetPreferencesDialog(new PreferencesDialog(*main, main.get()));
+  main->SetAboutBox(new AboutBox(main.get()));
   auto* generate = new GenerateWindow(main->Random(), main->ScreenType, main.get());
   main->SetGenerateWindow(generate);
   return main;

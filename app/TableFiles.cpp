@@ -24,12 +24,8 @@ QString Joined(const QString& folder, const QString& name) {
   return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// The path with its extension (after the last dot of the file name) replaced.
-QString WithExtension(const QString& path, const QString& extension) {
-  QFileInfo info(path);
-  return Joined(info.path(), info.completeBaseName() + extension);
-}
-
+// The file beside `path` whose name is its name with the extension (after the
+// last dot) replaced.
 QString ExistingWithExtension(const QString& path, const QString& extension) {
   QFileInfo info(path);
   return FindBeside(info.path(), info.completeBaseName() + extension);
@@ -110,7 +106,7 @@ TableSelection ResolveSelection(const QString& tablePath, const QString& folder)
   return selection;
 }
 
-std::optional<QString> ReadTextFile(const QString& path) {
+std::optional<QString> LoadTextFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray bytes = file.readAll();

@@ -54,7 +54,7 @@ QStringList PackPictureCandidates(const QString& tablePath, const QString& folde
 
 // A text file decoded like a table file (UTF-8, else Windows-1252); nothing when
 // it cannot be read.
-std::optional<QString> ReadTextFile(const QString& path);
+std::optional<QString> LoadTextFile(const QString& path);
 // A text split into the lines the output panel shows (the last line ending
 // does not start another line).
 QStringList SplitLines(const QString& text);

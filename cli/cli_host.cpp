@@ -12,15 +12,28 @@ CliHost::CliHost(EnginePreferences prefs, std::FILE* out, std::FILE* err)
   if (out_ == stdout) std::setvbuf(out_, buffer, _IOFBF, sizeof buffer);
 }
 
-CliHost::~CliHost() { std::fflush(out_); }
+CliHost::~CliHost() { Flush(); }
 
 void CliHost::AppendOutputLine(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fputc('\n', out_);
+  // Lines are gathered here and handed to stdio in blocks: a call of fwrite
+  // per line, with its locking, would cost more than making the line.
+  pending_.append(line);
+  pending_.push_back('\n');
+  if (pending_.size() >= kBlockBytes) WritePending();
+}
+
+void CliHost::WritePending() {
+  if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), out_);
+  pending_.clear();
+}
+
+void CliHost::Flush() {
+  WritePending();
+  std::fflush(out_);
 }
 
 void CliHost::AppendScreenLine(std::string_view line) {
-  std::fflush(out_);
+  Flush();
   std::fwrite(line.data(), 1, line.size(), err_);
   std::fputc('\n', err_);
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "host.h"
 
@@ -26,12 +27,17 @@ class CliHost : public EngineHost {
   // Gives up on the run once this much time has passed.
   void SetDeadline(std::chrono::steady_clock::duration limit);
   bool DeadlinePassed() const { return deadlinePassed_; }
+  // Writes every output line gathered so far; due before anything goes to standard error.
+  void Flush();
 
   // Set from the SIGINT handler.
   static std::atomic<bool> interrupted;
 
  private:
   EnginePreferences prefs_;
+  static constexpr std::size_t kBlockBytes = 1 << 16;
+  void WritePending();
+  std::string pending_;  // output lines not yet handed to stdio
   std::FILE* out_;
   std::FILE* err_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;

@@ -92,7 +92,7 @@ int RunTableFile(const Options& options) {
     engine.ProcessTable(options.tableFile);
     return 0;
   } catch (const EngineError& error) {
-    std::fflush(stdout);
+    host.Flush();
     if (error.Kind() == RunEndKind::Aborted) {
       if (host.DeadlinePassed()) {
         std::fprintf(stderr, "Run stopped: it took longer than %g seconds (--max-seconds)\n",

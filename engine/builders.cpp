@@ -5,8 +5,11 @@
 namespace rollwright {
 namespace {
 
-int FindIndexed(const std::unordered_map<Text, int>& index, const Text& name) {
-  auto found = index.find(LowerCase(name));
+int FindIndexed(const std::unordered_map<Text, int>& index, TextView name, Text& scratch) {
+  // Lower-cased into a reused buffer: a table call is looked up on every run of it.
+  scratch.assign(name);
+  for (char32_t& c : scratch) c = LowerChar(c);
+  auto found = index.find(scratch);
   return found == index.end() ? ERRORCODE : found->second;
 }
 
@@ -23,9 +26,9 @@ void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, 
 
 }  // namespace
 
-int Engine::TableNamed(const Text& name) const { return FindIndexed(tableIndex_, name); }
+int Engine::TableNamed(TextView name) const { return FindIndexed(tableIndex_, name, nameScratch_); }
 
-int Engine::ListNamed(const Text& name) const { return FindIndexed(listIndex_, name); }
+int Engine::ListNamed(const Text& name) const { return FindIndexed(listIndex_, name, nameScratch_); }
 
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
@@ -34,6 +37,7 @@ void Engine::AddNewTable(const Text& name) {
     if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
     ClearAutoEntry();
   }
+  CheckItemLimit();
   int n = TableHeader.Add();
   TableHeaderType& header = TableHeader[n];
   header.Name = CutTo(LowerCase(name), kNameLimit);
@@ -50,9 +54,23 @@ void Engine::AddNewTable(const Text& name) {
   ClearEntry(TempEntry);
 }
 
-void Engine::AddNewTableEntry() { ClearEntry(TableEntry[TableEntry.Add()]); }
+void Engine::AddNewTableEntry() {
+  CheckItemLimit();
+  ClearEntry(TableEntry[TableEntry.Add()]);
+}
+
+void Engine::CheckItemLimit() {
+  const long long items = (long long)NumTableHeaders() + NumTableEntries() + NumTableLines() +
+                          NumListHeaders() + NumListLines() + NumUserVars();
+  if (items >= Limits.maxItems)
+    DropDeadOf(erLimitExceeded,
+               U"table files with more than " + IntToText(Limits.maxItems) +
+                   U" tables, entries, statements, lists, list lines and variables",
+               CurrentLineNum);
+}
 
 void Engine::AddNewTableLine() {
+  CheckItemLimit();
   int n = TableLine.Add();
   TableLineType& line = TableLine[n];
   line.SourceLine = MaxInt;
@@ -135,6 +153,7 @@ void Engine::ClearAutoEntry() {
 }
 
 void Engine::AddNewList(const Text& name) {
+  CheckItemLimit();
   int n = ListHeader.Add();
   ListHeaderType& list = ListHeader[n];
   list.Name = CutTo(LowerCase(name), kNameLimit);
@@ -144,6 +163,7 @@ void Engine::AddNewList(const Text& name) {
 }
 
 void Engine::AddNewListLine() {
+  CheckItemLimit();
   int n = ListLine.Add();
   ListLineType& line = ListLine[n];
   line.SourceLine = MaxInt;

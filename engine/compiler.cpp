@@ -1,5 +1,7 @@
 // The statement compiler: one keyword statement becomes one compiled line whose
 // operands point into the number, text and variable pools.
+#include <utility>
+
 #include "engine.h"
 
 namespace rollwright {
@@ -86,7 +88,7 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
     case printout:
       TraceLine("PRINTOUT> ", text);
       store(printout);
-      CompilePrintText(text);
+      CompilePrintText(std::move(text));  // the last use of the statement's text
       break;
     case timestamp:
       DebugReport("TIMESTAMP");

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -32,6 +33,10 @@ struct RunLimits {
   // each character of a text expanded or an expression evaluated. Calls nested
   // inside each other multiply their passes beyond any per-call bound.
   long long maxSteps = 100'000'000;
+  // Items read from the table files: tables, entries, statements, lists, list
+  // lines and variables. A short line costs a hundred times its size once read,
+  // so the bound on file size alone would let a file fill gigabytes.
+  long long maxItems = 1'000'000;
 };
 
 class Engine {
@@ -100,7 +105,9 @@ class Engine {
   void DoKeywordStuff(OpCodeType keyword, Text statement);
 
   // ---- Table structure builders (builders.cpp) -----------------------------
-  int TableNamed(const Text& name) const;
+  int TableNamed(TextView name) const;
+  // Ends the run when the file holds more items than Limits allow; called as each is added.
+  void CheckItemLimit();
   void AddNewTable(const Text& name);
   void AddNewTableEntry();
   void AddNewTableLine();
@@ -133,11 +140,13 @@ class Engine {
   int VarAsInteger(int var);
 
   // ---- Table and statement execution (interpreter_*.cpp) -------------------
-  void ExecuteTable(const Text& TableToRun, int HowManyTimes);
+  void ExecuteTable(TextView TableToRun, int HowManyTimes);
   void ExecuteEntry(int entry);
 
   // ---- Text expansion (text_expansion.cpp) ---------------------------------
   Text ExpandTextPlus(const Text& TextToExpand);
+  // Expands into ExpandedString without returning a copy of it.
+  void ExpandInto(TextView TextToExpand);
   void AddToExpanded(const Text& TextToAdd);
   static Text Suffix(char32_t TestChar, const Text& suffix);
   static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
@@ -239,6 +248,12 @@ class Engine {
   // ---- Output state --------------------------------------------------------
   Text PrintBuffer;
   Text ExpandedString;
+  // Buffers of text expansion, reused so that expanding allocates nothing once
+  // they have grown: the copy an expansion keeps of its text while a table it
+  // calls runs (one per nesting level) and the text of one expression.
+  std::deque<Text> ExpansionCopies;
+  int ExpansionDepth = 0;
+  Text ExpressionScratch;
   int OutputWidth = 80;
   int LeftMargin = 0;
   int NewLeftMargin = 0;
@@ -333,6 +348,7 @@ class Engine {
   std::unordered_map<Text, int> tableIndex_;
   std::unordered_map<Text, int> listIndex_;
   std::unordered_map<Text, int> userVarIndex_;
+  mutable Text nameScratch_;  // lower-cased name being looked up
 
   EngineHost& host_;
   RandomGenerator& random_;

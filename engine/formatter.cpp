@@ -56,7 +56,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor) {
   }
 
   if (OutputFlavor == ofTextPlus) {
-    ExpandTextPlus(Text(piece));  // settles pending article and case requests itself
+    ExpandInto(piece);  // settles pending article and case requests itself
   } else {
     // A pending "a\n" is settled by the first visible character of this piece.
     if (Hanging_N != NULLCHAR) {

@@ -157,8 +157,9 @@ uint32_t Engine::SeedState(double value) {
 
 void Engine::DoRoll(const TableLineType& line) {
   TableHeaderType& table = TableHeader[CurrentTable];
-  Text rollText = table.OverrideRoll.empty() ? OperandText(line, 1) : table.OverrideRoll;
-  UserVar[SVrolltext].TextContent = CutTo(rollText, kLineTextLimit);
+  // Evaluating runs no table, so neither text can change under this reference.
+  const Text& rollText = table.OverrideRoll.empty() ? OperandText(line, 1) : table.OverrideRoll;
+  UserVar[SVrolltext].TextContent.assign(rollText, 0, kLineTextLimit);
   int result = RoundedInteger(PlainEvaluate(rollText));
   // The evaluation may have run other tables; index afresh.
   TableHeader[CurrentTable].CurrentRoll = result;

@@ -7,23 +7,23 @@
 
 namespace rollwright {
 
-void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
+void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes) {
   // Every table call is a point where the host may stop a runaway run.
   CheckAbort();
   Spend(1);
   if (DebugOn()) {
     DebugReport(std::string_view("------------------------------"));
-    DebugReport(U"Executing table " + TableToRun + U" " + IntToText(HowManyTimes) + U" times");
+    DebugReport(U"Executing table " + Text(TableToRun) + U" " + IntToText(HowManyTimes) + U" times");
   }
 
   // The depth check comes first, so runaway recursion is reported as such even
   // when the table it calls does not exist.
   GosubDepth += 1;
-  if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, TableToRun, CurrentLine);
+  if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), CurrentLine);
 
-  UserVar[SVtable_name].TextContent = CutTo(TableToRun, kLineTextLimit);
+  UserVar[SVtable_name].TextContent.assign(TableToRun.substr(0, kLineTextLimit));
   CurrentTable = TableNamed(TableToRun);
-  if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, TableToRun, CurrentLine);
+  if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), CurrentLine);
   const int table = CurrentTable;
 
   // $more_rolls belongs to the caller while this table runs; it is put back on
@@ -60,10 +60,10 @@ void Engine::ExecuteTable(const Text& TableToRun, int HowManyTimes) {
     TableHeader[table].RollsToGo -= 1;
     UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
     LoopCounter += 1;
-    if (LoopCounter > LoopLimit) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);
+    if (LoopCounter > LoopLimit) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
 
     if (MakePass(table)) {
-      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, TableToRun, CurrentLine);
+      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
     } else {
       barrenRerolls = 0;
     }

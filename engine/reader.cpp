@@ -1,5 +1,6 @@
 // The table file reader: the file stack, the reading loop and table mode, which
 // turns each line into structure (tables, sections, ranges) or a statement.
+#include <charconv>
 #include <filesystem>
 
 #include "engine.h"
@@ -80,14 +81,16 @@ void Engine::ReadTable(const std::string& path) {
       TableFiles[slot].ReadLine(line.raw);
       ++CurrentLineNum;
       ++CumulativeLineNum;
-      counter = std::to_string(CumulativeLineNum);
+      // Built in a buffer that is reused: a line costs no allocation here.
+      char digits[16];
+      counter.assign(digits, std::to_chars(digits, digits + sizeof digits, CumulativeLineNum).ptr);
       counter += " lines read.";
       host_.SetLineCounter(counter);
       if (host_.LetMessagesThrough()) RaiseAbort();
     }
     PrepareLine(line.raw, line.prepared);
     if (line.prepared.empty() || CommentChars.Contains(line.prepared[0])) continue;
-    linesource = CutTo(line.prepared, kLineTextLimit);
+    linesource.assign(line.prepared, 0, kLineTextLimit);
     line.working = line.prepared;
     line.keyword = OpCodeType::undefined;
     if (TypeOfUnit == utList)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <utility>
 
 namespace rollwright {
 
@@ -25,7 +26,11 @@ TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBy
     if (bytes.size() > maxBytes) return OpenResult::TooLarge;
   }
   byteSize_ = bytes.size();
-  content_ = DecodeFileBytes(bytes);
+  // The encoding is decided for the whole file, as DecodeFileBytes does.
+  const std::size_t mark = bytes.size() - DropByteOrderMark(bytes).size();
+  content_ = std::move(bytes);
+  content_.erase(0, mark);
+  utf8_ = IsStrictUtf8(content_);
   pos_ = 0;
   open_ = true;
   return OpenResult::Opened;
@@ -40,11 +45,11 @@ void TableFile::Close() {
 
 bool TableFile::ReadLine(Text& line) {
   if (AtEnd()) return false;
-  std::size_t end = content_.find(U'\n', pos_);
-  if (end == Text::npos) end = content_.size();
+  std::size_t end = content_.find('\n', pos_);
+  if (end == std::string::npos) end = content_.size();
   std::size_t stop = end;
-  if (stop > pos_ && content_[stop - 1] == U'\r') --stop;
-  line.assign(content_, pos_, stop - pos_);
+  if (stop > pos_ && content_[stop - 1] == '\r') --stop;
+  DecodeBytesInto(std::string_view(content_).substr(pos_, stop - pos_), utf8_, line);
   pos_ = end + 1;
   return true;
 }

@@ -30,7 +30,10 @@ class TableFile {
   std::size_t ByteSize() const { return byteSize_; }
 
  private:
-  Text content_;
+  // The bytes after any byte-order mark, decoded a line at a time as they are
+  // read: a whole file held as UTF-32 would take four times its size.
+  std::string content_;
+  bool utf8_ = true;  // valid UTF-8 as a whole, else Windows-1252
   std::size_t pos_ = 0;
   std::size_t byteSize_ = 0;
   bool open_ = false;

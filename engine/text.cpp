@@ -1,6 +1,10 @@
 // Character decoding, encoding and case mapping for engine text.
 #include "text.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include <charconv>
 #include <cstdio>
 
 namespace rollwright {
@@ -135,8 +139,58 @@ Text UpperCase(TextView text) {
 
 Text IntToText(long long value) {
   char buf[24];
-  int len = snprintf(buf, sizeof buf, "%lld", value);
-  return Text(buf, buf + len);
+  char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+  return Text(buf, end);
+}
+
+std::string_view DropByteOrderMark(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return bytes;
+}
+
+bool IsStrictUtf8(std::string_view bytes) {
+  size_t i = 0, n = bytes.size();
+  while (i < n) {
+    // Runs of ASCII are the common case: skip them eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    unsigned char b = bytes[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra;
+    char32_t cp, min;
+    if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
+    else return false;
+    if (i + extra >= n) return false;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char c = bytes[i + k];
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+void DecodeBytesInto(std::string_view bytes, bool utf8, Text& out) {
+  out.clear();
+  if (!utf8) {
+    for (unsigned char b : bytes)
+      out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b));
+    return;
+  }
+  // The bytes are known to be valid: DecodeUtf8Strict cannot fail on them.
+  if (!DecodeUtf8Strict(bytes, out)) out.clear();
 }
 
 }  // namespace rollwright

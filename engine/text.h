@@ -21,6 +21,14 @@ Text DecodeFileBytes(std::string_view bytes);
 // as Windows-1252, like a table file.
 Text FromUtf8(std::string_view utf8);
 
+// The pieces of DecodeFileBytes, for decoding a file one line at a time: the
+// byte-order mark is dropped, the whole file is checked once, and each line is
+// then decoded on demand (a line break never falls inside a UTF-8 sequence).
+std::string_view DropByteOrderMark(std::string_view bytes);
+bool IsStrictUtf8(std::string_view bytes);
+// Decodes bytes as UTF-8 (they must be valid) or as Windows-1252 into `out`.
+void DecodeBytesInto(std::string_view bytes, bool utf8, Text& out);
+
 std::string ToUtf8(TextView text);
 void AppendUtf8(std::string& out, TextView text);
 

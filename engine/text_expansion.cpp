@@ -1,6 +1,8 @@
 // Text expansion: the embedded table calls, variables, expressions and escapes of printed text.
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -49,9 +51,12 @@ int SaturatedInt(double integral) {
 
 // Decimal digits of a whole-numbered double, exactly, however large.
 std::string_view WholeNumberDigits(double integral, char (&buf)[400]) {
-  int len = std::abs(integral) < 9e18
-                ? snprintf(buf, sizeof buf, "%lld", static_cast<long long>(integral))
-                : snprintf(buf, sizeof buf, "%.0f", integral);
+  // to_chars writes what "%lld" does, without the cost of printf.
+  if (std::abs(integral) < 9e18) {
+    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(integral)).ptr;
+    return {buf, size_t(end - buf)};
+  }
+  int len = snprintf(buf, sizeof buf, "%.0f", integral);
   return {buf, size_t(len)};
 }
 
@@ -93,7 +98,10 @@ std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) 
 // One expansion: the walk over one text, with the engine state it reads and writes.
 class Expander {
  public:
-  Expander(Engine& engine, const Text& text) : e_(engine), text_(&text) {}
+  // `copy` is this nesting level's buffer for keeping the text while a called
+  // table runs; `owned` says the text already lives there.
+  Expander(Engine& engine, TextView text, Text& copy, bool owned)
+      : e_(engine), text_(text), copy_(copy), owned_(owned) {}
 
   void Run();
 
@@ -114,8 +122,8 @@ class Expander {
     e.DropDeadOf(erLimitExceeded, U"expanded text longer than 1000000 characters", e.CurrentLine);
   }
 
-  int Length() const { return int(text_->size()); }
-  char32_t At(int position) const { return (*text_)[size_t(position - 1)]; }
+  int Length() const { return int(text_.size()); }
+  char32_t At(int position) const { return text_[size_t(position - 1)]; }
 
   void AppendAscii(std::string_view ascii);
   void AppendSuffix(char32_t escapeLetter, std::string_view suffix);
@@ -131,9 +139,10 @@ class Expander {
   int WordLengthAt(int position) const;
 
   Engine& e_;
-  const Text* text_;  // the text being expanded (or our own copy of it, see TableCall)
-  Text ownCopy_;
-  int i_ = 1;         // position of the character being looked at, from 1
+  TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
+  Text& copy_;
+  bool owned_;
+  int i_ = 1;      // position of the character being looked at, from 1
 };
 
 void Expander::AppendAscii(std::string_view ascii) {
@@ -177,6 +186,15 @@ void Expander::Run() {
         i_ += 2;
         break;
       default:
+        if (e_.Hanging_N == NULLCHAR && !e_.UpperFlag && !e_.LowerFlag) {
+          // Plain text up to the next character with a meaning is copied as
+          // one piece: it is what Literal would append character by character.
+          size_t end = text_.find_first_of(U"[{<(\\", size_t(i_));
+          if (end == TextView::npos) end = text_.size();
+          Append(e_, text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
+          i_ = int(end) + 1;
+          break;
+        }
         Literal(c);
         ++i_;
         break;
@@ -211,15 +229,16 @@ void Expander::Literal(char32_t c) {
 
 // "[name]": runs the table once; its output joins the line being built.
 void Expander::TableCall() {
-  int close = Engine::SubPos(U']', *text_, i_ + 1);
-  Text name = close > 0 ? text_->substr(size_t(i_), size_t(close - 1)) : Text();
-  int next = close > 0 ? i_ + close + 1 : Length() + 1;
-
   // The called table may change whatever our text lives in: keep our own copy.
-  if (text_ != &ownCopy_) {
-    ownCopy_ = *text_;
-    text_ = &ownCopy_;
+  if (!owned_) {
+    copy_.assign(text_);
+    text_ = copy_;
+    owned_ = true;
   }
+  size_t found = text_.find(U']', size_t(i_));
+  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos(']', text, i_ + 1)
+  TextView name = close > 0 ? text_.substr(size_t(i_), size_t(close - 1)) : TextView();
+  int next = close > 0 ? i_ + close + 1 : Length() + 1;
   e_.EmbedDepth += 1;
   e_.AddToPrintBuffer(e_.ExpandedString);
   e_.ExpandedString.clear();
@@ -244,9 +263,10 @@ void Expander::TableCall() {
 
 // "{name}": the variable's value; numbers become the last number.
 void Expander::Variable() {
-  int close = Engine::SubPos(U'}', *text_, i_ + 1);
+  size_t found = text_.find(U'}', size_t(i_));
+  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos('}', text, i_ + 1)
   // The braced form is looked up so that even one-letter names ignore letter case.
-  Text reference = close > 0 ? text_->substr(size_t(i_ - 1), size_t(close + 1)) : Text();
+  Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
   Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
   int var = close > 0 ? e_.UserVarNamed(reference) : 0;
   const UserVarType& v = e_.UserVar[e_.UserVar.Holds(var) ? var : 0];
@@ -280,10 +300,13 @@ int Expander::WordLengthAt(int position) const {
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
 void Expander::Expression(bool angle) {
   char32_t closer = angle ? U'>' : U')';
-  TextView word = TextView(*text_).substr(size_t(i_ - 1), size_t(WordLengthAt(i_)));
+  TextView word = text_.substr(size_t(i_ - 1), size_t(WordLengthAt(i_)));
   size_t last = word.rfind(closer);
   if (last != TextView::npos) word = word.substr(0, last + 1);
-  Text source(word);
+  // One buffer serves every expression: evaluating one expands no text, so no
+  // other expression can start before this one's number is written.
+  Text& source = e_.ExpressionScratch;
+  source.assign(word);
   int index = 1;
   double value = e_.Evaluate_Expression(source, index);
   WriteNumber(value, source);
@@ -384,19 +407,36 @@ void Expander::OrdinalSuffix(char32_t escapeLetter) {
 }  // namespace
 
 Text Engine::ExpandTextPlus(const Text& TextToExpand) {
-  // Expanding our own result in place would clear the input before it is read.
-  Text alias;
-  const Text* input = &TextToExpand;
-  if (input == &ExpandedString) {
-    alias = TextToExpand;
-    input = &alias;
-  }
-  Spend((long long)input->size());
-  ExpandedString.clear();
-  ExpandedString.reserve(input->size());
-  Expander(*this, *input).Run();
-  AppendFlag = TrailingPlus;
+  ExpandInto(TextToExpand);
   return ExpandedString;
+}
+
+void Engine::ExpandInto(TextView TextToExpand) {
+  // Each nesting level has its own buffer for the copy of its text; a deque
+  // keeps the outer levels' buffers in place as deeper levels are added.
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(d) { ++depth; }
+    ~Level() { --depth; }
+  } level(ExpansionDepth);
+  if (ExpansionCopies.size() < size_t(ExpansionDepth)) ExpansionCopies.resize(size_t(ExpansionDepth));
+  Text& copy = ExpansionCopies[size_t(ExpansionDepth - 1)];
+
+  // Expanding our own result in place would clear the input before it is read.
+  TextView input = TextToExpand;
+  bool owned = false;
+  const auto begin = reinterpret_cast<std::uintptr_t>(ExpandedString.data());
+  const auto at = reinterpret_cast<std::uintptr_t>(input.data());
+  if (!input.empty() && at >= begin && at < begin + ExpandedString.capacity() * sizeof(char32_t)) {
+    copy.assign(input);
+    input = copy;
+    owned = true;
+  }
+  Spend((long long)input.size());
+  ExpandedString.clear();
+  ExpandedString.reserve(input.size());
+  Expander(*this, input, copy, owned).Run();
+  AppendFlag = TrailingPlus;
 }
 
 void Engine::AddToExpanded(const Text& TextToAdd) { Expander::Append(*this, TextToAdd); }

@@ -65,6 +65,7 @@ bool Engine::ValidUserVarName(const Text& name) {
 void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   Text bare = StripOneBracePair(LowerCase(name));
   if (bare.empty()) DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  CheckItemLimit();
   int n = UserVar.Add();
   UserVarType& var = UserVar[n];
   var.Name = CutTo(bare, kNameLimit);
@@ -82,12 +83,21 @@ void Engine::SetUserVarNumber(int var, double value) {
   // Three system variables steer the run, so writing them takes effect at once.
   if (target.Name.empty() || target.Name.front() != U'$') return;
   bool haveTable = TableHeader.Holds(CurrentTable);
-  if (target.Name == U"$roll") {
-    if (haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
-  } else if (target.Name == U"$more_rolls") {
-    if (haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
-  } else if (target.Name == U"$last_number") {
-    EffectiveNumber = TruncatedToInt(value);
+  // The three names differ in length: one comparison at most, as this runs for
+  // every number written into text.
+  const TextView name = target.Name;
+  switch (name.size()) {
+    case 5:
+      if (name == U"$roll" && haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
+      break;
+    case 11:
+      if (name == U"$more_rolls" && haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
+      break;
+    case 12:
+      if (name == U"$last_number") EffectiveNumber = TruncatedToInt(value);
+      break;
+    default:
+      break;
   }
 }
 

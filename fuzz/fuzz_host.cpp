@@ -8,18 +8,28 @@
 
 namespace rollwright::fuzzing {
 
-std::string WriteInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
+namespace {
+
+// The private folder of this process, removed when the fuzzer exits.
+struct InputFolder {
+  InputFolder() {
     auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                     : std::filesystem::temp_directory_path();
-    auto dir = base / ("rollwright-fuzz-" + std::to_string(getpid()));
+    dir = base / ("rollwright-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ignored);
-    });
-    return (dir / kInputName).string();
-  }();
+  }
+  ~InputFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::filesystem::path dir;
+};
+
+}  // namespace
+
+std::string WriteInput(const uint8_t* data, size_t size) {
+  static const InputFolder folder;
+  static const std::string path = (folder.dir / kInputName).string();
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

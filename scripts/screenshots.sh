@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Saves PNG pictures of the desktop program into OUTDIR: the main window, a
-# finished run of an example, the generation window, the "Aux Buttons" column,
+# Saves PNG pictures of the desktop program into OUTDIR: the main window with
+# the table browser in the examples folder, a finished run of an example, the
+# generation window, View of the example with line numbers, the preferences
+# dialog, the about box, the "Aux Buttons" column,
 # the dice roller after a coin flip, the "Set Dice" dialog, the debug menu, the
 # font and print dialogs, the abort question and a run that ends with an
 # error. The program runs under a virtual X display (xvfb-run)

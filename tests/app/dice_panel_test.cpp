@@ -1,10 +1,8 @@
-// The dice roller panel in the main window: its buttons, the blink and the
-// order in which clicks during it are answered, reroll, transfer and its
-// limits, Auto-Transfer, Background, invalid texts, and the dice keys of the
-// settings file.
+// The dice roller panel in the main window, driven through its controls.
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -285,8 +283,7 @@ class DicePanelTest : public QObject {
     QCOMPARE(RunCount(), 500);  // no transfer without being asked
     Click("SpeedButton_XFR");
     QCOMPARE(RunCount(), expected);
-    if (auto* field = main_->findChild<QWidget*>("SpinEdit_RunCount"))
-      QCOMPARE(field->property("value").toInt(), expected);
+    QCOMPARE(Find<QSpinBox>("SpinEdit_RunCount")->value(), expected);
   }
 
   void auto_transfer_data() { transfer_limits_data(); }
@@ -301,6 +298,7 @@ class DicePanelTest : public QObject {
     Click("SpeedButton_dA");
     WaitForResult();
     QCOMPARE(RunCount(), expected);
+    QCOMPARE(Find<QSpinBox>("SpinEdit_RunCount")->value(), expected);
 
     // Unticked again: rolls leave the run count alone.
     Find<QAction>("actionAutoTransfer")->trigger();

@@ -1,5 +1,4 @@
-// The dice roller panel's dice texts: parsing, seeded rolls, the blink cutoff,
-// rolls without a value, coin-flip symbols and the texts the Set Dice dialog builds.
+// The panel dice texts: parsing, seeded rolls, blink cutoff, flip symbols.
 #include <climits>
 
 #include <QTest>

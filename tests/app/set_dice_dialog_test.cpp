@@ -1,6 +1,4 @@
-// The "Set Dice" dialog, opened with "Set" on a lettered dice button: the
-// fields it opens with, their limits, the operator and the bonus field, the
-// text OK builds and Cancel leaving the button as it was.
+// The "Set Dice" dialog, opened with "Set" on a lettered dice button.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>

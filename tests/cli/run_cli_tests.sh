@@ -63,9 +63,11 @@ printf '.table Forever\n.set $more_rolls 5\n.gosub Again\n.table Again\nagain\n'
 printf '.table Forever\n.set $more_rolls 5\n.gosub Quiet\n.table Quiet\n.noop\n' > "$tmp/quiet.tbl"
 check "runaway stopped by --max-seconds" 1 timeout 30 "$cli" --max-seconds 0.3 "$tmp/quiet.tbl"
 expect_err "runaway --max-seconds message" "took longer than 0.3 seconds"
-timeout -s KILL 30 "$cli" "$tmp/runaway.tbl" >"$tmp/out" 2>"$tmp/err" &
+# No line limit here: the run must still be going when Ctrl+C arrives.
+timeout -s KILL 60 "$cli" --max-lines 1000000000000 "$tmp/runaway.tbl" >"$tmp/out" 2>"$tmp/err" &
 runaway=$!
-sleep 0.5
+for _ in $(seq 100); do [ -s "$tmp/out" ] && break; sleep 0.1; done  # the run has started
+sleep 0.2
 kill -INT "$runaway"
 wait "$runaway"
 got=$?

@@ -41,7 +41,7 @@ struct Settings {
 };
 
 // The first line of a fixture may read ": args: -n 3 -s 7 -w 40 --debug
-// --parse-only --max-lines N --max-chars N --max-steps N"; the seed is 1
+// --parse-only --max-lines N --max-chars N --max-steps N --max-items N"; the seed is 1
 // unless given.
 Settings SettingsOf(const std::string& source) {
   Settings settings;
@@ -61,6 +61,7 @@ Settings SettingsOf(const std::string& source) {
     if (flag == "--max-lines") settings.limits.maxOutputLines = value;
     if (flag == "--max-chars") settings.limits.maxOutputCharacters = value;
     if (flag == "--max-steps") settings.limits.maxSteps = value;
+    if (flag == "--max-items") settings.limits.maxItems = value;
   }
   return settings;
 }
@@ -180,6 +181,20 @@ const HostileCase kHostileCases[] = {
        return t.Write("escapes.tbl", ".table Quiet\n<1d1>" + escapes + "!\n");
      },
      [](const TempFolder&) { return std::string("1!"); }, 1},
+    {"a_template_that_expands_beyond_a_million_characters_ends_the_run",
+     [](TempFolder& t) {
+       // 4000 copies of a text variable at its 255 characters: 1,020,000 characters.
+       std::string copies;
+       for (int i = 0; i < 4000; ++i) copies += "{tale}";
+       return t.Write("tale.tbl", ".var tale text\n.table Tale\n.text tale is " +
+                                      std::string(300, 't') + "\n" + copies + "\n");
+     },
+     [](const TempFolder&) {
+       return std::string(
+           "%% ERROR: Limit exceeded: expanded text longer than 1000000 characters in tale.tbl "
+           "at line 4");
+     },
+     3},
     {"nul_bytes_are_read_as_characters",
      [](TempFolder& t) {
        static const char kSource[] = ".table Nul\nbefore\0after\n\0\0\n";
@@ -197,9 +212,9 @@ const HostileCase kHostileCases[] = {
        // is refused before it is read, so seven such levels cannot fill memory.
        const std::string first = ".include two.tbl\n";
        std::string two = t.Write("two.tbl", ".include three.tbl\n");
-       fs::resize_file(two, 40u << 20);  // the rest reads as NUL bytes
+       fs::resize_file(two, 2u << 20);  // the rest reads as NUL bytes
        std::string three = t.Write("three.tbl", ".table Never\n");
-       fs::resize_file(three, 30u << 20);
+       fs::resize_file(three, 63u << 20);  // sparse: costs no disk space
        return t.Write("one.tbl", first + ".table One\nx\n");
      },
      [](const TempFolder& t) {
