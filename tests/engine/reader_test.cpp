@@ -141,7 +141,7 @@ const ReadingErrorCase kReadingErrors[] = {
      "%% ERROR: Invalid keyword .Bogus found in test.tbl at line 3"},
     {"auto_entry_without_even_roll", ".table a\n.roll 1d6\n.e Sword\n",
      "%% ERROR: Invalid keyword .e found in test.tbl at line 3"},
-    {"statement_beginning_with_another_character", ".table a\n\xC3\x89cole\n",
+    {"statement_beginning_with_another_character", ".table a\n\xC3\x89" "cole\n",
      "%% ERROR: Invalid keyword undefined found in test.tbl at line 2"},
     {"duplicate_table_in_other_case", ".table Loot\n.table LOOT\n",
      "%% ERROR: There is already a table named LOOT in test.tbl at line 2"},
