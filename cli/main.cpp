@@ -29,6 +29,7 @@ struct Options {
   bool verbosePaths = false;
   double maxSeconds = 0;
   long long maxLines = RunLimits{}.maxOutputLines;
+  long long maxSteps = RunLimits{}.maxSteps;
   std::optional<std::string> roll;
 };
 
@@ -86,6 +87,7 @@ int RunTableFile(const Options& options) {
   engine.OriginalTableName = options.tableFile;
   engine.TimesToRun = options.count;
   engine.Limits.maxOutputLines = options.maxLines;
+  engine.Limits.maxSteps = options.maxSteps;
 
   std::signal(SIGINT, OnInterrupt);
   try {
@@ -133,6 +135,10 @@ int main(int argc, char** argv) {
   app.add_option("--max-seconds", options.maxSeconds,
                  "Give up on a run that takes longer than this")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--max-steps", options.maxSteps,
+                 "Stop a run that takes more steps of work than this (long runs need more)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   app.add_option("--max-lines", options.maxLines,
                  "Stop a run that writes more output lines than this")
       ->check(CLI::NonNegativeNumber)
