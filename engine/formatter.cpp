@@ -3,19 +3,10 @@
 #include <climits>
 
 #include "engine.h"
+#include "keywords.h"
 
 namespace rollwright {
 namespace {
-
-bool IsVowel(char32_t c) {
-  switch (c) {
-    case U'A': case U'E': case U'I': case U'O': case U'U':
-    case U'a': case U'e': case U'i': case U'o': case U'u':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Margins and widths accept any integer; sums are kept in range instead of overflowing.
 int ClampToInt(long long value) {
@@ -62,7 +53,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor) {
     if (Hanging_N != NULLCHAR) {
       auto visible = std::find_if(piece.begin(), piece.end(),
                                   [&](char32_t c) { return !Whitespace.Contains(c); });
-      if (visible != piece.end() && IsVowel(*visible)) {
+      if (visible != piece.end() && Vowels.Contains(*visible)) {
         PrintBuffer += Hanging_N;  // the letter keeps the case the author gave it
         WrapPrintBuffer();
       }

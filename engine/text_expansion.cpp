@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine.h"
+#include "keywords.h"
 
 namespace rollwright {
 namespace {
@@ -14,16 +15,6 @@ namespace {
 // One expanded piece may not grow beyond this: a runaway template must end the
 // run with a clear error instead of exhausting memory.
 constexpr size_t kMaxExpandedLength = 1'000'000;
-
-bool IsVowel(char32_t c) {
-  switch (c) {
-    case U'A': case U'E': case U'I': case U'O': case U'U':
-    case U'a': case U'e': case U'i': case U'o': case U'u':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The characters after "(" that make it an expression rather than prose.
 bool IsLegitExpStart(char32_t c) {
@@ -208,7 +199,7 @@ void Expander::Literal(char32_t c) {
       e_.StoredWhitespace.push_back(c);  // held until the request is settled
       return;
     }
-    bool an = IsVowel(c);
+    bool an = Vowels.Contains(c);
     // "x" sounds like a vowel when it stands alone or starts "X-ray".
     if ((c == U'x' || c == U'X') && i_ + 1 < Length() && (At(i_ + 1) == U' ' || At(i_ + 1) == U'-'))
       an = true;
