@@ -1,15 +1,14 @@
 // Builders that grow the record pools while a table file is read: tables,
 // entries, compiled lines, lists, list lines and operand values.
+#include <algorithm>
+
 #include "engine.h"
 
 namespace rollwright {
 namespace {
 
-int FindIndexed(const std::unordered_map<Text, int>& index, TextView name, Text& scratch) {
-  // Lower-cased into a reused buffer: a table call is looked up on every run of it.
-  scratch.assign(name);
-  for (char32_t& c : scratch) c = LowerChar(c);
-  auto found = index.find(scratch);
+int FindIndexed(const NameIndex& index, TextView name) {
+  auto found = index.find(name);
   return found == index.end() ? ERRORCODE : found->second;
 }
 
@@ -26,15 +25,15 @@ void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, 
 
 }  // namespace
 
-int Engine::TableNamed(TextView name) const { return FindIndexed(tableIndex_, name, nameScratch_); }
+int Engine::TableNamed(TextView name) const { return FindIndexed(tableIndex_, name); }
 
-int Engine::ListNamed(const Text& name) const { return FindIndexed(listIndex_, name, nameScratch_); }
+int Engine::ListNamed(const Text& name) const { return FindIndexed(listIndex_, name); }
 
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
   // auto entries it has.
   if (AutoEntryRollOp > 0) {
-    if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
+    if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
     ClearAutoEntry();
   }
   CheckItemLimit();
@@ -59,6 +58,15 @@ void Engine::AddNewTableEntry() {
   ClearEntry(TableEntry[TableEntry.Add()]);
 }
 
+void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
+  // A line makes at most one entry and, nearly always, at most one statement
+  // and one text; the item limit caps the guess for a file of empty lines.
+  const int expected = int(std::min<std::size_t>(lines, std::size_t(Limits.maxItems)));
+  TableEntry.ReserveMore(expected);
+  TableLine.ReserveMore(expected);
+  TextOp.ReserveMore(expected, bytes);
+}
+
 void Engine::CheckItemLimit() {
   const long long items = (long long)NumTableHeaders() + NumTableEntries() + NumTableLines() +
                           NumListHeaders() + NumListLines() + NumUserVars();
@@ -78,7 +86,10 @@ void Engine::AddNewTableLine() {
   line.Opcode = OpCodeType::dummy;
   line.Operand1Flavor = line.Operand2Flavor = line.Operand3Flavor = ofNoneYet;
   line.Operand1Link = line.Operand2Link = line.Operand3Link = 0;
-  line.sourcetext = linesource;
+  // Only the listing shows the source line, and only with debug lines on; a
+  // large file would otherwise keep a copy of every statement for nothing.
+  line.sourcetext.clear();
+  if (DebugOn()) AppendUtf8(line.sourcetext, linesource);
   if (DebugOn())
     DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
                 TableHeader[NumTableHeaders()].Name);
@@ -141,8 +152,23 @@ void Engine::CloseoutTable() {
       DropDeadOf(erTestError, {}, CumulativeLineNum);
   }
   if (AutoEntryRollOp > 0) {
-    if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
+    if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
     ClearAutoEntry();
+  }
+}
+
+void Engine::OrderEntryRanges() {
+  for (int t = 1; t <= NumTableHeaders(); ++t) {
+    TableHeaderType& table = TableHeader[t];
+    table.OrderedFrom = 0;
+    if (table.NumRegulars < 2) continue;
+    const int first = table.FirstRegular;
+    int from = first + table.NumRegulars - 1;
+    while (from > first && TableEntry[from - 1].Low <= TableEntry[from].Low &&
+           TableEntry[from - 1].High <= TableEntry[from].High)
+      --from;
+    // A search pays only over a few entries.
+    if (first + table.NumRegulars - from >= 4) table.OrderedFrom = from;
   }
 }
 
@@ -177,7 +203,7 @@ void Engine::AddNewListLine() {
 
 void Engine::AddNewNumberOp() { NumberOp[NumberOp.Add()] = 0; }
 
-void Engine::AddNewTextOp() { TextOp[TextOp.Add()].clear(); }
+void Engine::AddNewTextOp() { TextOp.Add(); }
 
 void Engine::CreateNumberOp(double number, int operand) {
   AddNewNumberOp();
@@ -187,7 +213,7 @@ void Engine::CreateNumberOp(double number, int operand) {
 
 void Engine::CreateTextOp(const Text& text, int operand) {
   AddNewTextOp();
-  TextOp[NumTextOps()] = text;
+  TextOp.Set(NumTextOps(), text);
   if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofTextPlus, NumTextOps());
 }
 
@@ -196,7 +222,7 @@ void Engine::CreateExpressionOp(const Text& text, int operand) {
   Text lower = LowerCase(text);
   Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
   AddNewTextOp();
-  TextOp[NumTextOps()] = value;
+  TextOp.Set(NumTextOps(), value);
   if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofExpression, NumTextOps());
 }
 

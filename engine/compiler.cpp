@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine.h"
+#include "keywords.h"
 
 namespace rollwright {
 namespace {
@@ -255,17 +256,17 @@ void Engine::CompileRoll(const Text& text) {
     AutoEntryRollOp = NumTextOps();
   } else {
     ClearAutoEntry();
-    TextOp[NumTextOps()] = text;
+    TextOp.Set(NumTextOps(), text);
   }
 }
 
 void Engine::CompilePrintText(Text text) {
-  const bool expands = text.find_first_of(U"{<[(\\") != Text::npos;
+  const bool expands = FindFirstIn(text, ExpansionChars) != Text::npos;
   AddNewTextOp();
   // A tilde at either end keeps the spaces next to it from being trimmed away.
   if (text.size() > 1 && text.front() == U'~') text.erase(0, 1);
   if (text.size() > 1 && text.back() == U'~') text.pop_back();
-  TextOp[NumTextOps()] = std::move(text);
+  TextOp.Set(NumTextOps(), text);
   TableLine[NumTableLines()].Operand1Flavor = expands ? ofTextPlus : ofText;
   TableLine[NumTableLines()].Operand1Link = NumTextOps();
 }
@@ -313,7 +314,7 @@ void Engine::CompileLineNumber(Text& text) {
     const int before = NumTextOps();
     Text piece = TildesToSpaces(NextWord(text, 1));
     if (!IsBlank(text)) {
-      TextOp[before] = piece;
+      TextOp.Set(before, piece);
       piece = TildesToSpaces(NextWord(text, 1));
     }
     CreateTextOp(piece, 2);

@@ -107,13 +107,13 @@ class ExtremeResults {
 
 }  // namespace
 
-double Engine::DiceRoll(const Text& SourceText, int& Index) {
+double Engine::DiceRoll(TextView SourceText, int& Index) {
   NestingLevel level(*this);
   DiceType dice = ParseDice(SourceText, Index);
   return RollDice(dice);
 }
 
-DiceType Engine::ParseDice(const Text& PassedString, int& Index) {
+DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   const int length = int(PassedString.size());
   if (length == 0 || Index < 1 || Index > length)
     DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string", CurrentLine);

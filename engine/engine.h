@@ -15,11 +15,13 @@
 
 #include "errors.h"
 #include "host.h"
+#include "name_index.h"
 #include "pool.h"
 #include "random_generator.h"
 #include "records.h"
 #include "table_file.h"
 #include "text.h"
+#include "text_store.h"
 
 namespace rollwright {
 
@@ -108,6 +110,9 @@ class Engine {
   int TableNamed(TextView name) const;
   // Ends the run when the file holds more items than Limits allow; called as each is added.
   void CheckItemLimit();
+  // Makes room in the pools for what a file of `lines` lines and `bytes` bytes
+  // will most likely add, so that reading a large file does not copy them as they grow.
+  void ReserveForFile(std::size_t lines, std::size_t bytes);
   void AddNewTable(const Text& name);
   void AddNewTableEntry();
   void AddNewTableLine();
@@ -115,6 +120,8 @@ class Engine {
   static void ClearEntry(TableEntryType& entry);
   void AttachEntryTo(SectionType section);
   void CloseoutTable();
+  // Finds, for every table, where its entries' ranges start to rise in order.
+  void OrderEntryRanges();
   void ClearAutoEntry();
   int ListNamed(const Text& name) const;
   void AddNewList(const Text& name);
@@ -152,12 +159,12 @@ class Engine {
   static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
 
   // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
-  double Evaluate_Expression(const Text& InputText, int& Index);
+  double Evaluate_Expression(TextView InputText, int& Index);
   double PlainEvaluate(const Text& Text_String);
-  double VariableNumberValue(const Text& PassedString, int Index);
-  char32_t TestNextChar(const Text& TextToCheck, int WhereToLook);
-  double DiceRoll(const Text& SourceText, int& Index);
-  DiceType ParseDice(const Text& PassedString, int& Index);
+  double VariableNumberValue(TextView PassedString, int Index);
+  char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
+  double DiceRoll(TextView SourceText, int& Index);
+  DiceType ParseDice(TextView PassedString, int& Index);
   double RollDice(const DiceType& DiceToRoll);
   // Evaluates one expression outside a table file run (the CLI's --roll):
   // prepares the run state evaluation needs, then evaluates; errors end it
@@ -200,7 +207,7 @@ class Engine {
   Pool<ListLineType> ListLine{5, LISTLINEINC};
   Pool<UserVarType> UserVar{20, USERVARINC};
   Pool<double> NumberOp{100, NUMBEROPSINC};
-  Pool<Text> TextOp{100, TEXTOPSINC};
+  TextStore TextOp;
   int NumTableHeaders() const { return TableHeader.Count(); }
   int NumTableEntries() const { return TableEntry.Count(); }
   int NumTableLines() const { return TableLine.Count(); }
@@ -250,10 +257,9 @@ class Engine {
   Text ExpandedString;
   // Buffers of text expansion, reused so that expanding allocates nothing once
   // they have grown: the copy an expansion keeps of its text while a table it
-  // calls runs (one per nesting level) and the text of one expression.
+  // calls runs (one per nesting level).
   std::deque<Text> ExpansionCopies;
   int ExpansionDepth = 0;
-  Text ExpressionScratch;
   int OutputWidth = 80;
   int LeftMargin = 0;
   int NewLeftMargin = 0;
@@ -313,6 +319,7 @@ class Engine {
 
   // ---- Interpreter helpers (interpreter_*.cpp, variable_statements.cpp) ----
   bool MakePass(int table);  // true when the pass ended in a reroll before any ranged entry ran
+  int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const;
   double OperandValue(const TableLineType& line, int operand);
@@ -345,10 +352,9 @@ class Engine {
   void WrapPrintBuffer();
 
   // Name look-ups: the last of equal names wins, so each index keeps the highest number.
-  std::unordered_map<Text, int> tableIndex_;
-  std::unordered_map<Text, int> listIndex_;
-  std::unordered_map<Text, int> userVarIndex_;
-  mutable Text nameScratch_;  // lower-cased name being looked up
+  NameIndex tableIndex_;
+  NameIndex listIndex_;
+  std::unordered_map<Text, int> userVarIndex_;  // one-letter names keep their case
 
   EngineHost& host_;
   RandomGenerator& random_;

@@ -18,17 +18,17 @@ void CheckFinite(Engine& engine, double value) {
 
 // The position (from 1) of the "}" that closes the variable reference at Index.
 // A "{" without one has no defined end, so it ends the run.
-int ClosingBrace(Engine& engine, const Text& text, int Index) {
+int ClosingBrace(Engine& engine, TextView text, int Index) {
   size_t close = text.find(U'}', size_t(Index));
-  if (close == Text::npos)
-    engine.DropDeadOf(erEvalExIssue, U"No closing } in " + text.substr(size_t(Index - 1)),
+  if (close == TextView::npos)
+    engine.DropDeadOf(erEvalExIssue, U"No closing } in " + Text(text.substr(size_t(Index - 1))),
                       engine.CurrentLine);
   return int(close) + 1;
 }
 
 }  // namespace
 
-double Engine::Evaluate_Expression(const Text& InputText, int& Index) {
+double Engine::Evaluate_Expression(TextView InputText, int& Index) {
   const int length = int(InputText.size());
   if (length == 0 || Index < 1 || Index > length)
     DropDeadOf(erEvalExIssue, U"String empty or string length < Index in expression evaluator",
@@ -84,7 +84,7 @@ double Engine::Evaluate_Expression(const Text& InputText, int& Index) {
         break;
       case U'{': {
         int close = ClosingBrace(*this, InputText, Index);
-        CurrentNum = UserVarNumber(InputText.substr(size_t(Index - 1), size_t(close - Index + 1)));
+        CurrentNum = UserVarNumber(Text(InputText.substr(size_t(Index - 1), size_t(close - Index + 1))));
         Index = close + 1;  // the character after the "}" is read, never skipped
         continue;
       }
@@ -111,12 +111,12 @@ double Engine::PlainEvaluate(const Text& Text_String) {
   return Evaluate_Expression(Text_String, Index);
 }
 
-double Engine::VariableNumberValue(const Text& PassedString, int Index) {
+double Engine::VariableNumberValue(TextView PassedString, int Index) {
   int close = ClosingBrace(*this, PassedString, Index);
-  return VarAsReal(PassedString.substr(size_t(Index - 1), size_t(close - Index + 1)));
+  return VarAsReal(Text(PassedString.substr(size_t(Index - 1), size_t(close - Index + 1))));
 }
 
-char32_t Engine::TestNextChar(const Text& TextToCheck, int WhereToLook) {
+char32_t Engine::TestNextChar(TextView TextToCheck, int WhereToLook) {
   if (WhereToLook < 1 || WhereToLook > int(TextToCheck.size()))
     DropDeadOf(erEvalExIssue, U"TestNextChar trying to check after end", CurrentLine);
   return TextToCheck[size_t(WhereToLook - 1)];

@@ -148,7 +148,7 @@ void Engine::EmitLine(int margin, TextView text) {
 void Engine::SetLastNumber(int TheNumber) {
   // Slot 0 is the shared spare of undeclared names, never $last_number.
   if (SVlast_number >= 1 && UserVar.Holds(SVlast_number))
-    SetUserVarNumber(SVlast_number, TheNumber);
+    UserVar[SVlast_number].NumberContent = TheNumber;
   EffectiveNumber = TheNumber;
 }
 

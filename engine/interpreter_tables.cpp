@@ -73,6 +73,17 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes) {
   UserVar[SVmore_rolls].NumberContent = callersMoreRolls;
 }
 
+// The first of the entries from..to whose high end reaches the roll (to + 1
+// when none does); their high ends must not fall.
+int Engine::FirstEntryReaching(int from, int to, int roll) const {
+  while (from <= to) {
+    const int middle = from + (to - from) / 2;
+    if (TableEntry[middle].High < roll) from = middle + 1;
+    else to = middle - 1;
+  }
+  return from;
+}
+
 // One pass over the table's regular entries. Returns true when the pass ended
 // in a reroll before any ranged entry ran.
 bool Engine::MakePass(int table) {
@@ -80,10 +91,19 @@ bool Engine::MakePass(int table) {
   bool ranAnyRanged = false;
   const int first = TableHeader[table].FirstRegular;
   const int last = first + TableHeader[table].NumRegulars - 1;
+  const int ordered = TableHeader[table].OrderedFrom;
   for (int e = first; e <= last; ++e) {
-    CurrentEntry = e;
     // Read afresh for each entry: an earlier entry of this pass may have changed it.
     const int roll = TableHeader[table].CurrentRoll;
+    if (!next && ordered != 0 && e >= ordered) {
+      // From here on both ends of the ranges only rise: once a low end lies
+      // above the roll no later entry can hold it, and every entry whose high
+      // end lies below it can be passed by.
+      if (TableEntry[e].Low > roll) break;
+      e = FirstEntryReaching(e, last, roll);
+      if (e > last) break;
+    }
+    CurrentEntry = e;
     TableEntryType& entry = TableEntry[e];
     if (!next && !(entry.Low <= roll && roll <= entry.High)) continue;
 

@@ -55,6 +55,18 @@ inline constexpr Engine::TCharSet RangeChars = MakeCharSet(U" -0123456789");
 inline constexpr Engine::TCharSet Vowels = MakeCharSet(U"AEIOUaeiou");
 // Characters that may begin an embedded expression.
 inline constexpr Engine::TCharSet LegitExpStart = MakeCharSet(U"(-0123456789<{");
+// Characters that mean more than themselves in printed text: table calls,
+// variables, expressions and escapes.
+inline constexpr Engine::TCharSet ExpansionChars = MakeCharSet(U"[{<(\\");
+
+// The position of the first character of `text`, from `from` on, that is in
+// `set`, or npos. A table lookup per character: the scan runs over every
+// character of every printed text.
+inline size_t FindFirstIn(TextView text, const Engine::TCharSet& set, size_t from = 0) {
+  for (size_t i = from; i < text.size(); ++i)
+    if (set.Contains(text[i])) return i;
+  return TextView::npos;
+}
 
 // The keyword table, in the order Xlate searches it.
 std::span<const KeywordTableType> KeywordTable();

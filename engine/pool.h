@@ -31,6 +31,10 @@ class Pool {
     return Count();
   }
 
+  // Makes room for `more` items beyond those held, without changing the nominal
+  // capacity: a pool that is known to grow large then grows without copying itself.
+  void ReserveMore(int more) { items_.reserve(items_.size() + size_t(more)); }
+
   int Count() const { return int(items_.size()) - 1; }
   int Capacity() const { return capacity_; }
   bool Holds(int number) const { return number >= 1 && number <= Count(); }

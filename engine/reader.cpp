@@ -54,6 +54,7 @@ void Engine::ReadTable(const std::string& path) {
   switch (TableFiles[slot].Open(path, kMaxTableFileBytes - TableBytesRead)) {
     case TableFile::OpenResult::Opened:
       TableBytesRead += TableFiles[slot].ByteSize();
+      ReserveForFile(TableFiles[slot].LineCount(), TableFiles[slot].ByteSize());
       break;
     case TableFile::OpenResult::Missing:
       DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
@@ -304,7 +305,7 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
 void Engine::CompletePendingEvenRoll() {
   // The even roll rolls over as many numbers as the auto entries claimed.
   if (AutoEntryRollOp <= 0) return;
-  if (TextOp.Holds(AutoEntryRollOp)) TextOp[AutoEntryRollOp] = U"<1d" + IntToText(AutoEntryHigh) + U">";
+  if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
   ClearAutoEntry();
 }
 

@@ -26,7 +26,6 @@ constexpr int LISTHEADERINC = 2;
 constexpr int LISTLINEINC = 20;
 constexpr int USERVARINC = 10;
 constexpr int NUMBEROPSINC = 100;
-constexpr int TEXTOPSINC = 100;
 
 constexpr char32_t NULLCHAR = U'\0';
 
@@ -71,6 +70,10 @@ struct TableHeaderType {
   int RollsToGo = 0;
   int CurrentRoll = 0;
   Text OverrideRoll;
+  // The first regular entry from which both ends of the ranges never fall
+  // again to the last one (0: none); a pass searches those entries instead of
+  // looking at each. Set once the file is read.
+  int OrderedFrom = 0;
 };
 
 struct TableEntryType {
@@ -85,7 +88,9 @@ struct TableEntryType {
 };
 
 struct TableLineType {
-  Text sourcetext;  // at most 255 characters
+  // The source line as UTF-8, at most 255 characters. Only the listing shows
+  // it, so it is kept only when debug lines are on.
+  std::string sourcetext;
   int SourceLine = 0;
   ChanceStateType AlsoState = csNone;
   OpCodeType Opcode = OpCodeType::table;

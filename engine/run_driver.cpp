@@ -86,6 +86,7 @@ void Engine::ProcessTable(const std::string& path) {
 
   ReadTable(path);
   WriteListing();
+  OrderEntryRanges();
 
   CurrentTable = CurrentEntry = CurrentLine = 1;
   GosubDepth = 0;

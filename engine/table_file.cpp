@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -41,6 +42,11 @@ void TableFile::Close() {
   content_.clear();
   content_.shrink_to_fit();
   pos_ = 0;
+}
+
+std::size_t TableFile::LineCount() const {
+  std::size_t lines = std::size_t(std::count(content_.begin(), content_.end(), '\n'));
+  return lines + (!content_.empty() && content_.back() != '\n' ? 1 : 0);
 }
 
 bool TableFile::ReadLine(Text& line) {

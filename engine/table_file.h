@@ -26,6 +26,8 @@ class TableFile {
   // The next line without its line ending; false at the end of the file.
   bool ReadLine(Text& line);
   bool AtEnd() const { return !open_ || pos_ >= content_.size(); }
+  // Lines of the file (a last line without a line break counts).
+  std::size_t LineCount() const;
   // Bytes of the file last opened.
   std::size_t ByteSize() const { return byteSize_; }
 

@@ -27,13 +27,19 @@ Text DecodeCp1252(std::string_view bytes) {
 
 // Strict UTF-8 decoding; returns false on any malformed, overlong or surrogate sequence.
 bool DecodeUtf8Strict(std::string_view bytes, Text& out) {
-  out.clear();
-  out.reserve(bytes.size());
+  // Written through a pointer into room for the worst case (one character per
+  // byte), then cut to size: a push_back per character costs more than the decoding.
+  out.resize(bytes.size());
+  char32_t* to = out.data();
   size_t i = 0, n = bytes.size();
+  auto fail = [&] {
+    out.clear();
+    return false;
+  };
   while (i < n) {
     unsigned char b = bytes[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *to++ = b;
       ++i;
       continue;
     }
@@ -42,17 +48,18 @@ bool DecodeUtf8Strict(std::string_view bytes, Text& out) {
     if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
     else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
     else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-    else return false;
-    if (i + extra >= n) return false;
+    else return fail();
+    if (i + extra >= n) return fail();
     for (int k = 1; k <= extra; ++k) {
       unsigned char c = bytes[i + k];
-      if ((c & 0xC0) != 0x80) return false;
+      if ((c & 0xC0) != 0x80) return fail();
       cp = (cp << 6) | (c & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    out.push_back(cp);
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail();
+    *to++ = cp;
     i += extra + 1;
   }
+  out.resize(size_t(to - out.data()));
   return true;
 }
 
@@ -68,10 +75,21 @@ Text DecodeFileBytes(std::string_view bytes) {
 Text FromUtf8(std::string_view utf8) { return DecodeFileBytes(utf8); }
 
 void AppendUtf8(std::string& out, TextView text) {
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(char(c));
-    } else if (c < 0x800) {
+  // Runs of ASCII, the usual case, are written through a pointer into room made
+  // for them at once; a push_back per character costs more than the encoding.
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t run = i;
+    while (run < text.size() && text[run] < 0x80) ++run;
+    if (run > i) {
+      const size_t at = out.size();
+      out.resize(at + (run - i));
+      char* to = out.data() + at;
+      for (; i < run; ++i) *to++ = char(text[i]);
+      if (i == text.size()) break;
+    }
+    char32_t c = text[i++];
+    if (c < 0x800) {
       out.push_back(char(0xC0 | (c >> 6)));
       out.push_back(char(0x80 | (c & 0x3F)));
     } else if (c < 0x10000) {

@@ -16,11 +16,6 @@ namespace {
 // run with a clear error instead of exhausting memory.
 constexpr size_t kMaxExpandedLength = 1'000'000;
 
-// The characters after "(" that make it an expression rather than prose.
-bool IsLegitExpStart(char32_t c) {
-  return c == U'(' || c == U'-' || IsAsciiDigit(c) || c == U'<' || c == U'{';
-}
-
 bool IsUpperAscii(char32_t c) { return c >= U'A' && c <= U'Z'; }
 
 // Nearest integer, halves to the even neighbour, whatever the floating-point
@@ -123,7 +118,7 @@ class Expander {
   void TableCall();
   void Variable();
   void Expression(bool angle);
-  void WriteNumber(double value, const Text& source);
+  void WriteNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
   void OrdinalSuffix(char32_t escapeLetter);
@@ -137,7 +132,13 @@ class Expander {
 };
 
 void Expander::AppendAscii(std::string_view ascii) {
-  for (char ch : ascii) Append(e_, char32_t(static_cast<unsigned char>(ch)));
+  if (ascii.empty()) return;
+  Text& out = e_.ExpandedString;
+  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong(e_);
+  const size_t at = out.size();
+  out.resize(at + ascii.size());
+  for (size_t k = 0; k < ascii.size(); ++k) out[at + k] = char32_t(static_cast<unsigned char>(ascii[k]));
+  e_.LastChar = out.back();
 }
 
 void Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
@@ -165,7 +166,7 @@ void Expander::Run() {
       case U'{': Variable(); break;
       case U'<': Expression(true); break;
       case U'(':
-        if (i_ < Length() && IsLegitExpStart(At(i_ + 1))) {
+        if (i_ < Length() && LegitExpStart.Contains(At(i_ + 1))) {
           Expression(false);
         } else {
           Append(e_, c);
@@ -180,7 +181,7 @@ void Expander::Run() {
         if (e_.Hanging_N == NULLCHAR && !e_.UpperFlag && !e_.LowerFlag) {
           // Plain text up to the next character with a meaning is copied as
           // one piece: it is what Literal would append character by character.
-          size_t end = text_.find_first_of(U"[{<(\\", size_t(i_));
+          size_t end = FindFirstIn(text_, ExpansionChars, size_t(i_));
           if (end == TextView::npos) end = text_.size();
           Append(e_, text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
           i_ = int(end) + 1;
@@ -294,22 +295,21 @@ void Expander::Expression(bool angle) {
   TextView word = text_.substr(size_t(i_ - 1), size_t(WordLengthAt(i_)));
   size_t last = word.rfind(closer);
   if (last != TextView::npos) word = word.substr(0, last + 1);
-  // One buffer serves every expression: evaluating one expands no text, so no
-  // other expression can start before this one's number is written.
-  Text& source = e_.ExpressionScratch;
-  source.assign(word);
+  // Evaluated where it stands: evaluating runs no table and expands no text, so
+  // nothing can change the text under it.
   int index = 1;
-  double value = e_.Evaluate_Expression(source, index);
-  WriteNumber(value, source);
+  double value = e_.Evaluate_Expression(word, index);
+  WriteNumber(value, word);
   // The parenthesised form continues where the evaluator stopped, which may lie
-  // beyond the word when a parenthesis was left open.
-  int consumed = angle ? int(source.size()) : index - 1;
+  // before the word's end when a parenthesis closed early.
+  int consumed = angle ? int(word.size()) : index - 1;
   i_ += consumed > 0 ? consumed : 1;
 }
 
-void Expander::WriteNumber(double value, const Text& source) {
-  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, source, e_.CurrentLine);
-  double rounded = RoundHalfEven(value);
+void Expander::WriteNumber(double value, TextView source) {
+  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.CurrentLine);
+  // Dice and sums of whole numbers need no rounding.
+  double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
   e_.SetLastNumber(SaturatedInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));

@@ -78,26 +78,17 @@ void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
 
 void Engine::SetUserVarNumber(int var, double value) {
   if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  UserVarType& target = UserVar[var];
-  target.NumberContent = value;
+  UserVar[var].NumberContent = value;
   // Three system variables steer the run, so writing them takes effect at once.
-  if (target.Name.empty() || target.Name.front() != U'$') return;
-  bool haveTable = TableHeader.Holds(CurrentTable);
-  // The three names differ in length: one comparison at most, as this runs for
-  // every number written into text.
-  const TextView name = target.Name;
-  switch (name.size()) {
-    case 5:
-      if (name == U"$roll" && haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
-      break;
-    case 11:
-      if (name == U"$more_rolls" && haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
-      break;
-    case 12:
-      if (name == U"$last_number") EffectiveNumber = TruncatedToInt(value);
-      break;
-    default:
-      break;
+  // Files cannot declare "$" names, so these numbers are the only ones.
+  if (var == 0) return;
+  const bool haveTable = TableHeader.Holds(CurrentTable);
+  if (var == SVroll) {
+    if (haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
+  } else if (var == SVmore_rolls) {
+    if (haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
+  } else if (var == SVlast_number) {
+    EffectiveNumber = TruncatedToInt(value);
   }
 }
 

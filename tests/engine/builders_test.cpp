@@ -159,6 +159,7 @@ TEST(builders_entries, a_table_that_starts_with_a_range_has_only_ranged_entries)
 
 TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
   BuilderFixture f;
+  f.EnableDebug();  // source texts are kept for the listing
   f.Table(U"Npc");
   f.InitBlock({U".set hp 10"});
   f.InitBlock({U".set hp 20", U".set mp 5"});
@@ -170,7 +171,7 @@ TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
   EXPECT_EQ(t.NumInits, 1);
   const TableEntryType& init = f.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(f.engine.TableLine[init.FirstLine].sourcetext, U".set hp 20");
+  EXPECT_EQ(f.engine.TableLine[init.FirstLine].sourcetext, ".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
   EXPECT_EQ(f.Entry(t.FirstRegular).Low, 1);
 }
@@ -292,14 +293,23 @@ TEST(builders_even_roll, a_table_without_an_even_roll_leaves_text_operands_alone
 
 // ---- Lines, lists and operands -----------------------------------------------
 
+TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
+  BuilderFixture f;
+  f.Table(U"Loot");
+  f.engine.linesource = U"a gold ring";
+  f.engine.AddNewTableLine();
+  EXPECT_EQ(f.engine.TableLine[1].sourcetext, "");
+}
+
 TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
   BuilderFixture f;
+  f.EnableDebug();  // source texts are kept for the listing
   f.Table(U"Loot");
   f.engine.linesource = U"~  padded text~";
   f.engine.AddNewTableLine();
   ASSERT_EQ(f.engine.NumTableLines(), 1);
   const TableLineType& line = f.engine.TableLine[1];
-  EXPECT_EQ(line.sourcetext, U"~  padded text~");
+  EXPECT_EQ(line.sourcetext, "~  padded text~");
   EXPECT_EQ(line.SourceLine, MaxInt);
   EXPECT_EQ(line.AlsoState, csNone);
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);

@@ -1,0 +1,57 @@
+// The texts of compiled statements (print texts, roll texts, expressions),
+// numbered from 1 like the record pools.
+//
+// A large table file holds one or more of these per statement, so they are kept
+// as UTF-8, one after another in a single buffer: a 70-character line costs 70
+// bytes instead of a string of its own at four bytes a character. A text is
+// decoded to engine text when a run first asks for it, and kept decoded, so a
+// table that runs a million times decodes its texts once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text.h"
+
+namespace rollwright {
+
+class TextStore {
+ public:
+  // Empties the store (start of a run).
+  void Reset();
+  // Appends an empty text and returns its number.
+  int Add();
+  // Makes room for `texts` more texts of `bytes` bytes in all, so that a store
+  // known to grow large grows without copying itself.
+  void ReserveMore(int texts, std::size_t bytes);
+  // Replaces the text of `number`; other texts keep theirs.
+  void Set(int number, TextView text);
+
+  int Count() const { return int(spans_.size()) - 1; }
+  bool Holds(int number) const { return number >= 1 && number <= Count(); }
+
+  // The text of `number`. The reference stays valid until the store is reset;
+  // a later Set of the same number changes what it reads.
+  const Text& operator[](int number) const {
+    const size_t n = size_t(number);
+    if (n < decoded_.size() && decoded_[n]) return *decoded_[n];
+    return Decode(number);
+  }
+
+ private:
+  const Text& Decode(int number) const;
+
+  struct Span {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
+  std::string bytes_;
+  std::vector<Span> spans_{Span{}};  // slot 0 never holds a text
+  // Decoded texts by number, null until first asked for; each text has its own
+  // allocation, so that references stay put as the table grows.
+  mutable std::vector<std::unique_ptr<Text>> decoded_;
+};
+
+}  // namespace rollwright

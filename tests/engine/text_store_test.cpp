@@ -1,0 +1,46 @@
+// The statement text store: texts come back exactly as stored, whatever their
+// characters, and a reference handed out stays good while the store grows.
+#include <gtest/gtest.h>
+
+#include "text_store.h"
+
+namespace rollwright {
+namespace {
+
+TEST(text_store, gives_back_every_text_as_stored) {
+  const Text texts[] = {
+      U"",
+      U"a\\n [Colour] opal",
+      U"Ærøskøbing café, naïve façade",
+      U"Дракон и 龍 and the clef 𝄞",
+      Text(255, U'x'),
+  };
+  TextStore store;
+  for (const Text& text : texts) store.Set(store.Add(), text);
+  ASSERT_EQ(store.Count(), 5);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(store[n], texts[n - 1]) << n;
+  EXPECT_FALSE(store.Holds(0));
+  EXPECT_FALSE(store.Holds(6));
+}
+
+TEST(text_store, a_reference_follows_its_text_and_outlives_growth) {
+  TextStore store;
+  const int roll = store.Add();  // an even roll, filled in when its table ends
+  const Text& seen = store[roll];
+  EXPECT_EQ(seen, U"");
+  for (int k = 0; k < 1000; ++k) store[store.Add()];  // grow and decode around it
+  store.Set(roll, U"<1d12>");
+  EXPECT_EQ(seen, U"<1d12>");
+  EXPECT_EQ(&store[roll], &seen);
+}
+
+TEST(text_store, reset_empties_it) {
+  TextStore store;
+  store.Set(store.Add(), U"gold");
+  store.Reset();
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_EQ(store[store.Add()], U"");
+}
+
+}  // namespace
+}  // namespace rollwright
