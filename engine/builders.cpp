@@ -88,8 +88,11 @@ void Engine::AddNewTableLine() {
   line.Operand1Link = line.Operand2Link = line.Operand3Link = 0;
   // Only the listing shows the source line, and only with debug lines on; a
   // large file would otherwise keep a copy of every statement for nothing.
-  line.sourcetext.clear();
-  if (DebugOn()) AppendUtf8(line.sourcetext, linesource);
+  line.sourcetext = 0;
+  if (DebugOn()) {
+    line.sourcetext = SourceTexts.Add();
+    SourceTexts.Set(line.sourcetext, linesource);
+  }
   if (DebugOn())
     DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
                 TableHeader[NumTableHeaders()].Name);

@@ -208,6 +208,7 @@ class Engine {
   Pool<UserVarType> UserVar{20, USERVARINC};
   Pool<double> NumberOp{100, NUMBEROPSINC};
   TextStore TextOp;
+  TextStore SourceTexts;  // the listing's copies of the statements' source lines
   int NumTableHeaders() const { return TableHeader.Count(); }
   int NumTableEntries() const { return TableEntry.Count(); }
   int NumTableLines() const { return TableLine.Count(); }

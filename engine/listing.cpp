@@ -61,7 +61,7 @@ void Engine::WriteListing() {
                     operandText(1, line.Operand1Flavor, line.Operand1Link) +
                     operandText(2, line.Operand2Flavor, line.Operand2Link) +
                     operandText(3, line.Operand3Flavor, line.Operand3Link) + U" (source: " +
-                    FromUtf8(line.sourcetext) + U")");
+                    SourceTexts[line.sourcetext] + U")");
       }
     }
     DebugReport(dashes);

@@ -80,25 +80,28 @@ struct TableEntryType {
   int Low = 0;
   int High = 0;
   int Used = 0;
-  bool Lockout = false;
   int FirstLine = 0;
   int NumLines = 0;
-  bool Ranged = false;
   int Backlink = 0;
+  bool Lockout = false;
+  bool Ranged = false;
 };
 
+// A large file holds one of these per statement, so the small fields sit
+// together and the source text is kept elsewhere.
 struct TableLineType {
-  // The source line as UTF-8, at most 255 characters. Only the listing shows
-  // it, so it is kept only when debug lines are on.
-  std::string sourcetext;
+  // The number of the source line's text (at most 255 characters) in the
+  // engine's SourceTexts, 0 when not kept: only the listing shows it, so it is
+  // kept only when debug lines are on.
+  int sourcetext = 0;
   int SourceLine = 0;
   ChanceStateType AlsoState = csNone;
   OpCodeType Opcode = OpCodeType::table;
   OperandFlavorType Operand1Flavor = ofNoneYet;
-  int Operand1Link = 0;
   OperandFlavorType Operand2Flavor = ofNoneYet;
-  int Operand2Link = 0;
   OperandFlavorType Operand3Flavor = ofNoneYet;
+  int Operand1Link = 0;
+  int Operand2Link = 0;
   int Operand3Link = 0;
 };
 

@@ -30,6 +30,7 @@ void Engine::ResetPools() {
   UserVar.Reset();
   NumberOp.Reset();
   TextOp.Reset();
+  SourceTexts.Reset();
   tableIndex_.clear();
   listIndex_.clear();
   userVarIndex_.clear();

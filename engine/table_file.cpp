@@ -1,62 +1,139 @@
 // Reading table files from disk.
 #include "table_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <utility>
+#include <cerrno>
+#include <cstring>
 
 namespace rollwright {
+namespace {
+
+constexpr std::size_t kBlockBytes = 256u << 10;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Reads up to `size` bytes, retrying interrupted reads; returns the bytes read,
+// or -1 on an error.
+long ReadSome(int fd, char* to, std::size_t size) {
+  for (;;) {
+    ssize_t got = ::read(fd, to, size);
+    if (got >= 0 || errno != EINTR) return long(got);
+  }
+}
+
+}  // namespace
 
 TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBytes) {
   Close();
+  // Not blocking: a named pipe must not hang the reader before it is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return OpenResult::Missing;
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return OpenResult::Missing;
-  if (std::size_t(info.st_size) > maxBytes) return OpenResult::TooLarge;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return OpenResult::Missing;
-  std::string bytes;
-  bytes.resize(std::size_t(info.st_size));
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  bytes.resize(std::size_t(in.gcount()));
-  // The file may have grown between stat and read; read what is left, within the limit.
-  char extra[4096];
-  while (in.read(extra, sizeof extra) || in.gcount() > 0) {
-    bytes.append(extra, std::size_t(in.gcount()));
-    if (bytes.size() > maxBytes) return OpenResult::TooLarge;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return OpenResult::Missing;
   }
-  byteSize_ = bytes.size();
-  // The encoding is decided for the whole file, as DecodeFileBytes does.
-  const std::size_t mark = bytes.size() - DropByteOrderMark(bytes).size();
-  content_ = std::move(bytes);
-  content_.erase(0, mark);
-  utf8_ = IsStrictUtf8(content_);
-  pos_ = 0;
-  open_ = true;
+  if (std::size_t(info.st_size) > maxBytes) {
+    ::close(fd);
+    return OpenResult::TooLarge;
+  }
+
+  // First pass: size, line count and encoding. The file may have grown since
+  // it was measured, so the limit is checked on what is actually read.
+  block_.resize(kBlockBytes);
+  Utf8Checker checker;
+  std::size_t total = 0, lines = 0;
+  char first[3] = {}, last = '\n';
+  for (;;) {
+    const long got = ReadSome(fd, block_.data(), block_.size());
+    if (got < 0) {
+      ::close(fd);
+      return OpenResult::Missing;
+    }
+    if (got == 0) break;
+    std::string_view bytes(block_.data(), std::size_t(got));
+    if (total < 3) std::memcpy(first + total, bytes.data(), std::min<std::size_t>(3 - total, bytes.size()));
+    total += bytes.size();
+    if (total > maxBytes) {
+      ::close(fd);
+      return OpenResult::TooLarge;
+    }
+    lines += std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    last = bytes.back();
+    checker.Feed(bytes);
+  }
+
+  // Second pass from the first byte after any byte-order mark.
+  const bool marked = total >= 3 && std::string_view(first, 3) == kByteOrderMark;
+  const std::size_t start = marked ? 3 : 0;
+  if (lseek(fd, off_t(start), SEEK_SET) < 0) {
+    ::close(fd);
+    return OpenResult::Missing;
+  }
+  // The mark's bytes were checked with the rest; they are valid UTF-8 themselves.
+  utf8_ = checker.Valid();
+  fd_ = fd;
+  byteSize_ = total;
+  lines_ = lines + (total > start && last != '\n' ? 1 : 0);
+  unread_ = total - start;
+  block_.clear();
+  at_ = 0;
   return OpenResult::Opened;
 }
 
 void TableFile::Close() {
-  open_ = false;
-  content_.clear();
-  content_.shrink_to_fit();
-  pos_ = 0;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  unread_ = 0;
+  at_ = 0;
+  block_.clear();
+  block_.shrink_to_fit();
+  pieces_.clear();
+  pieces_.shrink_to_fit();
 }
 
-std::size_t TableFile::LineCount() const {
-  std::size_t lines = std::size_t(std::count(content_.begin(), content_.end(), '\n'));
-  return lines + (!content_.empty() && content_.back() != '\n' ? 1 : 0);
+bool TableFile::ReadBlock() {
+  at_ = 0;
+  block_.resize(std::min(kBlockBytes, unread_));
+  const long got = block_.empty() ? 0 : ReadSome(fd_, block_.data(), block_.size());
+  // A file that shrank or failed since it was measured simply ends here.
+  block_.resize(got > 0 ? std::size_t(got) : 0);
+  unread_ = got > 0 ? unread_ - std::size_t(got) : 0;
+  return !block_.empty();
 }
 
 bool TableFile::ReadLine(Text& line) {
   if (AtEnd()) return false;
-  std::size_t end = content_.find('\n', pos_);
-  if (end == std::string::npos) end = content_.size();
-  std::size_t stop = end;
-  if (stop > pos_ && content_[stop - 1] == '\r') --stop;
-  DecodeBytesInto(std::string_view(content_).substr(pos_, stop - pos_), utf8_, line);
-  pos_ = end + 1;
+  pieces_.clear();
+  bool spans = false;  // the line started in an earlier block
+  std::string_view bytes;
+  for (;;) {
+    if (at_ >= block_.size() && !ReadBlock()) {
+      bytes = pieces_;  // the last line, without a line break
+      break;
+    }
+    const char* from = block_.data() + at_;
+    const std::size_t left = block_.size() - at_;
+    const char* end = static_cast<const char*>(std::memchr(from, '\n', left));
+    if (end == nullptr) {
+      pieces_.append(from, left);
+      spans = true;
+      at_ = block_.size();
+      continue;
+    }
+    at_ += std::size_t(end - from) + 1;
+    bytes = std::string_view(from, std::size_t(end - from));
+    if (spans) {
+      pieces_.append(bytes);
+      bytes = pieces_;
+    }
+    break;
+  }
+  if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+  DecodeBytesInto(bytes, utf8_, line);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// One table file of the reader's file stack, read whole and handed out line by line.
+// One table file of the reader's file stack, handed out line by line.
 #pragma once
 
 #include <cstddef>
@@ -13,32 +13,44 @@ namespace rollwright {
 // before it is read, so a hostile file cannot exhaust memory or time.
 constexpr std::size_t kMaxTableFileBytes = 64u << 20;
 
+// The file is read twice, a block at a time, and never held whole: once when
+// it is opened, to measure it and decide its encoding (UTF-8 when all of it is
+// valid UTF-8, else Windows-1252), and again as its lines are read.
 class TableFile {
  public:
   enum class OpenResult { Opened, Missing, TooLarge };
 
-  // Opens and decodes the file (UTF-8, else Windows-1252). Only a regular file
-  // is read; a folder or device counts as missing; one above maxBytes is too large.
+  TableFile() = default;
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+  ~TableFile() { Close(); }
+
+  // Only a regular file is read; a folder or device counts as missing, and so
+  // does a file that cannot be read; one above maxBytes is too large.
   OpenResult Open(const std::string& path, std::size_t maxBytes = kMaxTableFileBytes);
   void Close();
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return fd_ >= 0; }
 
   // The next line without its line ending; false at the end of the file.
   bool ReadLine(Text& line);
-  bool AtEnd() const { return !open_ || pos_ >= content_.size(); }
+  bool AtEnd() const { return fd_ < 0 || (at_ >= block_.size() && unread_ == 0); }
   // Lines of the file (a last line without a line break counts).
-  std::size_t LineCount() const;
+  std::size_t LineCount() const { return lines_; }
   // Bytes of the file last opened.
   std::size_t ByteSize() const { return byteSize_; }
 
  private:
-  // The bytes after any byte-order mark, decoded a line at a time as they are
-  // read: a whole file held as UTF-32 would take four times its size.
-  std::string content_;
-  bool utf8_ = true;  // valid UTF-8 as a whole, else Windows-1252
-  std::size_t pos_ = 0;
+  // Reads the next block of the file into block_; false when nothing is left.
+  bool ReadBlock();
+
+  int fd_ = -1;
+  bool utf8_ = true;
   std::size_t byteSize_ = 0;
-  bool open_ = false;
+  std::size_t lines_ = 0;
+  std::size_t unread_ = 0;  // bytes of the file not yet in block_
+  std::string block_;       // the block being handed out
+  std::size_t at_ = 0;      // where the next line starts in block_
+  std::string pieces_;      // the start of a line that runs over into the next block
 };
 
 }  // namespace rollwright

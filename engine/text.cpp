@@ -1,6 +1,7 @@
 // Character decoding, encoding and case mapping for engine text.
 #include "text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -198,6 +199,45 @@ bool IsStrictUtf8(std::string_view bytes) {
     i += extra + 1;
   }
   return true;
+}
+
+namespace {
+
+// Bytes in the sequence that `lead` starts; 1 for ASCII and for bytes that
+// cannot start one (the check then fails on them where they stand).
+size_t SequenceLength(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+// Where an unfinished sequence at the end of `bytes` starts (the size when none does).
+size_t UnfinishedTail(std::string_view bytes) {
+  for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const unsigned char b = bytes[bytes.size() - back];
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    return SequenceLength(b) > back ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
+}
+
+}  // namespace
+
+void Utf8Checker::Feed(std::string_view bytes) {
+  if (!valid_) return;
+  if (!carry_.empty()) {
+    const size_t length = SequenceLength(static_cast<unsigned char>(carry_[0]));
+    const size_t take = std::min(length - carry_.size(), bytes.size());
+    carry_.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (carry_.size() < length) return;  // a piece shorter than the rest of the sequence
+    valid_ = IsStrictUtf8(carry_);
+    carry_.clear();
+  }
+  const size_t tail = UnfinishedTail(bytes);
+  valid_ = valid_ && IsStrictUtf8(bytes.substr(0, tail));
+  carry_.assign(bytes.substr(tail));
 }
 
 void DecodeBytesInto(std::string_view bytes, bool utf8, Text& out) {

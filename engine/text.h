@@ -26,6 +26,19 @@ Text FromUtf8(std::string_view utf8);
 // then decoded on demand (a line break never falls inside a UTF-8 sequence).
 std::string_view DropByteOrderMark(std::string_view bytes);
 bool IsStrictUtf8(std::string_view bytes);
+
+// IsStrictUtf8 over bytes that arrive in pieces, as a file read block by block:
+// a sequence may be split between two pieces.
+class Utf8Checker {
+ public:
+  void Feed(std::string_view bytes);
+  // True when everything fed was valid UTF-8 and no sequence was left unfinished.
+  bool Valid() const { return valid_ && carry_.empty(); }
+
+ private:
+  bool valid_ = true;
+  std::string carry_;  // the start of a sequence that the next piece finishes
+};
 // Decodes bytes as UTF-8 (they must be valid) or as Windows-1252 into `out`.
 void DecodeBytesInto(std::string_view bytes, bool utf8, Text& out);
 

@@ -171,7 +171,7 @@ TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
   EXPECT_EQ(t.NumInits, 1);
   const TableEntryType& init = f.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(f.engine.TableLine[init.FirstLine].sourcetext, ".set hp 20");
+  EXPECT_EQ(f.engine.SourceTexts[f.engine.TableLine[init.FirstLine].sourcetext], U".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
   EXPECT_EQ(f.Entry(t.FirstRegular).Low, 1);
 }
@@ -216,8 +216,8 @@ TEST(builders_entries, each_table_keeps_its_own_entries) {
 }
 
 TEST(builders_entries, clear_entry_keeps_the_backlink) {
-  TableEntryType e{.Low = 3, .High = 4, .Used = 2, .Lockout = true, .FirstLine = 9,
-                   .NumLines = 2, .Ranged = true, .Backlink = 5};
+  TableEntryType e{.Low = 3, .High = 4, .Used = 2, .FirstLine = 9,
+                   .NumLines = 2, .Backlink = 5, .Lockout = true, .Ranged = true};
   Engine::ClearEntry(e);
   EXPECT_EQ(e.Low, ERRORCODE);
   EXPECT_EQ(e.High, MaxInt);
@@ -298,7 +298,7 @@ TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
   f.Table(U"Loot");
   f.engine.linesource = U"a gold ring";
   f.engine.AddNewTableLine();
-  EXPECT_EQ(f.engine.TableLine[1].sourcetext, "");
+  EXPECT_EQ(f.engine.TableLine[1].sourcetext, 0);
 }
 
 TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
@@ -309,7 +309,7 @@ TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
   f.engine.AddNewTableLine();
   ASSERT_EQ(f.engine.NumTableLines(), 1);
   const TableLineType& line = f.engine.TableLine[1];
-  EXPECT_EQ(line.sourcetext, "~  padded text~");
+  EXPECT_EQ(f.engine.SourceTexts[line.sourcetext], U"~  padded text~");
   EXPECT_EQ(line.SourceLine, MaxInt);
   EXPECT_EQ(line.AlsoState, csNone);
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);

@@ -20,6 +20,24 @@ TEST(text_decoding, malformed_utf8_falls_back_to_windows_1252) {
   EXPECT_EQ(DecodeFileBytes(std::string_view("a\0b", 3)), std::u32string(U"a\0b", 3));
 }
 
+// Bytes fed in pieces are judged as the whole would be, wherever a piece ends.
+TEST(text_decoding, utf8_checked_in_pieces_agrees_with_the_whole) {
+  const std::string_view samples[] = {
+      "plain ascii",        "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x89", "\xC3",
+      "ab\xE2\x82",          "\xC0\xAF",            "\xED\xA0\x80",
+      "\xF0\x9F\x90\x89\x89", "\xE9t\xE9",           "\xF8\x88\x80\x80\x80",
+  };
+  for (std::string_view whole : samples) {
+    for (size_t piece = 1; piece <= 4; ++piece) {
+      SCOPED_TRACE(::testing::Message() << "sample " << ::testing::PrintToString(std::string(whole))
+                                      << ", pieces of " << piece);
+      Utf8Checker checker;
+      for (size_t at = 0; at < whole.size(); at += piece) checker.Feed(whole.substr(at, piece));
+      EXPECT_EQ(checker.Valid(), IsStrictUtf8(whole));
+    }
+  }
+}
+
 TEST(text_encoding, round_trips_every_plane) {
   Text sample = U"a\u00E9\u20AC\U0001F409";
   EXPECT_EQ(FromUtf8(ToUtf8(sample)), sample);
