@@ -113,6 +113,35 @@ double Engine::DiceRoll(TextView SourceText, int& Index) {
   return RollDice(dice);
 }
 
+bool Engine::ParseLoneDice(TextView text, DiceType& dice) {
+  // Up to six digits: no count or number of sides of that size reaches a limit,
+  // so the general parser's saturation and limit checks cannot apply.
+  size_t at = 1;
+  auto number = [&](int& value) {
+    const size_t start = at;
+    value = 0;
+    while (at < text.size() && IsAsciiDigit(text[at]) && at - start < 6) value = value * 10 + int(text[at++] - U'0');
+    return at > start;
+  };
+  if (text.size() < 4 || text.front() != U'<' || text.back() != U'>') return false;
+  dice = DiceType{};
+  int count = 0, sides = 0, bonus = 0;
+  number(count);
+  if (text[at] != U'd' && text[at] != U'D') return false;
+  ++at;
+  if (!number(sides) || count == 0 || sides == 0) return false;  // the general parser's defaults
+  dice.Number = count;
+  dice.Sides = sides;
+  const char32_t op = text[at];
+  if (op != U'>') {
+    dice.Op = op == U'+' ? 1 : op == U'-' ? 2 : op == U'*' ? 3 : op == U'/' ? 4 : 0;
+    ++at;
+    if (dice.Op == 0 || !number(bonus) || bonus == 0) return false;
+    dice.Bonus = bonus;
+  }
+  return at == text.size() - 1;  // only the closing ">" is left
+}
+
 DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   const int length = int(PassedString.size());
   if (length == 0 || Index < 1 || Index > length)

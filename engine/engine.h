@@ -165,6 +165,9 @@ class Engine {
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
   double DiceRoll(TextView SourceText, int& Index);
   DiceType ParseDice(TextView PassedString, int& Index);
+  // Reads a text that is one plain dice term and nothing else ("<3d6+2>",
+  // "<1d20>") into `dice` as ParseDice would; false for anything else.
+  static bool ParseLoneDice(TextView text, DiceType& dice);
   double RollDice(const DiceType& DiceToRoll);
   // Evaluates one expression outside a table file run (the CLI's --roll):
   // prepares the run state evaluation needs, then evaluates; errors end it

@@ -35,6 +35,14 @@ double Engine::Evaluate_Expression(TextView InputText, int& Index) {
                CurrentLine);
   NestingLevel level(*this);
 
+  // A lone dice term, the commonest expression of all, is read by a
+  // straight-line parser; the value is what the general path would give.
+  DiceType lone;
+  if (Index == 1 && ParseLoneDice(InputText, lone)) {
+    Index = length + 1;
+    return RollDice(lone);
+  }
+
   double Total = 0, Subtotal = 0, CurrentNum = 0;
   char32_t Level1Operator = NULLCHAR, Level2Operator = NULLCHAR;
 

@@ -76,12 +76,17 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes) {
 // The first of the entries from..to whose high end reaches the roll (to + 1
 // when none does); their high ends must not fall.
 int Engine::FirstEntryReaching(int from, int to, int roll) const {
-  while (from <= to) {
-    const int middle = from + (to - from) / 2;
-    if (TableEntry[middle].High < roll) from = middle + 1;
-    else to = middle - 1;
+  // Without branches on the comparison: rolls are random, so a branch would be
+  // mispredicted at every other step.
+  const TableEntryType* first = &TableEntry[from];
+  const TableEntryType* base = first;
+  int count = to - from + 1;
+  while (count > 1) {
+    const int half = count / 2;
+    base += half * int(base[half - 1].High < roll);  // arithmetic, so no branch is made of it
+    count -= half;
   }
-  return from;
+  return from + int(base - first) + (base->High < roll ? 1 : 0);
 }
 
 // One pass over the table's regular entries. Returns true when the pass ended

@@ -116,8 +116,7 @@ std::string ToUtf8(TextView text) {
   return out;
 }
 
-char32_t LowerChar(char32_t c) {
-  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+char32_t LowerCharBeyondAscii(char32_t c) {
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;            // Latin-1
   if (c >= 0x100 && c <= 0x137) return c | 1;                        // Latin Extended-A pairs
   if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
@@ -130,8 +129,7 @@ char32_t LowerChar(char32_t c) {
   return c;
 }
 
-char32_t UpperChar(char32_t c) {
-  if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - 32 : c;
+char32_t UpperCharBeyondAscii(char32_t c) {
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
   if (c == 0xFF) return 0x178;
   if (c >= 0x100 && c <= 0x137) return c & ~char32_t(1);

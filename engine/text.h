@@ -47,8 +47,17 @@ void AppendUtf8(std::string& out, TextView text);
 
 // Case mapping for Latin, Greek and Cyrillic letters; every other character is
 // its own lower and upper case.
-char32_t LowerChar(char32_t c);
-char32_t UpperChar(char32_t c);
+// ASCII, nearly every character a table file holds, is mapped where it is used.
+char32_t LowerCharBeyondAscii(char32_t c);
+char32_t UpperCharBeyondAscii(char32_t c);
+inline char32_t LowerChar(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  return LowerCharBeyondAscii(c);
+}
+inline char32_t UpperChar(char32_t c) {
+  if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - 32 : c;
+  return UpperCharBeyondAscii(c);
+}
 Text LowerCase(TextView text);
 Text UpperCase(TextView text);
 

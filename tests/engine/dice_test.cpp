@@ -118,7 +118,23 @@ TEST(dice_parser, parses_each_term_into_its_record) {
     DiceType parsed = f.engine.ParseDice(FromUtf8(c.text), index);
     EXPECT_EQ(Shown(parsed), Shown(c.expected));
     EXPECT_EQ(index, c.finalIndex);
+    // The straight-line reader of lone terms, where it accepts one, agrees.
+    DiceType lone;
+    if (Engine::ParseLoneDice(FromUtf8(c.text), lone)) EXPECT_EQ(Shown(lone), Shown(c.expected));
   }
+}
+
+TEST(dice_parser, lone_plain_terms_take_the_straight_line_reader) {
+  DiceType dice;
+  for (const char* text : {"<3d6>", "<1d20>", "<2d10+5>", "<4d6-2>", "<2d6*3>", "<1d6/4>", "<3D8>",
+                           "<999999d999999>"})
+    EXPECT_TRUE(Engine::ParseLoneDice(FromUtf8(text), dice)) << text;
+  // Defaults, zeros, limits, spaces, keeps, open ends, variables, nesting and
+  // trailing text are left to the general parser.
+  for (const char* text : {"<d20>", "<3>", "<0d6>", "<3d0>", "<1d6*0>", "<1d6*>", "<1000000d6>",
+                           "<2d6x2>", "< 2d6>", "<h3|4d6>", "<1o100>", "<{n}d6>", "<<1d4>d6>",
+                           "<3d6> ", "<3d6", "3d6", "<>"})
+    EXPECT_FALSE(Engine::ParseLoneDice(FromUtf8(text), dice)) << text;
 }
 
 TEST(dice_parser, starts_at_the_angle_bracket_where_the_caller_points) {
