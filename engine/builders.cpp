@@ -171,7 +171,21 @@ void Engine::OrderEntryRanges() {
            TableEntry[from - 1].High <= TableEntry[from].High)
       --from;
     // A search pays only over a few entries.
-    if (first + table.NumRegulars - from >= 4) table.OrderedFrom = from;
+    const int last = first + table.NumRegulars - 1;
+    table.RollIndex.clear();
+    if (last - from + 1 < 4) continue;
+    table.OrderedFrom = from;
+    // Ranges that cover a span not much wider than their number get a direct
+    // index by roll; sparse ones are searched.
+    const long long low = TableEntry[from].Low, high = TableEntry[last].High;
+    if (high < low || high - low >= 64 + 8LL * (last - from + 1)) continue;
+    table.RollIndexLow = int(low);
+    table.RollIndex.resize(size_t(high - low + 1));
+    int e = from;
+    for (long long roll = low; roll <= high; ++roll) {
+      while (TableEntry[e].High < roll) ++e;  // the last entry's high end is `high`
+      table.RollIndex[size_t(roll - low)] = e;
+    }
   }
 }
 

@@ -105,7 +105,14 @@ bool Engine::MakePass(int table) {
       // above the roll no later entry can hold it, and every entry whose high
       // end lies below it can be passed by.
       if (TableEntry[e].Low > roll) break;
-      e = FirstEntryReaching(e, last, roll);
+      const TableHeaderType& header = TableHeader[table];
+      const long long slot = (long long)roll - header.RollIndexLow;
+      if (header.RollIndex.empty())
+        e = FirstEntryReaching(e, last, roll);
+      else if (slot >= (long long)header.RollIndex.size())
+        break;  // above every high end
+      else
+        e = std::max(e, header.RollIndex[size_t(slot)]);  // the roll is not below the low end of entry e
       if (e > last) break;
     }
     CurrentEntry = e;

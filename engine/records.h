@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "opcodes.h"
 #include "text.h"
@@ -74,6 +75,10 @@ struct TableHeaderType {
   // again to the last one (0: none); a pass searches those entries instead of
   // looking at each. Set once the file is read.
   int OrderedFrom = 0;
+  // For the usual dense ranges of those entries (1, 2, 3-4, ...): by roll from
+  // RollIndexLow on, the first of them whose high end reaches the roll.
+  int RollIndexLow = 0;
+  std::vector<int> RollIndex;
 };
 
 struct TableEntryType {

@@ -253,6 +253,28 @@ TEST(builders_entries, closing_in_an_unknown_section_is_a_test_error) {
   }
 }
 
+// Which tables get an ordered run of entries, and which of those a direct index
+// by roll: the golden runs ordered_ranges and ordered_sparse_ranges depend on it.
+TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
+  BuilderFixture f;
+  f.host.prefs.parseonly = true;
+  const std::string path = testing::WriteTempFile(
+      "ordered.tbl",
+      ".table Dense\n.roll <1d6>\n1 a\n2-3 b\n4 c\n5-6 d\n"
+      ".table Sparse\n1-100 a\n200 b\n300-900 c\n1000 d\n"
+      ".table Unordered\n1 a\n3 b\n2 c\n4 d\n5 e\n"
+      ".table Short\n1 a\n2 b\n3 c\n");
+  f.engine.ProcessTable(path);
+  const TableHeaderType& dense = f.Header(1);
+  EXPECT_EQ(dense.OrderedFrom, dense.FirstRegular + 1);  // after the unranged roll entry
+  EXPECT_EQ(dense.RollIndexLow, 1);
+  EXPECT_EQ(dense.RollIndex, (std::vector<int>{2, 3, 3, 4, 5, 5}));
+  EXPECT_EQ(f.Header(2).OrderedFrom, f.Header(2).FirstRegular);
+  EXPECT_TRUE(f.Header(2).RollIndex.empty());
+  EXPECT_EQ(f.Header(3).OrderedFrom, 0);  // "3, 2" breaks the order; two entries after it are too few
+  EXPECT_EQ(f.Header(4).OrderedFrom, 0);
+}
+
 // ---- Even rolls --------------------------------------------------------------
 
 TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_ends) {
