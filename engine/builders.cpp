@@ -7,11 +7,6 @@
 namespace rollwright {
 namespace {
 
-int FindIndexed(const NameIndex& index, TextView name) {
-  auto found = index.find(name);
-  return found == index.end() ? ERRORCODE : found->second;
-}
-
 // Points operand 1, 2 or 3 of a compiled line at a value; other positions
 // change nothing.
 void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, int link) {
@@ -25,9 +20,9 @@ void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, 
 
 }  // namespace
 
-int Engine::TableNamed(TextView name) const { return FindIndexed(tableIndex_, name); }
+int Engine::TableNamed(TextView name) const { return tableIndex_.Find(name, ERRORCODE); }
 
-int Engine::ListNamed(const Text& name) const { return FindIndexed(listIndex_, name); }
+int Engine::ListNamed(const Text& name) const { return listIndex_.Find(name, ERRORCODE); }
 
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
@@ -46,7 +41,7 @@ void Engine::AddNewTable(const Text& name) {
   header.LowerOOB = header.UpperOOB = header.MaxOOB = OOBnone;
   header.MaxUses = MaxInt;
   header.EntriesLocked = header.TotalRangedEntries = header.RollsToGo = 0;
-  tableIndex_[header.Name] = n;  // a later table of the same name wins
+  tableIndex_.Set(header.Name, n);  // a later table of the same name wins
 
   AtLeastOneTable = true;
   Section = sePrelim;
@@ -202,7 +197,7 @@ void Engine::AddNewList(const Text& name) {
   list.Name = CutTo(LowerCase(name), kNameLimit);
   list.OriginalName = CutTo(name, kNameLimit);
   list.FirstLine = list.NumLines = 0;
-  listIndex_[list.Name] = n;
+  listIndex_.Set(list.Name, n);
 }
 
 void Engine::AddNewListLine() {

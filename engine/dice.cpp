@@ -269,10 +269,15 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
 
     // A one-sided die never leaves its hot range, so it is never open-ended.
     RollFlavorType type = sides == 1 ? rfNormal : DiceToRoll.RollType;
-    const long long hot = HotRangeOf(sides);
+    RandomGenerator& random = Random();
+    if (type == rfNormal && DiceToRoll.HiLo == 0) {
+      // Plain dice, by far the commonest: nothing to track but the sum.
+      for (long long i = 0; i < number; ++i) total += double(random.Draw(uint32_t(sides))) + 1;
+      return WithBonus(total, DiceToRoll);
+    }
+    const long long hot = type == rfNormal ? 0 : HotRangeOf(sides);
     const long long hotLow = (type == rfOpen || type == rfOpenLow) ? hot : 0;
     const long long hotHigh = (type == rfOpen || type == rfOpenHigh) ? sides - hot + 1 : sides + 1;
-    RandomGenerator& random = Random();
     auto rollOne = [&]() -> double {
       if (type == rfNormal) return double(random.Draw(uint32_t(sides))) + 1;
       return RollOneDie(random, sides, hotLow, hotHigh);
@@ -297,17 +302,19 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
     }
   }
 
-  switch (DiceToRoll.Op) {
-    case 1: total += DiceToRoll.Bonus; break;
-    case 2: total -= DiceToRoll.Bonus; break;
-    case 3: total *= DiceToRoll.Bonus; break;
+  return WithBonus(total, DiceToRoll);
+}
+
+double Engine::WithBonus(double total, const DiceType& dice) {
+  switch (dice.Op) {
+    case 1: return total + dice.Bonus;
+    case 2: return total - dice.Bonus;
+    case 3: return total * dice.Bonus;
     case 4:
-      if (DiceToRoll.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", CurrentLine);
-      total /= DiceToRoll.Bonus;
-      break;
-    default: break;
+      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", CurrentLine);
+      return total / dice.Bonus;
+    default: return total;
   }
-  return total;
 }
 
 }  // namespace rollwright

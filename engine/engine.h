@@ -153,7 +153,9 @@ class Engine {
   // ---- Text expansion (text_expansion.cpp) ---------------------------------
   Text ExpandTextPlus(const Text& TextToExpand);
   // Expands into ExpandedString without returning a copy of it.
-  void ExpandInto(TextView TextToExpand);
+  // `fixed`: the text stays as it is for the whole run (a compiled statement's
+  // text), so the tables it calls cannot change it and no copy need be kept.
+  void ExpandInto(TextView TextToExpand, bool fixed = false);
   void AddToExpanded(const Text& TextToAdd);
   static Text Suffix(char32_t TestChar, const Text& suffix);
   static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
@@ -169,6 +171,7 @@ class Engine {
   // "<1d20>") into `dice` as ParseDice would; false for anything else.
   static bool ParseLoneDice(TextView text, DiceType& dice);
   double RollDice(const DiceType& DiceToRoll);
+  double WithBonus(double total, const DiceType& dice);  // the term's + - * / bonus
   // Evaluates one expression outside a table file run (the CLI's --roll):
   // prepares the run state evaluation needs, then evaluates; errors end it
   // through DropDeadOf like any run-time error.
@@ -176,7 +179,8 @@ class Engine {
   int EvalDepth = 0;  // nesting of expressions and dice terms, bounded against runaway recursion
 
   // ---- Output formatting (formatter.cpp) -----------------------------------
-  void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor);
+  // `fixed` as for ExpandInto.
+  void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, bool fixed = false);
   void AddToPrintBuffer(const Text& text);
   void FlushPrintBuffer();
   void ActuallyPrint(const Text& text);

@@ -28,7 +28,7 @@ bool EndsWithJoiningPlus(TextView text, OperandFlavorType flavor) {
 
 }  // namespace
 
-void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor) {
+void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, bool fixed) {
   TextView piece = OutputText;
   TrailingPlus = false;
   if (EndsWithJoiningPlus(piece, OutputFlavor)) {
@@ -47,7 +47,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor) {
   }
 
   if (OutputFlavor == ofTextPlus) {
-    ExpandInto(piece);  // settles pending article and case requests itself
+    ExpandInto(piece, fixed);  // settles pending article and case requests itself
   } else {
     // A pending "a\n" is settled by the first visible character of this piece.
     if (Hanging_N != NULLCHAR) {

@@ -60,7 +60,8 @@ void Engine::ExecuteEntry(int entry) {
         break;
 
       // ---- Output --------------------------------------------------------
-      case printout: WriteOut(OperandText(line, 1), line.Operand1Flavor); break;
+      // Compiled texts never change while tables run.
+      case printout: WriteOut(OperandText(line, 1), line.Operand1Flavor, true); break;
       case timestamp: DoTimestamp(); break;
       case linenumber: NextNumberedLine(); break;
       case linenumberset: SetLineNumber(OperandInteger(line, 1)); break;

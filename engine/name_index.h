@@ -1,36 +1,39 @@
 // Names of tables and lists to their numbers, found without regard to letter case.
 //
-// The stored names are lower case; a name looked up is hashed and compared
-// letter by letter in lower case, so a table call finds its table without
-// building a lower-cased copy of the name first.
+// A table call looks its table up every time it runs, so this is an open-
+// addressed table of power-of-two size: one hash of the name as it is written
+// (lower-cased character by character, with no copy made), one probe in the
+// usual case, and the stored hash compared before any name is.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "text.h"
 
 namespace rollwright {
 
-struct CaselessHash {
-  using is_transparent = void;
-  size_t operator()(TextView name) const {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char32_t c : name) hash = (hash ^ LowerChar(c)) * 1099511628211ull;
-    return size_t(hash);
-  }
-};
+class NameIndex {
+ public:
+  // Files name a table again to replace it: the number given last wins.
+  void Set(const Text& name, int number);
+  // The number of `name`, or `absent` when no such name was set.
+  int Find(TextView name, int absent) const;
+  void Clear();
 
-struct CaselessEqual {
-  using is_transparent = void;
-  bool operator()(TextView a, TextView b) const {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
-    return true;
-  }
-};
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    Text name;
+    int number = 0;
+    bool used = false;
+  };
+  static uint64_t HashOf(TextView name);
+  static bool SameName(TextView a, TextView b);
+  void Grow();
 
-using NameIndex = std::unordered_map<Text, int, CaselessHash, CaselessEqual>;
+  std::vector<Slot> slots_;  // empty, or a power of two in size
+  size_t count_ = 0;
+};
 
 }  // namespace rollwright

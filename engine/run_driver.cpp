@@ -31,8 +31,8 @@ void Engine::ResetPools() {
   NumberOp.Reset();
   TextOp.Reset();
   SourceTexts.Reset();
-  tableIndex_.clear();
-  listIndex_.clear();
+  tableIndex_.Clear();
+  listIndex_.Clear();
   userVarIndex_.clear();
 }
 

@@ -402,7 +402,7 @@ Text Engine::ExpandTextPlus(const Text& TextToExpand) {
   return ExpandedString;
 }
 
-void Engine::ExpandInto(TextView TextToExpand) {
+void Engine::ExpandInto(TextView TextToExpand, bool fixed) {
   // Each nesting level has its own buffer for the copy of its text; a deque
   // keeps the outer levels' buffers in place as deeper levels are added.
   struct Level {
@@ -415,7 +415,7 @@ void Engine::ExpandInto(TextView TextToExpand) {
 
   // Expanding our own result in place would clear the input before it is read.
   TextView input = TextToExpand;
-  bool owned = false;
+  bool owned = fixed;  // a fixed text is as safe as our own copy
   const auto begin = reinterpret_cast<std::uintptr_t>(ExpandedString.data());
   const auto at = reinterpret_cast<std::uintptr_t>(input.data());
   if (!input.empty() && at >= begin && at < begin + ExpandedString.capacity() * sizeof(char32_t)) {
