@@ -87,10 +87,9 @@ void Engine::AddNewTableLine() {
   if (DebugOn()) {
     line.sourcetext = SourceTexts.Add();
     SourceTexts.Set(line.sourcetext, linesource);
-  }
-  if (DebugOn())
     DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
                 TableHeader[NumTableHeaders()].Name);
+  }
 }
 
 void Engine::IncTempEntryLinecount() {
@@ -159,16 +158,15 @@ void Engine::OrderEntryRanges() {
   for (int t = 1; t <= NumTableHeaders(); ++t) {
     TableHeaderType& table = TableHeader[t];
     table.OrderedFrom = 0;
-    if (table.NumRegulars < 2) continue;
+    table.RollIndex.clear();
+    if (table.NumRegulars < 1) continue;
     const int first = table.FirstRegular;
-    int from = first + table.NumRegulars - 1;
+    const int last = first + table.NumRegulars - 1;
+    int from = last;
     while (from > first && TableEntry[from - 1].Low <= TableEntry[from].Low &&
            TableEntry[from - 1].High <= TableEntry[from].High)
       --from;
-    // A search pays only over a few entries.
-    const int last = first + table.NumRegulars - 1;
-    table.RollIndex.clear();
-    if (last - from + 1 < 4) continue;
+    if (last - from + 1 < 4) continue;  // a search pays only over a few entries
     table.OrderedFrom = from;
     // Ranges that cover a span not much wider than their number get a direct
     // index by roll; sparse ones are searched.

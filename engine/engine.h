@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -147,7 +148,11 @@ class Engine {
   int VarAsInteger(int var);
 
   // ---- Table and statement execution (interpreter_*.cpp) -------------------
-  void ExecuteTable(TextView TableToRun, int HowManyTimes);
+  // `named`: the table's number when the caller has already looked the name up.
+  void ExecuteTable(TextView TableToRun, int HowManyTimes, int named = ERRORCODE);
+  // The table a call written in text names. A compiled text (`fixed`) never
+  // changes during a run, so its calls are looked up once, by where they stand.
+  int CalledTable(TextView name, bool fixed);
   void ExecuteEntry(int entry);
 
   // ---- Text expansion (text_expansion.cpp) ---------------------------------
@@ -163,6 +168,9 @@ class Engine {
   // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
   double Evaluate_Expression(TextView InputText, int& Index);
   double PlainEvaluate(const Text& Text_String);
+  // PlainEvaluate of a compiled text, which never changes during a run: a lone
+  // dice term in it is read once and then only rolled.
+  double EvaluateFixed(const Text& text);
   double VariableNumberValue(TextView PassedString, int Index);
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
   double DiceRoll(TextView SourceText, int& Index);
@@ -358,6 +366,28 @@ class Engine {
   void EmitLine(int margin, TextView text);
   // Emits every line of PrintBuffer that has reached the effective width.
   void WrapPrintBuffer();
+
+  // Table calls in compiled texts, by the address of the name: see CalledTable.
+  struct CallSite {
+    const char32_t* name = nullptr;
+    size_t length = 0;
+    int table = ERRORCODE;
+  };
+  std::array<CallSite, 256> callSites_{};
+  // Compiled texts that hold one lone dice term, by address: see EvaluateFixed.
+  struct LoneDiceSite {
+    const char32_t* text = nullptr;
+    size_t length = 0;
+    bool lone = false;
+    DiceType dice;
+  };
+  std::array<LoneDiceSite, 256> loneDiceSites_{};
+  // The slot of a text address in one of these caches: the low bits of heap
+  // addresses are mostly alike, so higher ones are folded in.
+  static size_t SiteSlot(const char32_t* at, size_t slotCount) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(at);
+    return size_t((bits >> 4) ^ (bits >> 12)) % slotCount;
+  }
 
   // Name look-ups: the last of equal names wins, so each index keeps the highest number.
   NameIndex tableIndex_;

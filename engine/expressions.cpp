@@ -1,6 +1,7 @@
 // Expression evaluation: whole numbers, variable references, dice terms and
 // parentheses joined by + - * /, read forgivingly from one line of text.
 #include <cmath>
+#include <cstdint>
 
 #include "engine.h"
 #include "nesting_level.h"
@@ -117,6 +118,18 @@ double Engine::PlainEvaluate(const Text& Text_String) {
   Spend((long long)Text_String.size());
   int Index = 1;
   return Evaluate_Expression(Text_String, Index);
+}
+
+double Engine::EvaluateFixed(const Text& text) {
+  LoneDiceSite& site = loneDiceSites_[SiteSlot(text.data(), loneDiceSites_.size())];
+  if (site.text != text.data() || site.length != text.size()) {
+    site.text = text.data();
+    site.length = text.size();
+    site.lone = ParseLoneDice(text, site.dice);
+  }
+  if (!site.lone) return PlainEvaluate(text);
+  Spend((long long)text.size());  // as PlainEvaluate does
+  return RollDice(site.dice);
 }
 
 double Engine::VariableNumberValue(TextView PassedString, int Index) {

@@ -159,9 +159,10 @@ uint32_t Engine::SeedState(double value) {
 void Engine::DoRoll(const TableLineType& line) {
   TableHeaderType& table = TableHeader[CurrentTable];
   // Evaluating runs no table, so neither text can change under this reference.
-  const Text& rollText = table.OverrideRoll.empty() ? OperandText(line, 1) : table.OverrideRoll;
+  const bool compiled = table.OverrideRoll.empty();
+  const Text& rollText = compiled ? OperandText(line, 1) : table.OverrideRoll;
   UserVar[SVrolltext].TextContent.assign(rollText, 0, kLineTextLimit);
-  int result = RoundedInteger(PlainEvaluate(rollText));
+  int result = RoundedInteger(compiled ? EvaluateFixed(rollText) : PlainEvaluate(rollText));
   // The evaluation may have run other tables; index afresh.
   TableHeader[CurrentTable].CurrentRoll = result;
   UserVar[SVroll].NumberContent = result;

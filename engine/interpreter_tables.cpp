@@ -2,12 +2,22 @@
 // entries whose range holds the table's current roll.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine.h"
 
 namespace rollwright {
 
-void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes) {
+int Engine::CalledTable(TextView name, bool fixed) {
+  if (!fixed) return TableNamed(name);
+  CallSite& site = callSites_[SiteSlot(name.data(), callSites_.size())];
+  if (site.name != name.data() || site.length != name.size()) {
+    site = CallSite{name.data(), name.size(), TableNamed(name)};
+  }
+  return site.table;
+}
+
+void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // Every table call is a point where the host may stop a runaway run.
   CheckAbort();
   Spend(1);
@@ -22,7 +32,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes) {
   if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), CurrentLine);
 
   UserVar[SVtable_name].TextContent.assign(TableToRun.substr(0, kLineTextLimit));
-  CurrentTable = TableNamed(TableToRun);
+  CurrentTable = named != ERRORCODE ? named : TableNamed(TableToRun);
   if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), CurrentLine);
   const int table = CurrentTable;
 
@@ -111,8 +121,8 @@ bool Engine::MakePass(int table) {
         e = FirstEntryReaching(e, last, roll);
       else if (slot >= (long long)header.RollIndex.size())
         break;  // above every high end
-      else
-        e = std::max(e, header.RollIndex[size_t(slot)]);  // the roll is not below the low end of entry e
+      else  // the index counts from the first ordered entry; we may be past it
+        e = std::max(e, header.RollIndex[size_t(slot)]);
       if (e > last) break;
     }
     CurrentEntry = e;

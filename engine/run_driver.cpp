@@ -32,6 +32,8 @@ void Engine::ResetPools() {
   TextOp.Reset();
   SourceTexts.Reset();
   tableIndex_.Clear();
+  callSites_.fill(CallSite{});  // the texts they point into are gone
+  loneDiceSites_.fill(LoneDiceSite{});
   listIndex_.Clear();
   userVarIndex_.clear();
 }

@@ -86,8 +86,8 @@ class Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
   // table runs; `owned` says the text already lives there.
-  Expander(Engine& engine, TextView text, Text& copy, bool owned)
-      : e_(engine), text_(text), copy_(copy), owned_(owned) {}
+  Expander(Engine& engine, TextView text, Text& copy, bool owned, bool fixed)
+      : e_(engine), text_(text), copy_(copy), owned_(owned), fixed_(fixed) {}
 
   void Run();
 
@@ -128,6 +128,7 @@ class Expander {
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text& copy_;
   bool owned_;
+  bool fixed_;     // text_ is a compiled text (see Engine::CalledTable)
   int i_ = 1;      // position of the character being looked at, from 1
 };
 
@@ -240,7 +241,7 @@ void Expander::TableCall() {
   bool savedAppend = e_.AppendFlag;
   bool savedTrailing = e_.TrailingPlus;
   e_.EmbeddedCount += 1;
-  e_.ExecuteTable(name, 1);
+  e_.ExecuteTable(name, 1, e_.CalledTable(name, fixed_));
   e_.TrailingPlus = savedTrailing;
   e_.EmbeddedCount -= 1;
   e_.AppendFlag = savedAppend;
@@ -426,7 +427,7 @@ void Engine::ExpandInto(TextView TextToExpand, bool fixed) {
   Spend((long long)input.size());
   ExpandedString.clear();
   ExpandedString.reserve(input.size());
-  Expander(*this, input, copy, owned).Run();
+  Expander(*this, input, copy, owned, fixed).Run();
   AppendFlag = TrailingPlus;
 }
 

@@ -43,6 +43,28 @@ TEST(run_driver, phases_and_title_of_a_parse_only_run) {
   EXPECT_TRUE(host.lines.empty());  // debug off: no listing
 }
 
+// Table calls and dice terms of compiled texts are remembered by where the text
+// stands; a second run on the same engine may get its texts at the very same
+// addresses, and must still use its own tables and dice.
+TEST(run_driver, a_second_run_on_the_same_engine_uses_its_own_tables_and_dice) {
+  CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  auto run = [&](const std::string& source) {
+    std::string path = testing::WriteTempFile("again.tbl", source);
+    engine.TableToRun = engine.OriginalTableName = path;
+    host.lines.clear();
+    engine.ProcessTable(path);
+    return host.lines;
+  };
+  // Texts of the same sizes in the same order, so that the second run is likely
+  // to get the addresses of the first; Find is table 3, then table 2.
+  EXPECT_EQ(run(".table Main\n.roll <1d1+1>\n2 [Find]\n.table Other\nother\n.table Find\nfirst find\n"),
+            std::vector<std::string>{"first find"});
+  EXPECT_EQ(run(".table Main\n.roll <1d1+2>\n3 [Find]\n.table Find\nfound\n.table Other\nother file\n"),
+            std::vector<std::string>{"found"});
+}
+
 TEST(error_path, missing_file_gives_an_error_line_between_margin_lines) {
   auto result = testing::RunFile("/nonexistent/folder/Missing.tbl");
   ASSERT_FALSE(result.finished);
