@@ -168,9 +168,10 @@ class Engine {
   // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
   double Evaluate_Expression(TextView InputText, int& Index);
   double PlainEvaluate(const Text& Text_String);
-  // PlainEvaluate of a compiled text, which never changes during a run: a lone
-  // dice term in it is read once and then only rolled.
-  double EvaluateFixed(const Text& text);
+  // Evaluates the whole of a text that lies in a compiled text, which never
+  // changes during a run: a lone dice term there is read once and then only
+  // rolled. Spends nothing; the caller counts the text.
+  double EvaluateFixed(TextView text);
   double VariableNumberValue(TextView PassedString, int Index);
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
   double DiceRoll(TextView SourceText, int& Index);

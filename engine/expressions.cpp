@@ -120,16 +120,16 @@ double Engine::PlainEvaluate(const Text& Text_String) {
   return Evaluate_Expression(Text_String, Index);
 }
 
-double Engine::EvaluateFixed(const Text& text) {
+double Engine::EvaluateFixed(TextView text) {
   LoneDiceSite& site = loneDiceSites_[SiteSlot(text.data(), loneDiceSites_.size())];
   if (site.text != text.data() || site.length != text.size()) {
     site.text = text.data();
     site.length = text.size();
     site.lone = ParseLoneDice(text, site.dice);
   }
-  if (!site.lone) return PlainEvaluate(text);
-  Spend((long long)text.size());  // as PlainEvaluate does
-  return RollDice(site.dice);
+  if (site.lone) return RollDice(site.dice);
+  int index = 1;
+  return Evaluate_Expression(text, index);
 }
 
 double Engine::VariableNumberValue(TextView PassedString, int Index) {

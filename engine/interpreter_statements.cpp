@@ -162,7 +162,14 @@ void Engine::DoRoll(const TableLineType& line) {
   const bool compiled = table.OverrideRoll.empty();
   const Text& rollText = compiled ? OperandText(line, 1) : table.OverrideRoll;
   UserVar[SVrolltext].TextContent.assign(rollText, 0, kLineTextLimit);
-  int result = RoundedInteger(compiled ? EvaluateFixed(rollText) : PlainEvaluate(rollText));
+  double value;
+  if (compiled && !rollText.empty()) {
+    Spend((long long)rollText.size());  // as PlainEvaluate does
+    value = EvaluateFixed(rollText);
+  } else {
+    value = PlainEvaluate(rollText);
+  }
+  int result = RoundedInteger(value);
   // The evaluation may have run other tables; index afresh.
   TableHeader[CurrentTable].CurrentRoll = result;
   UserVar[SVroll].NumberContent = result;

@@ -136,9 +136,7 @@ void Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
   Text& out = e_.ExpandedString;
   if (out.size() + ascii.size() > kMaxExpandedLength) TooLong(e_);
-  const size_t at = out.size();
-  out.resize(at + ascii.size());
-  for (size_t k = 0; k < ascii.size(); ++k) out[at + k] = char32_t(static_cast<unsigned char>(ascii[k]));
+  for (char ch : ascii) out.push_back(char32_t(static_cast<unsigned char>(ch)));  // numbers: a few digits
   e_.LastChar = out.back();
 }
 
@@ -299,7 +297,7 @@ void Expander::Expression(bool angle) {
   // Evaluated where it stands: evaluating runs no table and expands no text, so
   // nothing can change the text under it.
   int index = 1;
-  double value = e_.Evaluate_Expression(word, index);
+  double value = angle && fixed_ ? e_.EvaluateFixed(word) : e_.Evaluate_Expression(word, index);
   WriteNumber(value, word);
   // The parenthesised form continues where the evaluator stopped, which may lie
   // before the word's end when a parenthesis closed early.
