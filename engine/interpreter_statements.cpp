@@ -161,7 +161,7 @@ void Engine::DoRoll(const TableLineType& line) {
   // Evaluating runs no table, so neither text can change under this reference.
   const bool compiled = table.OverrideRoll.empty();
   const Text& rollText = compiled ? OperandText(line, 1) : table.OverrideRoll;
-  UserVar[SVrolltext].TextContent.assign(rollText, 0, kLineTextLimit);
+  StoreCut(UserVar[SVrolltext].TextContent, rollText, kLineTextLimit);
   double value;
   if (compiled && !rollText.empty()) {
     Spend((long long)rollText.size());  // as PlainEvaluate does

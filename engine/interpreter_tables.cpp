@@ -31,7 +31,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   GosubDepth += 1;
   if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), CurrentLine);
 
-  UserVar[SVtable_name].TextContent.assign(TableToRun.substr(0, kLineTextLimit));
+  StoreCut(UserVar[SVtable_name].TextContent, TableToRun, kLineTextLimit);
   CurrentTable = named != ERRORCODE ? named : TableNamed(TableToRun);
   if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), CurrentLine);
   const int table = CurrentTable;

@@ -5,6 +5,7 @@
 // all count characters, and no scanner ever splits a multi-byte sequence.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,19 @@ inline bool IsAsciiLetter(char32_t c) {
 
 // Decimal form of an integer, "-" in front when negative.
 Text IntToText(long long value);
+
+// Replaces `to` with `from` cut to `limit` characters, reusing its storage:
+// cheaper than assign, which must allow for `from` lying inside `to`.
+inline void StoreCut(Text& to, TextView from, size_t limit) {
+  from = from.substr(0, limit);
+  const std::less<const char32_t*> before;
+  if (!before(from.data(), to.data()) && before(from.data(), to.data() + to.size())) {
+    to.assign(from);  // a piece of itself
+    return;
+  }
+  to.clear();
+  to.append(from.data(), from.size());
+}
 
 // Cuts a text to at most `limit` characters (the name and line-text limits).
 inline Text CutTo(TextView text, size_t limit) {

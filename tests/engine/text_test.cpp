@@ -38,6 +38,14 @@ TEST(text_decoding, utf8_checked_in_pieces_agrees_with_the_whole) {
   }
 }
 
+TEST(text_store_cut, cuts_and_copies_even_a_piece_of_itself) {
+  Text to = U"old contents";
+  StoreCut(to, U"a new table name", 5);
+  EXPECT_EQ(to, U"a new");
+  StoreCut(to, TextView(to).substr(2), 255);  // the source lies inside the target
+  EXPECT_EQ(to, U"new");
+}
+
 TEST(text_encoding, round_trips_every_plane) {
   Text sample = U"a\u00E9\u20AC\U0001F409";
   EXPECT_EQ(FromUtf8(ToUtf8(sample)), sample);
