@@ -78,7 +78,18 @@ Text FromUtf8(std::string_view utf8) { return DecodeFileBytes(utf8); }
 void AppendUtf8(std::string& out, TextView text) {
   // Runs of ASCII, the usual case, are written through a pointer into room made
   // for them at once; a push_back per character costs more than the encoding.
+  // Text that is ASCII throughout takes one pass.
   size_t i = 0;
+  {
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    while (i < text.size() && text[i] < 0x80) {
+      to[i] = char(text[i]);
+      ++i;
+    }
+    out.resize(at + i);
+  }
   while (i < text.size()) {
     size_t run = i;
     while (run < text.size() && text[run] < 0x80) ++run;
