@@ -366,7 +366,16 @@ class Engine {
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
   // Emits every line of PrintBuffer that has reached the effective width.
-  void WrapPrintBuffer();
+  void WrapPrintBuffer() {
+    // Nearly always the line in progress is still narrower than the page and
+    // within the output limit: nothing to emit and nothing to report.
+    const long long pending = (long long)PrintBuffer.size();
+    if (pending < (long long)OutputWidth - LeftMargin &&
+        (ReportingError || CharactersWritten + pending <= Limits.maxOutputCharacters))
+      return;
+    WrapFullLines();
+  }
+  void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
 
   // Table calls in compiled texts, by the address of the name: see CalledTable.
   struct CallSite {

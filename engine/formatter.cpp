@@ -86,7 +86,7 @@ void Engine::AddToPrintBuffer(const Text& text) {
   WrapPrintBuffer();
 }
 
-void Engine::WrapPrintBuffer() {
+void Engine::WrapFullLines() {
   // A page wider than the pending text emits nothing: the line in progress
   // counts against the limit before it is written, or it could grow for ever.
   if (!ReportingError && CharactersWritten + (long long)PrintBuffer.size() > Limits.maxOutputCharacters)

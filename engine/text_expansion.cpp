@@ -423,8 +423,7 @@ void Engine::ExpandInto(TextView TextToExpand, bool fixed) {
     owned = true;
   }
   Spend((long long)input.size());
-  ExpandedString.clear();
-  ExpandedString.reserve(input.size());
+  ExpandedString.clear();  // keeps its capacity from earlier expansions
   Expander(*this, input, copy, owned, fixed).Run();
   AppendFlag = TrailingPlus;
 }
