@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QtGlobal>
 
 namespace rollwright {
 class MainWindow;
@@ -30,6 +33,14 @@ class TableFolder {
  private:
   QTemporaryDir dir_;
 };
+
+// The child of `root` with this object name; the test stops when there is none.
+template <typename T = QWidget>
+T* NamedChild(QObject* root, const QString& name) {
+  T* found = root->findChild<T*>(name);
+  if (!found) qFatal("no control named %s", qPrintable(name));
+  return found;
+}
 
 // The windows as start-up creates them, on `settingsPath`.
 std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath);

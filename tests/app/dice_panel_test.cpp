@@ -40,9 +40,7 @@ class DicePanelTest : public QObject {
 
   template <typename T = QWidget>
   T* Find(const char* name) {
-    T* found = main_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", name);
-    return found;
+    return testing::NamedChild<T>(main_.get(), name);
   }
   DicePanel* Panel() { return main_->Dice(); }
   QLabel* Result() { return Find<QLabel>("Label_DiceRoll"); }

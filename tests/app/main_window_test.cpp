@@ -48,9 +48,7 @@ class MainWindowTest : public QObject {
 
   template <typename T = QWidget>
   T* Find(const char* name) {
-    T* found = main_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", name);
-    return found;
+    return testing::NamedChild<T>(main_.get(), name);
   }
   QAction* Action(const char* name) { return Find<QAction>(name); }
   void Open(const QByteArray& extraSettings = {}) {

@@ -31,16 +31,12 @@ class PreferencesDialogTest : public QObject {
 
   template <typename T = QWidget>
   T* Find(const QString& name) {
-    T* found = main_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", qPrintable(name));
-    return found;
+    return testing::NamedChild<T>(main_.get(), name);
   }
   QDialog* Prefs() { return main_->findChild<QDialog*>("PrefsForm"); }
   template <typename T = QWidget>
   T* Control(const char* name) {
-    T* found = Prefs()->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", name);
-    return found;
+    return testing::NamedChild<T>(Prefs(), name);
   }
   QSpinBox* Width() { return Control<QSpinBox>("SpinEdit_Width"); }
   QLineEdit* WidthText() { return Width()->findChild<QLineEdit*>(); }

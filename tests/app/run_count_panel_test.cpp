@@ -22,9 +22,7 @@ class RunCountPanelTest : public QObject {
 
   template <typename T = QWidget>
   T* Find(const QString& name) {
-    T* found = main_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", qPrintable(name));
-    return found;
+    return testing::NamedChild<T>(main_.get(), name);
   }
   void Open(const QByteArray& extra = {}) {
     folder_->WriteSettings("simple.tbl", extra);

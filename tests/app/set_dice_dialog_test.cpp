@@ -26,9 +26,7 @@ class SetDiceDialogTest : public QObject {
 
   template <typename T = QWidget>
   T* Find(const char* name) {
-    T* found = main_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", name);
-    return found;
+    return testing::NamedChild<T>(main_.get(), name);
   }
   SetDiceDialog* Dialog() { return main_->Dice()->SetDice(); }
   QSpinBox* Number() { return Find<QSpinBox>("SpinEdit_Number"); }

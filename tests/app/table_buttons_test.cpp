@@ -41,9 +41,7 @@ class TableButtonsTest : public QObject {
 
   template <typename T = QWidget>
   T* Find(const QString& name) {
-    T* found = main_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", qPrintable(name));
-    return found;
+    return testing::NamedChild<T>(main_.get(), name);
   }
   QPushButton* Button(int number) {
     return Find<QPushButton>(QString("Button_Table%1").arg(number, 2, 10, QChar('0')));
