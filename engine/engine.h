@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +23,7 @@
 #include "records.h"
 #include "table_file.h"
 #include "text.h"
+#include "text_plan.h"
 #include "text_store.h"
 
 namespace rollwright {
@@ -60,6 +62,8 @@ class Engine {
   void ProcessTable(const std::string& path);
   // Resets pools and run state and creates the system variables, without reading a file.
   void PrepareForEvaluation();
+  // Zeroes the limit counters and the abort clock at the start of a run.
+  void ResetRunCounters();
   void WriteListing();
 
   // ---- Error reporting (errors.cpp) ----------------------------------------
@@ -68,10 +72,16 @@ class Engine {
   [[noreturn]] void RaiseConversionError(const Text& word);
   // The user or a time limit stopped the run: ends it without an error line.
   [[noreturn]] void RaiseAbort();
-  // Checks the host's abort request; called at every pass and table call.
+  // Checks the host's abort request; called at every pass and table call. The
+  // host is asked at the first call and then once per kCallsPerAbortCheck calls:
+  // asking costs more than a short pass, and this still asks many thousands
+  // of times a second.
   void CheckAbort() {
+    if (--callsToAbortCheck_ > 0) return;
+    callsToAbortCheck_ = kCallsPerAbortCheck;
     if (host_.AbortRequested()) RaiseAbort();
   }
+  static constexpr int kCallsPerAbortCheck = 16;
   // Counts work against Limits.maxSteps.
   void Spend(long long steps) {
     StepsTaken += steps;
@@ -150,17 +160,21 @@ class Engine {
   // ---- Table and statement execution (interpreter_*.cpp) -------------------
   // `named`: the table's number when the caller has already looked the name up.
   void ExecuteTable(TextView TableToRun, int HowManyTimes, int named = ERRORCODE);
-  // The table a call written in text names. A compiled text (`fixed`) never
-  // changes during a run, so its calls are looked up once, by where they stand.
-  int CalledTable(TextView name, bool fixed);
   void ExecuteEntry(int entry);
 
   // ---- Text expansion (text_expansion.cpp) ---------------------------------
   Text ExpandTextPlus(const Text& TextToExpand);
-  // Expands into ExpandedString without returning a copy of it.
-  // `fixed`: the text stays as it is for the whole run (a compiled statement's
-  // text), so the tables it calls cannot change it and no copy need be kept.
-  void ExpandInto(TextView TextToExpand, bool fixed = false);
+  // Expands into ExpandedString without returning a copy of it. `plan`: the
+  // text is a compiled text, cut up as the plan says (see PlanFor); it stays as
+  // it is for the whole run, so the tables it calls cannot change it and no
+  // copy need be kept.
+  void ExpandInto(TextView TextToExpand, const TextPlan* plan = nullptr);
+  // The word an expression at `at` in printed text takes: up to the next
+  // whitespace, cut after its last `closer`.
+  TextView ExpressionWord(TextView text, size_t at, char32_t closer) const;
+  // The plan of compiled text number `number` (in TextOp), whose view `text`
+  // is; made when first asked for in a run. Null when the text cannot have one.
+  const TextPlan* PlanFor(int number, TextView text);
   void AddToExpanded(const Text& TextToAdd);
   static Text Suffix(char32_t TestChar, const Text& suffix);
   static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
@@ -168,10 +182,6 @@ class Engine {
   // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
   double Evaluate_Expression(TextView InputText, int& Index);
   double PlainEvaluate(const Text& Text_String);
-  // Evaluates the whole of a text that lies in a compiled text, which never
-  // changes during a run: a lone dice term there is read once and then only
-  // rolled. Spends nothing; the caller counts the text.
-  double EvaluateFixed(TextView text);
   double VariableNumberValue(TextView PassedString, int Index);
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
   double DiceRoll(TextView SourceText, int& Index);
@@ -188,8 +198,8 @@ class Engine {
   int EvalDepth = 0;  // nesting of expressions and dice terms, bounded against runaway recursion
 
   // ---- Output formatting (formatter.cpp) -----------------------------------
-  // `fixed` as for ExpandInto.
-  void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, bool fixed = false);
+  // `compiledText`: the number of OutputText in TextOp when it is one, else 0.
+  void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText = 0);
   void AddToPrintBuffer(const Text& text);
   void FlushPrintBuffer();
   void ActuallyPrint(const Text& text);
@@ -293,6 +303,7 @@ class Engine {
   long long LinesWritten = 0;  // output lines of this run, checked against Limits
   long long CharactersWritten = 0;  // printed characters of this run, checked against Limits
   long long StepsTaken = 0;    // work of this run, checked against Limits
+  int callsToAbortCheck_ = 0;  // CheckAbort calls until the host is next asked
   std::size_t TableBytesRead = 0;  // bytes of the table files read in this run
   bool ReportingError = false; // the error line is being written; limits no longer apply
 
@@ -338,7 +349,16 @@ class Engine {
   bool MakePass(int table);  // true when the pass ended in a reroll before any ranged entry ran
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
-  const Text& OperandText(const TableLineType& line, int operand) const;
+  // The text of a text operand; every statement with a text reads it, so it is inline.
+  const Text& OperandText(const TableLineType& line, int operand) const {
+    static const Text kNone;
+    const OperandFlavorType flavor = operand == 1   ? line.Operand1Flavor
+                                     : operand == 2 ? line.Operand2Flavor
+                                                    : line.Operand3Flavor;
+    const int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
+    const bool isText = flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
+    return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
+  }
   double OperandValue(const TableLineType& line, int operand);
   int OperandInteger(const TableLineType& line, int operand);
   OOBactionType ActionOperand(const TableLineType& line, int operand);
@@ -377,27 +397,9 @@ class Engine {
   }
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
 
-  // Table calls in compiled texts, by the address of the name: see CalledTable.
-  struct CallSite {
-    const char32_t* name = nullptr;
-    size_t length = 0;
-    int table = ERRORCODE;
-  };
-  std::array<CallSite, 256> callSites_{};
-  // Compiled texts that hold one lone dice term, by address: see EvaluateFixed.
-  struct LoneDiceSite {
-    const char32_t* text = nullptr;
-    size_t length = 0;
-    bool lone = false;
-    DiceType dice;
-  };
-  std::array<LoneDiceSite, 256> loneDiceSites_{};
-  // The slot of a text address in one of these caches: the low bits of heap
-  // addresses are mostly alike, so higher ones are folded in.
-  static size_t SiteSlot(const char32_t* at, size_t slotCount) {
-    const auto bits = reinterpret_cast<std::uintptr_t>(at);
-    return size_t((bits >> 4) ^ (bits >> 12)) % slotCount;
-  }
+  std::unique_ptr<TextPlan> MakeTextPlan(TextView text) const;
+  // Plans of the compiled texts run so far in this run, by number (see PlanFor).
+  std::vector<std::unique_ptr<TextPlan>> textPlans_;
 
   // Name look-ups: the last of equal names wins, so each index keeps the highest number.
   NameIndex tableIndex_;

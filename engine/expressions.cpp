@@ -120,18 +120,6 @@ double Engine::PlainEvaluate(const Text& Text_String) {
   return Evaluate_Expression(Text_String, Index);
 }
 
-double Engine::EvaluateFixed(TextView text) {
-  LoneDiceSite& site = loneDiceSites_[SiteSlot(text.data(), loneDiceSites_.size())];
-  if (site.text != text.data() || site.length != text.size()) {
-    site.text = text.data();
-    site.length = text.size();
-    site.lone = ParseLoneDice(text, site.dice);
-  }
-  if (site.lone) return RollDice(site.dice);
-  int index = 1;
-  return Evaluate_Expression(text, index);
-}
-
 double Engine::VariableNumberValue(TextView PassedString, int Index) {
   int close = ClosingBrace(*this, PassedString, Index);
   return VarAsReal(Text(PassedString.substr(size_t(Index - 1), size_t(close - Index + 1))));

@@ -28,7 +28,7 @@ bool EndsWithJoiningPlus(TextView text, OperandFlavorType flavor) {
 
 }  // namespace
 
-void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, bool fixed) {
+void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
   TextView piece = OutputText;
   TrailingPlus = false;
   if (EndsWithJoiningPlus(piece, OutputFlavor)) {
@@ -47,7 +47,8 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, bo
   }
 
   if (OutputFlavor == ofTextPlus) {
-    ExpandInto(piece, fixed);  // settles pending article and case requests itself
+    // Settles pending article and case requests itself.
+    ExpandInto(piece, compiledText != 0 ? PlanFor(compiledText, piece) : nullptr);
   } else {
     // A pending "a\n" is settled by the first visible character of this piece.
     if (Hanging_N != NULLCHAR) {

@@ -60,8 +60,7 @@ void Engine::ExecuteEntry(int entry) {
         break;
 
       // ---- Output --------------------------------------------------------
-      // Compiled texts never change while tables run.
-      case printout: WriteOut(OperandText(line, 1), line.Operand1Flavor, true); break;
+      case printout: WriteOut(OperandText(line, 1), line.Operand1Flavor, line.Operand1Link); break;
       case timestamp: DoTimestamp(); break;
       case linenumber: NextNumberedLine(); break;
       case linenumberset: SetLineNumber(OperandInteger(line, 1)); break;
@@ -92,16 +91,6 @@ bool Engine::LineMayRun(ChanceStateType state) {
 }
 
 // ---- Operands --------------------------------------------------------------
-
-const Text& Engine::OperandText(const TableLineType& line, int operand) const {
-  static const Text kNone;
-  OperandFlavorType flavor = operand == 1 ? line.Operand1Flavor
-                             : operand == 2 ? line.Operand2Flavor
-                                            : line.Operand3Flavor;
-  int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
-  bool isText = flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
-  return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
-}
 
 // The value of a number operand as stored, of any text operand as evaluated.
 double Engine::OperandValue(const TableLineType& line, int operand) {
@@ -140,6 +129,8 @@ int Engine::IntegerPart(double value) {
 
 // Nearest integer, halves to the even neighbour (the default rounding mode).
 int Engine::RoundedInteger(double value) {
+  // Dice and whole-number sums, nearly every roll, need no rounding.
+  if (value > -2147483648.0 && value < 2147483647.0 && value == double(int(value))) return int(value);
   if (std::isnan(value)) return IntegerPart(value);
   return IntegerPart(std::nearbyint(value));
 }
@@ -165,7 +156,9 @@ void Engine::DoRoll(const TableLineType& line) {
   double value;
   if (compiled && !rollText.empty()) {
     Spend((long long)rollText.size());  // as PlainEvaluate does
-    value = EvaluateFixed(rollText);
+    const TextPlan* plan = PlanFor(line.Operand1Link, rollText);
+    int index = 1;
+    value = plan != nullptr && plan->loneDice ? RollDice(plan->dice) : Evaluate_Expression(rollText, index);
   } else {
     value = PlainEvaluate(rollText);
   }

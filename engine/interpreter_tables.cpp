@@ -8,15 +8,6 @@
 
 namespace rollwright {
 
-int Engine::CalledTable(TextView name, bool fixed) {
-  if (!fixed) return TableNamed(name);
-  CallSite& site = callSites_[SiteSlot(name.data(), callSites_.size())];
-  if (site.name != name.data() || site.length != name.size()) {
-    site = CallSite{name.data(), name.size(), TableNamed(name)};
-  }
-  return site.table;
-}
-
 void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // Every table call is a point where the host may stop a runaway run.
   CheckAbort();

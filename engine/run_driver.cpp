@@ -32,8 +32,7 @@ void Engine::ResetPools() {
   TextOp.Reset();
   SourceTexts.Reset();
   tableIndex_.Clear();
-  callSites_.fill(CallSite{});  // the texts they point into are gone
-  loneDiceSites_.fill(LoneDiceSite{});
+  textPlans_.clear();  // the texts they cut up are gone
   listIndex_.Clear();
   userVarIndex_.clear();
 }
@@ -51,12 +50,17 @@ void Engine::CreateSystemVariables() {
   SVtable_name = NumUserVars();
 }
 
-void Engine::PrepareForEvaluation() {
-  prefs_ = host_.Preferences();
+void Engine::ResetRunCounters() {
   LinesWritten = 0;
   CharactersWritten = 0;
   StepsTaken = 0;
+  callsToAbortCheck_ = 0;
   ReportingError = false;
+}
+
+void Engine::PrepareForEvaluation() {
+  prefs_ = host_.Preferences();
+  ResetRunCounters();
   ResetReaderState();
   ResetPools();
   CreateSystemVariables();
@@ -69,10 +73,7 @@ void Engine::PrepareForEvaluation() {
 
 void Engine::ProcessTable(const std::string& path) {
   prefs_ = host_.Preferences();
-  LinesWritten = 0;
-  CharactersWritten = 0;
-  StepsTaken = 0;
-  ReportingError = false;
+  ResetRunCounters();
 
   std::string title = "Generating " + std::to_string(TimesToRun) + " " +
                       std::filesystem::path(path).stem().string();

@@ -8,6 +8,10 @@
 #include <charconv>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rollwright {
 namespace {
 
@@ -64,6 +68,34 @@ bool DecodeUtf8Strict(std::string_view bytes, Text& out) {
   return true;
 }
 
+// Copies whole blocks of 16 ASCII characters from the start of `text` to `to`,
+// one byte each, up to the first block holding any other character; returns
+// how many were copied. Output lines are almost always ASCII throughout.
+size_t NarrowAsciiBlocks(TextView text, char* to) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i beyondAscii = _mm_set1_epi32(~0x7F);
+  for (; i + 16 <= text.size(); i += 16) {
+    const auto* from = reinterpret_cast<const __m128i*>(text.data() + i);
+    const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+    const __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+    const __m128i high = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), beyondAscii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, _mm_setzero_si128())) != 0xFFFF) break;
+    // Every value is below 0x80, so the saturating packs keep it as it is.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), bytes);
+  }
+#else
+  for (; i + 16 <= text.size(); i += 16) {
+    char32_t any = 0;
+    for (size_t k = 0; k < 16; ++k) any |= text[i + k];
+    if (any >= 0x80) break;
+    for (size_t k = 0; k < 16; ++k) to[i + k] = char(text[i + k]);
+  }
+#endif
+  return i;
+}
+
 }  // namespace
 
 Text DecodeFileBytes(std::string_view bytes) {
@@ -84,6 +116,7 @@ void AppendUtf8(std::string& out, TextView text) {
     const size_t at = out.size();
     out.resize(at + text.size());
     char* to = out.data() + at;
+    i = NarrowAsciiBlocks(text, to);
     while (i < text.size() && text[i] < 0x80) {
       to[i] = char(text[i]);
       ++i;

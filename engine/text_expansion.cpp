@@ -86,10 +86,13 @@ class Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
   // table runs; `owned` says the text already lives there.
-  Expander(Engine& engine, TextView text, Text& copy, bool owned, bool fixed)
-      : e_(engine), text_(text), copy_(copy), owned_(owned), fixed_(fixed) {}
+  Expander(Engine& engine, TextView text, Text& copy, bool owned)
+      : e_(engine), text_(text), copy_(copy), owned_(owned) {}
 
+  // Expands the text from where the walk stands to its end.
   void Run();
+  // Expands a compiled text piece by piece, as Run would character by character.
+  void RunPlanned(const TextPlan& plan);
 
   // Every piece of output goes through these; they keep LastChar and the length bound.
   static void Append(Engine& e, char32_t c) {
@@ -114,21 +117,22 @@ class Expander {
   void AppendAscii(std::string_view ascii);
   void AppendSuffix(char32_t escapeLetter, std::string_view suffix);
   void DropPendingArticle();
+  void Step();
+  void LiteralRun(size_t end);
   void Literal(char32_t c);
   void TableCall();
+  void CallTable(TextView name, int table, int next);
   void Variable();
   void Expression(bool angle);
   void WriteNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
   void OrdinalSuffix(char32_t escapeLetter);
-  int WordLengthAt(int position) const;
 
   Engine& e_;
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text& copy_;
   bool owned_;
-  bool fixed_;     // text_ is a compiled text (see Engine::CalledTable)
   int i_ = 1;      // position of the character being looked at, from 1
 };
 
@@ -157,39 +161,70 @@ void Expander::DropPendingArticle() {
 }
 
 void Expander::Run() {
-  while (i_ <= Length()) {
-    char32_t c = At(i_);
-    if ((c == U'<' || c == U'(' || c == U'{') && e_.Hanging_N != NULLCHAR) DropPendingArticle();
-    switch (c) {
-      case U'[': TableCall(); break;
-      case U'{': Variable(); break;
-      case U'<': Expression(true); break;
-      case U'(':
-        if (i_ < Length() && LegitExpStart.Contains(At(i_ + 1))) {
-          Expression(false);
-        } else {
-          Append(e_, c);
-          ++i_;
-        }
+  while (i_ <= Length()) Step();
+}
+
+void Expander::RunPlanned(const TextPlan& plan) {
+  for (const TextPiece& piece : plan.pieces) {
+    // A construct that ended elsewhere than where the next piece starts (an
+    // expression in parentheses ends where the evaluator stops) leaves the
+    // rest of the text to Run.
+    if (size_t(i_ - 1) != piece.begin) break;
+    switch (piece.kind) {
+      case TextPiece::Kind::Literal: LiteralRun(piece.end); break;
+      case TextPiece::Kind::TableCall:
+        CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
-      case U'\\':
-        if (i_ < Length()) Escape(At(i_ + 1));
-        i_ += 2;
+      case TextPiece::Kind::LoneDice:
+        if (e_.Hanging_N != NULLCHAR) DropPendingArticle();
+        WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
+        i_ = int(piece.end) + 1;
         break;
-      default:
-        if (e_.Hanging_N == NULLCHAR && !e_.UpperFlag && !e_.LowerFlag) {
-          // Plain text up to the next character with a meaning is copied as
-          // one piece: it is what Literal would append character by character.
-          size_t end = FindFirstIn(text_, ExpansionChars, size_t(i_));
-          if (end == TextView::npos) end = text_.size();
-          Append(e_, text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
-          i_ = int(end) + 1;
-          break;
-        }
-        Literal(c);
-        ++i_;
-        break;
+      case TextPiece::Kind::Other: Step(); break;
     }
+  }
+  Run();
+}
+
+// The construct that starts at i_.
+void Expander::Step() {
+  char32_t c = At(i_);
+  if ((c == U'<' || c == U'(' || c == U'{') && e_.Hanging_N != NULLCHAR) DropPendingArticle();
+  switch (c) {
+    case U'[': TableCall(); break;
+    case U'{': Variable(); break;
+    case U'<': Expression(true); break;
+    case U'(':
+      if (i_ < Length() && LegitExpStart.Contains(At(i_ + 1))) {
+        Expression(false);
+      } else {
+        Append(e_, c);
+        ++i_;
+      }
+      break;
+    case U'\\':
+      if (i_ < Length()) Escape(At(i_ + 1));
+      i_ += 2;
+      break;
+    default: {
+      size_t end = FindFirstIn(text_, ExpansionChars, size_t(i_));
+      LiteralRun(end == TextView::npos ? text_.size() : end);
+      break;
+    }
+  }
+}
+
+// Plain text from i_ up to `end` (counted from 0, not included).
+void Expander::LiteralRun(size_t end) {
+  // A pending article or case request is settled character by character.
+  while (size_t(i_) <= end && (e_.Hanging_N != NULLCHAR || e_.UpperFlag || e_.LowerFlag)) {
+    Literal(At(i_));
+    ++i_;
+  }
+  // The rest is copied as one piece: it is what Literal would append character by character.
+  if (size_t(i_) <= end) {
+    Append(e_, text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
+    i_ = int(end) + 1;
   }
 }
 
@@ -229,7 +264,11 @@ void Expander::TableCall() {
   size_t found = text_.find(U']', size_t(i_));
   int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos(']', text, i_ + 1)
   TextView name = close > 0 ? text_.substr(size_t(i_), size_t(close - 1)) : TextView();
-  int next = close > 0 ? i_ + close + 1 : Length() + 1;
+  CallTable(name, ERRORCODE, close > 0 ? i_ + close + 1 : Length() + 1);
+}
+
+// Runs the table `name` (numbered `table` when already looked up), then goes on at `next`.
+void Expander::CallTable(TextView name, int table, int next) {
   e_.EmbedDepth += 1;
   e_.AddToPrintBuffer(e_.ExpandedString);
   e_.ExpandedString.clear();
@@ -239,15 +278,16 @@ void Expander::TableCall() {
   bool savedAppend = e_.AppendFlag;
   bool savedTrailing = e_.TrailingPlus;
   e_.EmbeddedCount += 1;
-  e_.ExecuteTable(name, 1, e_.CalledTable(name, fixed_));
+  e_.ExecuteTable(name, 1, table);
   e_.TrailingPlus = savedTrailing;
   e_.EmbeddedCount -= 1;
   e_.AppendFlag = savedAppend;
   e_.CurrentTable = savedTable;
   e_.CurrentLine = savedLine;
 
+  // $more_rolls shows our own table's passes again (the table keeps its count).
   if (e_.TableHeader.Holds(e_.CurrentTable) && e_.UserVar.Holds(e_.SVmore_rolls))
-    e_.SetUserVarNumber(e_.SVmore_rolls, e_.TableHeader[e_.CurrentTable].RollsToGo);
+    e_.UserVar[e_.SVmore_rolls].NumberContent = e_.TableHeader[e_.CurrentTable].RollsToGo;
   e_.EmbedDepth -= 1;
   i_ = next;
 }
@@ -281,23 +321,13 @@ void Expander::Variable() {
   i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
 
-// Length of the run of non-whitespace characters that starts at `position`.
-int Expander::WordLengthAt(int position) const {
-  int end = position;
-  while (end <= Length() && !e_.Whitespace.Contains(At(end))) ++end;
-  return end - position;
-}
-
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
 void Expander::Expression(bool angle) {
-  char32_t closer = angle ? U'>' : U')';
-  TextView word = text_.substr(size_t(i_ - 1), size_t(WordLengthAt(i_)));
-  size_t last = word.rfind(closer);
-  if (last != TextView::npos) word = word.substr(0, last + 1);
+  TextView word = e_.ExpressionWord(text_, size_t(i_ - 1), angle ? U'>' : U')');
   // Evaluated where it stands: evaluating runs no table and expands no text, so
   // nothing can change the text under it.
   int index = 1;
-  double value = angle && fixed_ ? e_.EvaluateFixed(word) : e_.Evaluate_Expression(word, index);
+  double value = e_.Evaluate_Expression(word, index);
   WriteNumber(value, word);
   // The parenthesised form continues where the evaluator stopped, which may lie
   // before the word's end when a parenthesis closed early.
@@ -401,7 +431,15 @@ Text Engine::ExpandTextPlus(const Text& TextToExpand) {
   return ExpandedString;
 }
 
-void Engine::ExpandInto(TextView TextToExpand, bool fixed) {
+TextView Engine::ExpressionWord(TextView text, size_t at, char32_t closer) const {
+  size_t end = at;
+  while (end < text.size() && !Whitespace.Contains(text[end])) ++end;
+  TextView word = text.substr(at, end - at);
+  const size_t last = word.rfind(closer);
+  return last == TextView::npos ? word : word.substr(0, last + 1);
+}
+
+void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
   // Each nesting level has its own buffer for the copy of its text; a deque
   // keeps the outer levels' buffers in place as deeper levels are added.
   struct Level {
@@ -414,7 +452,7 @@ void Engine::ExpandInto(TextView TextToExpand, bool fixed) {
 
   // Expanding our own result in place would clear the input before it is read.
   TextView input = TextToExpand;
-  bool owned = fixed;  // a fixed text is as safe as our own copy
+  bool owned = plan != nullptr;  // a compiled text is as safe as our own copy
   const auto begin = reinterpret_cast<std::uintptr_t>(ExpandedString.data());
   const auto at = reinterpret_cast<std::uintptr_t>(input.data());
   if (!input.empty() && at >= begin && at < begin + ExpandedString.capacity() * sizeof(char32_t)) {
@@ -424,7 +462,11 @@ void Engine::ExpandInto(TextView TextToExpand, bool fixed) {
   }
   Spend((long long)input.size());
   ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander(*this, input, copy, owned, fixed).Run();
+  Expander expander(*this, input, copy, owned);
+  if (plan != nullptr && input.data() == plan->text.data() && input.size() == plan->text.size())
+    expander.RunPlanned(*plan);
+  else
+    expander.Run();
   AppendFlag = TrailingPlus;
 }
 

@@ -14,12 +14,13 @@ class FuzzHost : public EngineHost {
   void AppendOutputLine(std::string_view line) override { bytes += line.size(); }
   void AppendScreenLine(std::string_view line) override { bytes += line.size(); }
   void ClearOutput() override {}
-  // Passes and table calls: a run that makes more is stopped like an Abort click.
+  // A run that makes more than 20000 passes and table calls is stopped like an
+  // Abort click (the engine asks once per kCallsPerAbortCheck of them).
   bool AbortRequested() override { return ++checks > kBudget; }
   bool LetMessagesThrough() override { return false; }  // reading always ends by itself
   EnginePreferences Preferences() const override { return prefs; }
 
-  static constexpr long long kBudget = 20000;
+  static constexpr long long kBudget = 20000 / Engine::kCallsPerAbortCheck;
   EnginePreferences prefs;
   long long checks = 0;
   size_t bytes = 0;

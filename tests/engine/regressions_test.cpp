@@ -22,7 +22,8 @@ const fs::path kRegressions = fs::path(ROLLWRIGHT_FIXTURES) / "regressions";
 
 // Far more passes and table calls than any fixture needs: a run that uses them
 // up has not ended by itself (the check stands in for a hang, without a timer).
-constexpr long long kAbortBudget = 50'000'000;
+// The engine asks the host once per kCallsPerAbortCheck of them.
+constexpr long long kAbortBudget = 50'000'000 / Engine::kCallsPerAbortCheck;
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -83,31 +83,48 @@ struct ExpandCase {
   char32_t lastChar = NULLCHAR;  // LastChar before
 };
 
-class expansion : public ::testing::TestWithParam<ExpandCase> {};
+class expansion : public ::testing::TestWithParam<ExpandCase> {
+ protected:
+  // Expands the case's input, as text given at run time (`compiled` false) or
+  // as a statement's compiled text, which is cut into pieces first; both must
+  // give the same text and leave the same state.
+  void Check(bool compiled) {
+    const ExpandCase& c = GetParam();
+    ExpansionBench bench;
+    Engine& e = bench.engine;
+    e.SetLastNumber(c.number);
+    e.LastChar = c.lastChar;
+    e.Hanging_N = c.before.hanging;
+    e.StoredWhitespace = c.before.stored;
+    e.UpperFlag = c.before.upper;
+    e.LowerFlag = c.before.lower;
 
-TEST_P(expansion, writes_the_text_and_leaves_the_pending_requests) {
-  const ExpandCase& c = GetParam();
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.SetLastNumber(c.number);
-  e.LastChar = c.lastChar;
-  e.Hanging_N = c.before.hanging;
-  e.StoredWhitespace = c.before.stored;
-  e.UpperFlag = c.before.upper;
-  e.LowerFlag = c.before.lower;
-
-  EXPECT_EQ(bench.Expand(c.input), c.expected);
-  EXPECT_EQ(ToUtf8(e.ExpandedString), c.expected) << "the result also stays in ExpandedString";
-  int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
-  EXPECT_EQ(e.EffectiveNumber, numberAfter);
-  EXPECT_EQ(e.Hanging_N, c.after.hanging);
-  EXPECT_EQ(ToUtf8(e.StoredWhitespace), ToUtf8(c.after.stored));
-  EXPECT_EQ(e.UpperFlag, c.after.upper);
-  EXPECT_EQ(e.LowerFlag, c.after.lower);
-  if (!c.expected.empty()) {
-    EXPECT_EQ(e.LastChar, FromUtf8(c.expected).back());
+    if (compiled) {
+      const int number = e.TextOp.Add();
+      e.TextOp.Set(number, c.input);
+      const Text& text = e.TextOp[number];
+      const TextPlan* plan = e.PlanFor(number, text);
+      ASSERT_NE(plan, nullptr);
+      e.ExpandInto(text, plan);
+    } else {
+      EXPECT_EQ(bench.Expand(c.input), c.expected);
+    }
+    EXPECT_EQ(ToUtf8(e.ExpandedString), c.expected) << "the result stays in ExpandedString";
+    int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
+    EXPECT_EQ(e.EffectiveNumber, numberAfter);
+    EXPECT_EQ(e.Hanging_N, c.after.hanging);
+    EXPECT_EQ(ToUtf8(e.StoredWhitespace), ToUtf8(c.after.stored));
+    EXPECT_EQ(e.UpperFlag, c.after.upper);
+    EXPECT_EQ(e.LowerFlag, c.after.lower);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(e.LastChar, FromUtf8(c.expected).back());
+    }
   }
-}
+};
+
+TEST_P(expansion, writes_the_text_and_leaves_the_pending_requests) { Check(false); }
+
+TEST_P(expansion, a_compiled_text_cut_into_pieces_expands_the_same) { Check(true); }
 
 const ExpandCase kExpandCases[] = {
     {"literal_text_is_copied", U"plain words, no forms", "plain words, no forms"},
@@ -498,6 +515,16 @@ const RunCase kRunCases[] = {
     {"nested_calls_join",
      ".table Main\n'[A]'\n.table A\n(1) [B] (3)\n.table B\nx\n",
      {"'1 x 3'"}},
+    // Compiled texts are cut into pieces once; these mix every kind of piece.
+    {"an_expression_that_ends_early_before_a_call",
+     ".table Main\n(3 apples) [Sub]\\s\n.table Sub\nbox\n",
+     {"3apples) boxs"}},
+    {"dice_terms_between_calls",
+     ".table Main\na\\n <1d1> [Sub] <2d1+1> a\\n <1d1+0> x (2)[Sub]\\s {$roll}\n.table Sub\nowl\n",
+     {"a 1 owl 3 a 1 x 2owls 0"}},
+    {"roll_texts_with_dice_and_with_expressions",
+     ".table Main\n.roll <1d1+1>\n1 one\n2 two <1d1*2> [Sub] \\C[Sub]\n.table Sub\n.roll (1+1)\n1 x\n2 ogre\n",
+     {"two 2 ogre Ogre"}},
     {"variables_and_articles_in_a_run",
      ".variable gold\n.variable fruit text\n.table Main\n.set gold 3\n.text fruit is apple\n"
      "{gold} coin\\s and a\\n {fruit}, a\\n ogre\n",

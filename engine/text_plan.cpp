@@ -1,0 +1,79 @@
+// Cutting compiled texts into pieces, once per run (see text_plan.h).
+#include "text_plan.h"
+
+#include <memory>
+
+#include "engine.h"
+#include "keywords.h"
+
+namespace rollwright {
+
+std::unique_ptr<TextPlan> Engine::MakeTextPlan(TextView text) const {
+  auto plan = std::make_unique<TextPlan>();
+  plan->text = text;
+  plan->loneDice = ParseLoneDice(text, plan->dice);
+  // The pieces follow the expander's own reading of the text: wherever that
+  // could end elsewhere, the piece is left to the expander whole (Other).
+  size_t at = 0;
+  while (at < text.size()) {
+    TextPiece piece;
+    piece.begin = uint32_t(at);
+    switch (text[at]) {
+      case U'[': {
+        piece.kind = TextPiece::Kind::TableCall;
+        const size_t close = text.find(U']', at + 1);
+        if (close == TextView::npos) {
+          piece.end = uint32_t(text.size());  // the rest of the text, with an empty name
+        } else {
+          piece.nameLength = uint32_t(close - at - 1);
+          piece.end = uint32_t(close + 1);
+          piece.table = TableNamed(text.substr(at + 1, piece.nameLength));
+        }
+        break;
+      }
+      case U'<': {
+        const TextView word = ExpressionWord(text, at, U'>');
+        piece.end = uint32_t(at + word.size());
+        piece.kind = ParseLoneDice(word, piece.dice) ? TextPiece::Kind::LoneDice : TextPiece::Kind::Other;
+        break;
+      }
+      case U'{': {  // a variable: up to the "}", or the rest of the text
+        piece.kind = TextPiece::Kind::Other;
+        const size_t close = text.find(U'}', at + 1);
+        piece.end = uint32_t(close == TextView::npos ? text.size() : close + 1);
+        break;
+      }
+      case U'\\':  // an escape: the backslash and the letter after it
+        piece.kind = TextPiece::Kind::Other;
+        piece.end = uint32_t(at + 2);
+        break;
+      case U'(':
+        // A plain "(" is one character. An expression ends where the evaluator
+        // stops; should that lie elsewhere, the expander reads on by itself.
+        piece.kind = TextPiece::Kind::Other;
+        piece.end = uint32_t(at + 1);
+        break;
+      default: {
+        const size_t next = FindFirstIn(text, ExpansionChars, at + 1);
+        piece.end = uint32_t(next == TextView::npos ? text.size() : next);
+        break;
+      }
+    }
+    plan->pieces.push_back(piece);
+    at = piece.end;
+  }
+  return plan;
+}
+
+const TextPlan* Engine::PlanFor(int number, TextView text) {
+  if (!TextOp.Holds(number)) return nullptr;
+  if (textPlans_.size() <= size_t(number)) textPlans_.resize(size_t(TextOp.Count()) + 1);
+  std::unique_ptr<TextPlan>& plan = textPlans_[size_t(number)];
+  if (!plan) plan = MakeTextPlan(text);
+  // A plan is never remade while it may be in use: a text asked for with other
+  // bounds than it was cut with is expanded as it stands.
+  const bool same = plan->text.data() == text.data() && plan->text.size() == text.size();
+  return same ? plan.get() : nullptr;
+}
+
+}  // namespace rollwright

@@ -1,0 +1,40 @@
+// A compiled text cut into the pieces that text expansion walks through.
+//
+// Print and roll texts of compiled statements never change while tables run,
+// and a table may run them a million times. Each is cut up once per run, when
+// it is first run: from then on expanding it scans no characters for their
+// meaning, looks up none of the tables it calls and reads none of its dice.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "records.h"
+#include "text.h"
+
+namespace rollwright {
+
+struct TextPiece {
+  enum class Kind : uint8_t {
+    Literal,    // characters without a meaning of their own
+    TableCall,  // "[name]"
+    LoneDice,   // "<3d6+2>": one plain dice term
+    Other,      // any other construct, expanded as it stands
+  };
+  Kind kind = Kind::Literal;
+  uint32_t begin = 0;       // where the piece starts in the text, counted from 0
+  uint32_t end = 0;         // one past where it ends (for a call: past the "]")
+  uint32_t nameLength = 0;  // TableCall: the name starts after the "["
+  int table = ERRORCODE;    // TableCall: the table named, looked up once
+  DiceType dice;            // LoneDice
+};
+
+struct TextPlan {
+  TextView text;  // the text that was cut up
+  // The whole text is one plain dice term, as roll texts usually are.
+  bool loneDice = false;
+  DiceType dice;
+  std::vector<TextPiece> pieces;
+};
+
+}  // namespace rollwright
