@@ -271,9 +271,11 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
     RollFlavorType type = sides == 1 ? rfNormal : DiceToRoll.RollType;
     RandomGenerator& random = Random();
     if (type == rfNormal && DiceToRoll.HiLo == 0) {
-      // Plain dice, by far the commonest: nothing to track but the sum.
-      for (long long i = 0; i < number; ++i) total += double(random.Draw(uint32_t(sides))) + 1;
-      return WithBonus(total, DiceToRoll);
+      // Plain dice, by far the commonest: nothing to track but the sum, which
+      // stays far below 2^63 (at most a million dice of below 2^31 sides).
+      long long sum = number;  // each die counts from 1
+      for (long long i = 0; i < number; ++i) sum += random.Draw(uint32_t(sides));
+      return DiceToRoll.Op == 0 ? double(sum) : WithBonus(double(sum), DiceToRoll);
     }
     const long long hot = type == rfNormal ? 0 : HotRangeOf(sides);
     const long long hotLow = (type == rfOpen || type == rfOpenLow) ? hot : 0;

@@ -174,7 +174,16 @@ class Engine {
   TextView ExpressionWord(TextView text, size_t at, char32_t closer) const;
   // The plan of compiled text number `number` (in TextOp), whose view `text`
   // is; made when first asked for in a run. Null when the text cannot have one.
-  const TextPlan* PlanFor(int number, TextView text);
+  const TextPlan* PlanFor(int number, TextView text) {
+    // Inline: every printed and rolled statement asks, nearly always for a plan
+    // made already.
+    if (size_t(number) < textPlans_.size() && textPlans_[size_t(number)] != nullptr) {
+      const TextPlan* plan = textPlans_[size_t(number)].get();
+      const bool same = plan->text.data() == text.data() && plan->text.size() == text.size();
+      return same ? plan : nullptr;
+    }
+    return FirstPlanFor(number, text);
+  }
   void AddToExpanded(const Text& TextToAdd);
   static Text Suffix(char32_t TestChar, const Text& suffix);
   static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
@@ -398,6 +407,7 @@ class Engine {
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
 
   std::unique_ptr<TextPlan> MakeTextPlan(TextView text) const;
+  const TextPlan* FirstPlanFor(int number, TextView text);
   // Plans of the compiled texts run so far in this run, by number (see PlanFor).
   std::vector<std::unique_ptr<TextPlan>> textPlans_;
 

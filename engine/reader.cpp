@@ -26,9 +26,12 @@ void PrepareLine(const Text& raw, Text& prepared) {
   auto blank = [](char32_t c) { return c <= 32 || c == U'\t'; };
   while (begin < end && blank(raw[begin])) ++begin;
   while (end > begin && blank(raw[end - 1])) --end;
-  prepared.assign(raw, begin, end - begin);
-  for (char32_t& c : prepared)
-    if (c == U'\t') c = U' ';
+  prepared.resize(end - begin);
+  // Copied through pointers that cannot overlap and without a branch, so that
+  // the loop runs on vector instructions.
+  const char32_t* __restrict from = raw.data() + begin;
+  char32_t* __restrict to = prepared.data();
+  for (size_t i = 0; i < end - begin; ++i) to[i] = from[i] == U'\t' ? U' ' : from[i];
 }
 
 }  // namespace

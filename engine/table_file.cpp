@@ -24,6 +24,21 @@ long ReadSome(int fd, char* to, std::size_t size) {
   }
 }
 
+// Line ends in `bytes`. memchr leaps to the next one with vector instructions;
+// table lines are long enough for that to beat looking at every byte.
+std::size_t CountNewlines(std::string_view bytes) {
+  std::size_t count = 0;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const void* found = std::memchr(at, '\n', std::size_t(end - at));
+    if (found == nullptr) break;
+    ++count;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
+}
+
 }  // namespace
 
 TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBytes) {
@@ -61,7 +76,7 @@ TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBy
       ::close(fd);
       return OpenResult::TooLarge;
     }
-    lines += std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    lines += CountNewlines(bytes);
     last = bytes.back();
     checker.Feed(bytes);
   }

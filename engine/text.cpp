@@ -30,13 +30,40 @@ Text DecodeCp1252(std::string_view bytes) {
   return out;
 }
 
+// Widens whole blocks of 16 ASCII bytes from the start of `bytes` into `to`, up
+// to the first block holding any other byte; returns how many were widened.
+size_t WidenAsciiBlocks(std::string_view bytes, char32_t* to) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    if (_mm_movemask_epi8(b) != 0) break;  // a byte with its top bit set
+    const __m128i low = _mm_unpacklo_epi8(b, zero), high = _mm_unpackhi_epi8(b, zero);
+    auto* out = reinterpret_cast<__m128i*>(to + i);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, zero));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, zero));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, zero));
+  }
+#else
+  for (; i + 16 <= bytes.size(); i += 16) {
+    unsigned char any = 0;
+    for (size_t k = 0; k < 16; ++k) any |= static_cast<unsigned char>(bytes[i + k]);
+    if (any >= 0x80) break;
+    for (size_t k = 0; k < 16; ++k) to[i + k] = static_cast<unsigned char>(bytes[i + k]);
+  }
+#endif
+  return i;
+}
+
 // Strict UTF-8 decoding; returns false on any malformed, overlong or surrogate sequence.
 bool DecodeUtf8Strict(std::string_view bytes, Text& out) {
   // Written through a pointer into room for the worst case (one character per
   // byte), then cut to size: a push_back per character costs more than the decoding.
   out.resize(bytes.size());
-  char32_t* to = out.data();
-  size_t i = 0, n = bytes.size();
+  size_t i = WidenAsciiBlocks(bytes, out.data()), n = bytes.size();
+  char32_t* to = out.data() + i;
   auto fail = [&] {
     out.clear();
     return false;

@@ -85,9 +85,9 @@ std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) 
 class Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
-  // table runs; `owned` says the text already lives there.
-  Expander(Engine& engine, TextView text, Text& copy, bool owned)
-      : e_(engine), text_(text), copy_(copy), owned_(owned) {}
+  // table runs; null when the text needs no copy (it lives there already, or
+  // it is a compiled text, which no table can change).
+  Expander(Engine& engine, TextView text, Text* copy) : e_(engine), text_(text), copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
@@ -131,8 +131,7 @@ class Expander {
 
   Engine& e_;
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
-  Text& copy_;
-  bool owned_;
+  Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
 };
 
@@ -256,10 +255,10 @@ void Expander::Literal(char32_t c) {
 // "[name]": runs the table once; its output joins the line being built.
 void Expander::TableCall() {
   // The called table may change whatever our text lives in: keep our own copy.
-  if (!owned_) {
-    copy_.assign(text_);
-    text_ = copy_;
-    owned_ = true;
+  if (copy_ != nullptr) {
+    copy_->assign(text_);
+    text_ = *copy_;
+    copy_ = nullptr;
   }
   size_t found = text_.find(U']', size_t(i_));
   int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos(']', text, i_ + 1)
@@ -440,6 +439,15 @@ TextView Engine::ExpressionWord(TextView text, size_t at, char32_t closer) const
 }
 
 void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
+  if (plan != nullptr && TextToExpand.data() == plan->text.data() && TextToExpand.size() == plan->text.size()) {
+    // A compiled text lies outside ExpandedString and never changes: no copy is kept.
+    Spend((long long)TextToExpand.size());
+    ExpandedString.clear();  // keeps its capacity from earlier expansions
+    Expander(*this, TextToExpand, nullptr).RunPlanned(*plan);
+    AppendFlag = TrailingPlus;
+    return;
+  }
+
   // Each nesting level has its own buffer for the copy of its text; a deque
   // keeps the outer levels' buffers in place as deeper levels are added.
   struct Level {
@@ -452,21 +460,17 @@ void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
 
   // Expanding our own result in place would clear the input before it is read.
   TextView input = TextToExpand;
-  bool owned = plan != nullptr;  // a compiled text is as safe as our own copy
+  Text* copyOnCall = &copy;
   const auto begin = reinterpret_cast<std::uintptr_t>(ExpandedString.data());
   const auto at = reinterpret_cast<std::uintptr_t>(input.data());
   if (!input.empty() && at >= begin && at < begin + ExpandedString.capacity() * sizeof(char32_t)) {
     copy.assign(input);
     input = copy;
-    owned = true;
+    copyOnCall = nullptr;
   }
   Spend((long long)input.size());
   ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander expander(*this, input, copy, owned);
-  if (plan != nullptr && input.data() == plan->text.data() && input.size() == plan->text.size())
-    expander.RunPlanned(*plan);
-  else
-    expander.Run();
+  Expander(*this, input, copyOnCall).Run();
   AppendFlag = TrailingPlus;
 }
 

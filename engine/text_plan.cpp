@@ -65,15 +65,14 @@ std::unique_ptr<TextPlan> Engine::MakeTextPlan(TextView text) const {
   return plan;
 }
 
-const TextPlan* Engine::PlanFor(int number, TextView text) {
+// A plan is never remade while it may be in use: a text asked for with other
+// bounds than it was cut with is expanded as it stands (see PlanFor).
+const TextPlan* Engine::FirstPlanFor(int number, TextView text) {
   if (!TextOp.Holds(number)) return nullptr;
   if (textPlans_.size() <= size_t(number)) textPlans_.resize(size_t(TextOp.Count()) + 1);
   std::unique_ptr<TextPlan>& plan = textPlans_[size_t(number)];
-  if (!plan) plan = MakeTextPlan(text);
-  // A plan is never remade while it may be in use: a text asked for with other
-  // bounds than it was cut with is expanded as it stands.
-  const bool same = plan->text.data() == text.data() && plan->text.size() == text.size();
-  return same ? plan.get() : nullptr;
+  if (plan == nullptr) plan = MakeTextPlan(text);
+  return plan.get();
 }
 
 }  // namespace rollwright

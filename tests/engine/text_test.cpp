@@ -52,6 +52,26 @@ TEST(text_encoding, round_trips_every_plane) {
   EXPECT_EQ(ToUtf8(U"\u00E9"), "\xC3\xA9");
 }
 
+// ASCII is converted many characters at a time; a letter beyond it may stand
+// anywhere in such a block, or after it, and must come out the same.
+TEST(text_encoding, letters_beyond_ascii_anywhere_in_long_ascii_runs) {
+  const Text letters[] = {U"\u00E9", U"\u20AC", U"\U0001F409"};
+  for (const Text& letter : letters) {
+    for (size_t length = 0; length <= 40; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        Text text(length, U'a');
+        for (size_t i = 0; i < length; ++i) text[i] = char32_t(U'a' + i % 26);
+        text.insert(at, letter);
+        std::string utf8;
+        for (char32_t c : text) utf8 += ToUtf8(Text(1, c));  // one character at a time
+        SCOPED_TRACE(::testing::Message() << "length " << length << ", letter at " << at);
+        EXPECT_EQ(ToUtf8(text), utf8);
+        EXPECT_EQ(FromUtf8(utf8), text);
+      }
+    }
+  }
+}
+
 TEST(text_case, non_ascii_letters_match_without_regard_to_case) {
   EXPECT_EQ(LowerCase(U"\u00C4RGER \u0152UVRE \u0416"), U"\u00E4rger \u0153uvre \u0436");
   EXPECT_EQ(UpperCase(U"\u00E4\u00FF\u03B1"), U"\u00C4\u0178\u0391");
