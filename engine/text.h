@@ -79,8 +79,11 @@ inline void StoreCut(Text& to, TextView from, size_t limit) {
     to.assign(from);  // a piece of itself
     return;
   }
-  to.clear();
-  to.append(from.data(), from.size());
+  // Names and roll texts are a few characters long: copied one by one, which
+  // costs far less than the block copy the compiler would otherwise inline.
+  to.resize(from.size());
+  char32_t* out = to.data();
+  for (size_t i = 0; i < from.size(); ++i) out[i] = from[i];
 }
 
 // Cuts a text to at most `limit` characters (the name and line-text limits).

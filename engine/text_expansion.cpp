@@ -103,7 +103,12 @@ class Expander {
   static void Append(Engine& e, TextView text) {
     if (e.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong(e);
     e.ExpandedString.append(text);
-    if (!e.ExpandedString.empty()) e.LastChar = e.ExpandedString.back();
+    // Read from the text, not from the copy just written: reading that back at
+    // once would stall the processor until the copy has gone through.
+    if (!text.empty())
+      e.LastChar = text.back();
+    else if (!e.ExpandedString.empty())
+      e.LastChar = e.ExpandedString.back();
   }
 
  private:
