@@ -180,6 +180,19 @@ void AppendUtf8(std::string& out, TextView text) {
   }
 }
 
+void StoreCut(Text& to, TextView from, size_t limit) {
+  from = from.substr(0, limit);
+  const std::less<const char32_t*> before;
+  if (!before(from.data(), to.data()) && before(from.data(), to.data() + to.size())) {
+    to.assign(from);  // a piece of itself
+    return;
+  }
+  // Out of line, where the limit is not known: inlined where it is, the copy
+  // became a block copy instruction that costs more than the names it copies.
+  to.clear();
+  to.append(from.data(), from.size());
+}
+
 std::string ToUtf8(TextView text) {
   std::string out;
   out.reserve(text.size());

@@ -72,19 +72,7 @@ Text IntToText(long long value);
 
 // Replaces `to` with `from` cut to `limit` characters, reusing its storage:
 // cheaper than assign, which must allow for `from` lying inside `to`.
-inline void StoreCut(Text& to, TextView from, size_t limit) {
-  from = from.substr(0, limit);
-  const std::less<const char32_t*> before;
-  if (!before(from.data(), to.data()) && before(from.data(), to.data() + to.size())) {
-    to.assign(from);  // a piece of itself
-    return;
-  }
-  // Names and roll texts are a few characters long: copied one by one, which
-  // costs far less than the block copy the compiler would otherwise inline.
-  to.resize(from.size());
-  char32_t* out = to.data();
-  for (size_t i = 0; i < from.size(); ++i) out[i] = from[i];
-}
+void StoreCut(Text& to, TextView from, size_t limit);
 
 // Cuts a text to at most `limit` characters (the name and line-text limits).
 inline Text CutTo(TextView text, size_t limit) {

@@ -29,9 +29,10 @@
 # repository; the folder is removed at the end. Within a benchmark the sides run
 # alternately (A B C A B C ...), so that a change in machine load during the
 # run falls on every side alike. Each run is a whole process with its output
-# sent to /dev/null; the figures are medians over the rounds: wall time, CPU
-# time (user + system, which a busy machine disturbs less) and peak resident
-# memory, measured by GNU time.
+# sent to /dev/null; the figures are medians over the rounds: wall time and CPU
+# time (user + system, which a busy machine disturbs less), measured by
+# hyperfine when it is installed, else by GNU time; and peak resident memory,
+# measured by GNU time.
 set -uo pipefail
 export LC_ALL=C   # a decimal point in EPOCHREALTIME and in awk, whatever the locale
 
@@ -217,10 +218,13 @@ measure() {  # side: one timed run, appended to $WORK/<side>.{wall,cpu,rss}
   local side=$1 wall cpu rss
   local -n cmd="CMD_$side"
   if [ $HAVE_HYPERFINE = 1 ]; then
-    # hyperfine gives the CPU time to the microsecond (GNU time to 10 ms); GNU
-    # time inside it gives the peak memory, and adds a millisecond at most.
+    # hyperfine gives the CPU time to the microsecond (GNU time to 10 ms). The
+    # command runs by itself: a GNU time process around it would add the cost
+    # of starting one more process, several milliseconds on a small virtual
+    # machine, to every run. Peak memory, which does not change from run to
+    # run, is taken by GNU time in an untimed run, in the first round.
     local quoted
-    printf -v quoted '%q ' /usr/bin/time -f %M -o "$WORK/rss.out" "${cmd[@]}"
+    printf -v quoted '%q ' "${cmd[@]}"
     if ! hyperfine -N --runs 1 --export-json "$WORK/one.json" "$quoted" >"$WORK/run.err" 2>&1; then
       echo "  ${LABEL[$side]}: a timed run failed"; tail -n 3 "$WORK/run.err" | sed 's/^/    /'
       return 1
@@ -230,7 +234,13 @@ measure() {  # side: one timed run, appended to $WORK/<side>.{wall,cpu,rss}
       /"user"/ { gsub(/,/, "", $2); u = $2 }
       /"system"/ { gsub(/,/, "", $2); s = $2 }
       END { printf "%.6f %.6f\n", w, u + s }' "$WORK/one.json")
-    rss=$(tail -n 1 "$WORK/rss.out")
+    if [ ! -s "$WORK/$side.rss" ]; then
+      /usr/bin/time -f %M -o "$WORK/rss.out" "${cmd[@]}" >/dev/null 2>&1
+      echo "$(tail -n 1 "$WORK/rss.out")" >>"$WORK/$side.rss"
+    fi
+    echo "$wall" >>"$WORK/$side.wall"
+    echo "$cpu" >>"$WORK/$side.cpu"
+    return 0
   else
     local t0 t1 user sys
     t0=$EPOCHREALTIME
