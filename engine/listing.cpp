@@ -1,18 +1,9 @@
 // The debug listing of everything a run has read: tables, entries, compiled
 // statements, lists and variables. It doubles as the compiler's test oracle.
-#include <cstdio>
-
 #include "engine.h"
 
 namespace rollwright {
 namespace {
-
-// Shortest decimal form with up to 15 significant digits.
-Text NumberText(double value) {
-  char buf[40];
-  int len = std::snprintf(buf, sizeof buf, "%.15g", value);
-  return Text(buf, buf + len);
-}
 
 Text Ascii(std::string_view s) { return Text(s.begin(), s.end()); }
 
@@ -27,7 +18,7 @@ void Engine::WriteListing() {
     Text label = U", Operand" + IntToText(k);
     switch (flavor) {
       case ofNumber:
-        return label + U" (num): " + NumberText(NumberOp.Holds(link) ? NumberOp[link] : 0);
+        return label + U" (num): " + NumberToText(NumberOp.Holds(link) ? NumberOp[link] : 0);
       case ofText:
       case ofTextPlus:
         return label + U" (text): " + (TextOp.Holds(link) ? TextOp[link] : Text());

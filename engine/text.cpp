@@ -244,6 +244,12 @@ Text IntToText(long long value) {
   return Text(buf, end);
 }
 
+Text NumberToText(double value) {
+  char buffer[32];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return Text(buffer, buffer + length);
+}
+
 std::string_view DropByteOrderMark(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return bytes;

@@ -70,6 +70,9 @@ inline bool IsAsciiLetter(char32_t c) {
 // Decimal form of an integer, "-" in front when negative.
 Text IntToText(long long value);
 
+// Up to 15 significant digits of any number, as in listings and messages.
+Text NumberToText(double value);
+
 // Replaces `to` with `from` cut to `limit` characters, reusing its storage:
 // cheaper than assign, which must allow for `from` lying inside `to`.
 void StoreCut(Text& to, TextView from, size_t limit);

@@ -2,20 +2,10 @@
 // translation of a number through a list, and the text statements.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine.h"
 
 namespace rollwright {
-namespace {
-
-Text NumberForMessage(double value) {
-  char buffer[32];
-  int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  return Text(buffer, buffer + length);
-}
-
-}  // namespace
 
 void Engine::ExecuteVariableStatement(const TableLineType& line) {
   using enum OpCodeType;
@@ -52,7 +42,7 @@ void Engine::ExecuteVariableStatement(const TableLineType& line) {
     case squareroot: {
       double v = VarAsReal(var);
       if (v < 0)
-        DropDeadOf(erBadArithmetic, U"square root of a negative number (" + NumberForMessage(v) + U")",
+        DropDeadOf(erBadArithmetic, U"square root of a negative number (" + NumberToText(v) + U")",
                    CurrentLine);
       StoreNumber(line, var, std::sqrt(v), false);
       break;
