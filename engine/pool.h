@@ -5,6 +5,8 @@
 #include <cassert>
 #include <vector>
 
+#include "large_blocks.h"
+
 namespace rollwright {
 
 template <typename T>
@@ -49,7 +51,7 @@ class Pool {
   }
 
  private:
-  std::vector<T> items_;
+  std::vector<T, LargeBlockAllocator<T>> items_;  // a big file's pools fill huge pages
   int initialCapacity_;
   int growthStep_;
   int capacity_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "large_blocks.h"
+
 namespace rollwright {
 
 void TextStore::Reset() {
@@ -13,6 +15,9 @@ void TextStore::Reset() {
 void TextStore::ReserveMore(int texts, std::size_t bytes) {
   spans_.reserve(spans_.size() + size_t(texts));
   bytes_.reserve(bytes_.size() + bytes);
+  // The bytes stay a string, which AppendUtf8 writes to; they are advised as
+  // they lie, which leaves out the partial huge pages at their two ends.
+  AdviseLargeBlock(bytes_.data(), bytes_.capacity());
 }
 
 int TextStore::Add() {
