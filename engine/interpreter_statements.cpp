@@ -24,10 +24,19 @@ void Engine::ExecuteEntry(int entry) {
     }
     if (!LineMayRun(line.AlsoState)) continue;
 
+    // Printing and rolling are nearly all the work of a typical table: tested
+    // first, they are predicted better than through the jump table.
+    if (line.Opcode == printout) {
+      WriteOut(OperandText(line, 1), line.Operand1Flavor, line.Operand1Link);
+      continue;
+    }
+    if (line.Opcode == roll) {
+      DoRoll(line);
+      continue;
+    }
     switch (line.Opcode) {
       // ---- Steering ------------------------------------------------------
       case seed: Random().Seed(SeedState(OperandValue(line, 1))); break;
-      case roll: DoRoll(line); break;
       case chanceeq:
       case chancele:
       case chancege: DoChance(line); break;
@@ -60,7 +69,6 @@ void Engine::ExecuteEntry(int entry) {
         break;
 
       // ---- Output --------------------------------------------------------
-      case printout: WriteOut(OperandText(line, 1), line.Operand1Flavor, line.Operand1Link); break;
       case timestamp: DoTimestamp(); break;
       case linenumber: NextNumberedLine(); break;
       case linenumberset: SetLineNumber(OperandInteger(line, 1)); break;

@@ -170,10 +170,6 @@ void Expander::Run() {
 
 void Expander::RunPlanned(const TextPlan& plan) {
   for (const TextPiece& piece : plan.pieces) {
-    // A construct that ended elsewhere than where the next piece starts (an
-    // expression in parentheses ends where the evaluator stops) leaves the
-    // rest of the text to Run.
-    if (size_t(i_ - 1) != piece.begin) break;
     switch (piece.kind) {
       case TextPiece::Kind::Literal: LiteralRun(piece.end); break;
       case TextPiece::Kind::TableCall:
@@ -184,10 +180,18 @@ void Expander::RunPlanned(const TextPlan& plan) {
         WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
         i_ = int(piece.end) + 1;
         break;
-      case TextPiece::Kind::Other: Step(); break;
+      case TextPiece::Kind::Other:
+        Step();
+        // A construct that ended elsewhere than where the next piece starts
+        // (an expression in parentheses ends where the evaluator stops) leaves
+        // the rest of the text to Run. The other pieces end where they say.
+        if (size_t(i_ - 1) != piece.end) {
+          Run();
+          return;
+        }
+        break;
     }
   }
-  Run();
 }
 
 // The construct that starts at i_.
