@@ -5,7 +5,6 @@
 // all count characters, and no scanner ever splits a multi-byte sequence.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
