@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "Pictures.h"
+#include "ProgramFolders.h"
 
 namespace rollwright {
 
@@ -20,12 +21,26 @@ AboutBox::AboutBox(QWidget* parent)
   logotype->setGeometry(94, 50, 351, 56);
   logotype->setPixmap(RenderPicture(kLogotypePicture, QSize(351, 56)));
 
+  settingsLocation_ = new QLabel(this);
+  settingsLocation_->setObjectName("Label_SettingsFile");
+  settingsLocation_->setGeometry(10, 112, 519, 32);
+  settingsLocation_->setAlignment(Qt::AlignCenter);
+  settingsLocation_->setWordWrap(true);
+  settingsLocation_->setTextFormat(Qt::PlainText);  // a path is never markup
+  settingsLocation_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("Button_OK");
   ok->setDefault(true);
   ok->setAutoDefault(true);
   ok->setGeometry(232, 150, 75, 29);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutBox::ShowSettingsLocation(const QString& text) {
+  settingsLocation_->setText(text);
+  // The search order, for the user who wonders why this file.
+  settingsLocation_->setToolTip(SettingsSearchOrder());
 }
 
 }  // namespace rollwright

@@ -1,7 +1,9 @@
-// The about box: the product logotype and an OK button.
+// The about box: the product logotype, where the settings file lies, and an OK button.
 #pragma once
 
 #include <QDialog>
+
+class QLabel;
 
 namespace rollwright {
 
@@ -10,6 +12,12 @@ class AboutBox : public QDialog {
 
  public:
   explicit AboutBox(QWidget* parent = nullptr);
+
+  // The line under the logotype that names the settings file in use.
+  void ShowSettingsLocation(const QString& text);
+
+ private:
+  QLabel* settingsLocation_;
 };
 
 }  // namespace rollwright

@@ -34,4 +34,11 @@ QIcon PictureIcon(const QString& resource, QSize size) {
   return icon;
 }
 
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(RenderPicture(kProgramIconPicture, QSize(size, size)));
+  return icon;
+}
+
 }  // namespace rollwright

@@ -2,12 +2,10 @@
 // of the Windows profile functions and an atomic replacement of the file.
 #include "Settings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 // Our text is UTF-8 throughout, so SimpleIni needs none of its wide-character converters.
 #define SI_NO_CONVERSION
@@ -18,6 +16,8 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+
+#include "ProgramFolders.h"
 
 namespace rollwright {
 
@@ -99,20 +99,9 @@ QString WithSlash(QString folder) {
 Settings::Settings(QString path, QString defaultStartPath)
     : path_(std::move(path)), defaultStartPath_(std::move(defaultStartPath)) {}
 
-QString Settings::DefaultFilePath() {
-  QFileInfo exe(QCoreApplication::applicationFilePath());
-  return exe.absolutePath() + "/" + exe.completeBaseName() + ".ini";
-}
-
 QString Settings::DefaultStartPath() {
-  // A program run from the build tree finds the examples two folders up
-  // (build/bin -> the source tree); an installed one under share/.
-  QString exeDir = QCoreApplication::applicationDirPath();
-  const QStringList candidates = {exeDir + "/examples", exeDir + "/../../examples",
-                                  exeDir + "/../share/rollwright/examples"};
-  for (const QString& candidate : candidates)
-    if (QFileInfo(candidate).isDir()) return WithSlash(QDir(candidate).canonicalPath());
-  return WithSlash(QDir::homePath());
+  const QString examples = BundledExamplesFolder(ProgramEnvironment::Current());
+  return WithSlash(examples.isEmpty() ? QDir::homePath() : examples);
 }
 
 const SettingKey& Settings::Key(const char* section, const char* key) {
@@ -181,7 +170,17 @@ SettingsValues Settings::Load() const {
 }
 
 bool Settings::Save(const SettingsValues& values, QString* error) const {
-  // Start from what the file holds now, so keys written by anyone else survive.
+  // Start from what the file holds now, so keys written by anyone else survive;
+  // a file that is there but cannot be read is left alone rather than replaced
+  // by one that has lost those keys.
+  QFile current(path_);
+  if (current.exists() && !current.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = QString("the file cannot be read (%1); it was left as it is")
+                   .arg(current.errorString());
+    return false;
+  }
+  current.close();
   IniFile ini;
   ini.Read(path_);
 
@@ -204,6 +203,13 @@ bool Settings::Save(const SettingsValues& values, QString* error) const {
   // A temporary file in the same folder, renamed over the old one: a crash or
   // a full disk never leaves half a settings file behind.
   std::string text = ini.Text();
+  // The first save creates the settings folder ($XDG_CONFIG_HOME/rollwright).
+  const QString folder = QFileInfo(path_).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    if (error)
+      *error = QString("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {

@@ -75,8 +75,6 @@ class Settings {
   // Directory/File reads as.
   explicit Settings(QString path, QString defaultStartPath = DefaultStartPath());
 
-  // rollwright.ini beside the executable (the executable's name with ".ini").
-  static QString DefaultFilePath();
   // The examples folder shipped with the program when there is one, else the
   // user's home folder; always ending with "/".
   static QString DefaultStartPath();

@@ -10,6 +10,10 @@ packages=(
   fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils
   clang libclang-rt-14-dev
   hyperfine time
+  # Icons rendered at build time; the desktop files, manual pages, editor
+  # syntax file and the Debian package checked with the platform's tools.
+  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
+  man-db groff-base libkf5syntaxhighlighting-tools dpkg-dev file lintian
 )
 
 missing=()

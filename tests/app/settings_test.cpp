@@ -287,7 +287,6 @@ class SettingsTest : public QObject {
   void unwritable_places_report_and_keep_the_file_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder is a file") << "file";
-    QTest::newRow("folder missing") << "missing";
     QTest::newRow("read-only folder") << "readonly";
   }
   void unwritable_places_report_and_keep_the_file() {
@@ -297,8 +296,6 @@ class SettingsTest : public QObject {
     if (kind == "file") {
       WriteTextFile(place.filePath("plain"), "x");
       path = place.filePath("plain/rollwright.ini");
-    } else if (kind == "missing") {
-      path = place.filePath("no/such/folder/rollwright.ini");
     } else {
       if (geteuid() == 0) QSKIP("root writes into read-only folders");
       QDir().mkdir(place.filePath("ro"));
