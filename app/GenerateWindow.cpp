@@ -33,8 +33,8 @@ constexpr int kScreenFontPixels = 17;
 
 }  // namespace
 
-GenerateWindow::GenerateWindow(RandomGenerator& random, bool retroScreen, QWidget* parent)
-    : QDialog(parent), controller_(random, this) {
+GenerateWindow::GenerateWindow(RandomGenerator& random, Preferences& preferences, QWidget* parent)
+    : QDialog(parent), preferences_(preferences), controller_(random, this) {
   setObjectName("generate");
   setWindowTitle("Generate");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -65,7 +65,10 @@ GenerateWindow::GenerateWindow(RandomGenerator& random, bool retroScreen, QWidge
   connect(button_, &QPushButton::clicked, this, &GenerateWindow::ButtonClicked);
 
   BuildScreenArea();
-  SetRetroScreen(retroScreen);
+  ApplyScreenStyle();
+  connect(&preferences_, &Preferences::changed, this, [this](Preferences::Key key) {
+    if (key == Preferences::Key::ScreenType) ApplyScreenStyle();
+  });
 
   launcher_ = new QTimer(this);
   launcher_->setObjectName("Timer_Launcher");
@@ -113,8 +116,12 @@ void GenerateWindow::BuildScreenArea() {
   input_->setGeometry(22, 24 * lineHeight + 14, kClientWidth - 30, lineHeight + 4);
 }
 
-void GenerateWindow::SetRetroScreen(bool retro) {
-  retroScreen_ = retro;
+bool GenerateWindow::RetroScreen() const { return preferences_.ScreenType(); }
+
+void GenerateWindow::SetRetroScreen(bool retro) { preferences_.SetScreenType(retro); }
+
+void GenerateWindow::ApplyScreenStyle() {
+  const bool retro = preferences_.ScreenType();
   const QPalette system = QApplication::palette();
   const QColor background = retro ? QColor(Qt::black) : system.color(QPalette::Base);
   const QColor text = retro ? QColor(0x00, 0xFF, 0x00) : QColor(Qt::black);
@@ -225,7 +232,7 @@ void GenerateWindow::done(int result) {
 
 bool GenerateWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == screen_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    SetRetroScreen(!retroScreen_);
+    SetRetroScreen(!RetroScreen());
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -89,7 +89,7 @@ void MainWindow::BuildRegions() {
   connect(runCountPanel_, &RunCountPanel::FieldChanged, this,
           [this](int value) { runCount_.SetValue(value); });
   runCount_.SetOnChange([this](int value) { runCountPanel_->ShowValue(value); });
-  dice_ = new DicePanel(*this, client_);
+  dice_ = new DicePanel(preferences_, random_, client_);
   dice_->setGeometry(636, 0, DicePanel::kWidth, DicePanel::kHeight);
   // The run count field follows the count.
   connect(dice_, &DicePanel::RunCountChosen, this, [this](int count) { runCount_.SetValue(count); });
@@ -283,6 +283,9 @@ void MainWindow::BuildMenus() {
                                   .arg(QDir::toNativeSeparators(settings_.Path()), error));
   });
   connect(debugOff, &QAction::triggered, this, &MainWindow::DebugOff);
+  connect(&preferences_, &Preferences::changed, this, [this](Preferences::Key key) {
+    if (key == Preferences::Key::DebugEnabled) ShowDebugMenu(preferences_.DebugEnabled());
+  });
   debugMenu_->addAction(parseOnly);
   debugMenu_->addAction(testRun);
   debugMenu_->addAction(saveIni);
@@ -308,25 +311,13 @@ void MainWindow::FormCreate() {
   random_.Seed(RandomGenerator::ClockSeed());
   setWindowTitle("Rollwright");
   RecordDesignedSizes();
-  debugcode = DebugPrimed = DebugEnabled = false;
-  DelayTime = NORMALDELAY;
-  DelayCutoff = NORMALDELAYCUTOFF;
-  FlipValue = 1;
-  FlipStyle = 1;
 
-  stored_ = settings_.Load();
-  ScreenType = stored_.retroScreen;
+  stored_ = settings_.Load(preferences_);
   runCount_.SetValue(stored_.runCount);
   for (int i = 0; i < kTableButtonCount; ++i) tableButtons_->Assign(i, stored_.tableButtons[i]);
-  DelayTime = stored_.delay;
-  FlipStyle = stored_.flipStyle;
   dice_->Restore(stored_);
-  PrefWidth = stored_.screenWidth;
-  PrefEditor = stored_.tableEditor;
-  prefVerbose = stored_.verbosePaths;
 
   PointBrowserAt(stored_.startPath);
-  NumberView = false;
   UpdateOutputCommands(output_->HoldsLine());
 }
 
@@ -442,16 +433,7 @@ bool MainWindow::SaveIniSettings(QString* error) {
   values.startPath = selectedTable_.isEmpty() ? folder_ : selectedTable_;
   values.tableButtons = tableButtons_->Paths();
   values.runCount = runCount_.Value();
-  // A coin flip shows a symbol; the file keeps the flip's number.
-  if (values.diceType == "1d2") values.diceRoll = FlipValue;
-  values.delay = DelayTime;
-  values.flipStyle = FlipStyle;
-  if (generate_) ScreenType = generate_->RetroScreen();
-  values.retroScreen = ScreenType;
-  values.screenWidth = PrefWidth;
-  values.tableEditor = PrefEditor;
-  values.verbosePaths = prefVerbose;
-  return settings_.Save(values, error);
+  return settings_.Save(values, preferences_, error);
 }
 
 void MainWindow::SetGenerateWindow(GenerateWindow* generate) {
@@ -468,7 +450,8 @@ void MainWindow::RunTable(const QString& path) {
   request.path = path.toStdString();
   request.originalName = request.path;
   request.timesToRun = runCount_.Value();
-  request.preferences = {parseonly, debugcode, PrefWidth, prefVerbose};
+  request.preferences = preferences_.ForEngine();
+  dice_->SetRunInProgress(true);
   hide();
   generate_->Launch(request);
 }
@@ -476,12 +459,13 @@ void MainWindow::RunTable(const QString& path) {
 void MainWindow::RunWindowClosed(const RunOutcome& outcome) {
   show();
   // The debug commands set these for the length of one run.
-  debugcode = false;
-  parseonly = false;
+  preferences_.SetDebugcode(false);
+  preferences_.SetParseonly(false);
   if (focusOutputAfterRun_) output_->setFocus();
   focusOutputAfterRun_ = false;
   if (outcome.kind == RunOutcome::Kind::Error || outcome.kind == RunOutcome::Kind::ConversionError)
     Dialogs::Critical(this, outcome.message);
+  dice_->SetRunInProgress(false);
   emit RunEnded(outcome);
 }
 
@@ -513,29 +497,26 @@ void MainWindow::ChooseFont() {
 
 void MainWindow::ShowDebugMenu(bool shown) { debugMenu_->menuAction()->setVisible(shown); }
 
-void MainWindow::PackPictureClicked() { DebugPrimed = !DebugPrimed; }
+void MainWindow::PackPictureClicked() { preferences_.SetDebugPrimed(!preferences_.DebugPrimed()); }
 
 void MainWindow::ParseOnly() {
   if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
-  debugcode = true;
-  parseonly = true;
+  preferences_.SetDebugcode(true);
+  preferences_.SetParseonly(true);
   RunTable(selectedTable_);
 }
 
 void MainWindow::TestRun() {
   if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
-  debugcode = true;
+  preferences_.SetDebugcode(true);
   RunTable(selectedTable_);
 }
 
-void MainWindow::DebugOff() {
-  DebugEnabled = false;
-  ShowDebugMenu(false);
-}
+void MainWindow::DebugOff() { preferences_.SetDebugEnabled(false); }
 
 void MainWindow::OpenInEditor(const QString& path) {
   QString error;
-  if (!StartEditor(PrefEditor, path, &error)) Dialogs::Critical(this, error);
+  if (!StartEditor(preferences_.PrefEditor(), path, &error)) Dialogs::Critical(this, error);
 }
 
 void MainWindow::EditTable() {
@@ -591,7 +572,7 @@ void MainWindow::View() {
   output_->hide();
   loading_->show();
   loading_->repaint();
-  if (NumberView)
+  if (preferences_.NumberView())
     NumberLines(lines, [this](const QString& throb) {
       loading_->setText(throb);
       loading_->repaint();
@@ -613,7 +594,7 @@ void MainWindow::Notes() {
 void MainWindow::Refresh() { browser_->Refresh(); }
 
 void MainWindow::ShowPreferences() {
-  if (preferences_) preferences_->open();
+  if (prefsDialog_) prefsDialog_->open();
 }
 
 void MainWindow::ShowAbout() {
@@ -649,10 +630,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && runButton_->isEnabled())
     Run();
-  else if (key->text() == "d" && DebugPrimed) {
-    DebugEnabled = true;
-    ShowDebugMenu(true);
-  }
+  else if (key->text() == "d" && preferences_.DebugPrimed())
+    preferences_.SetDebugEnabled(true);
   return false;  // the key goes on to the focused control
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "LayoutRule.h"
+#include "Preferences.h"
 #include "RunController.h"
 #include "RunCountKeypad.h"
 #include "Settings.h"
@@ -33,7 +34,8 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Reads `settingsPath` (the settings file) while it is created.
+  // Reads `settingsPath` (the settings file) into the preferences and the
+  // window while it is created.
   explicit MainWindow(const QString& settingsPath, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -42,27 +44,11 @@ class MainWindow : public QMainWindow {
   void SetGenerateWindow(GenerateWindow* generate);
   GenerateWindow* Generate() const { return generate_; }
 
-  // ---- Preference fields read by the engine and the other windows ----------
-  bool debugcode = false;
-  bool parseonly = false;
-  int PrefWidth = 80;
-  QString PrefEditor;
-  bool prefVerbose = false;
-  bool DebugPrimed = false;
-  bool DebugEnabled = false;
-  int FlipValue = 1;
-  int FlipStyle = 1;
-  int DelayTime = 100;
-  int DelayCutoff = 16;
-  bool MetCutoff = false;
-  bool NumberView = false;
-  bool ScreenType = false;  // the generation window's screen style as read
-
-  static constexpr int NORMALDELAY = 100;
-  static constexpr int NORMALDELAYCUTOFF = 16;
+  // The live preferences every window of the program reads and writes.
+  Preferences& Prefs() { return preferences_; }
 
   // ---- Operations -----------------------------------------------------------
-  // Reads the settings and initialises the fields (at creation).
+  // Reads the settings file into the preferences and the regions (at creation).
   void FormCreate();
   // Writes every key of the settings file; false (with the reason) on failure.
   bool SaveIniSettings(QString* error = nullptr);
@@ -86,9 +72,9 @@ class MainWindow : public QMainWindow {
   void ShowPreferences();
   void ShowAbout();
   // The dialogs created at start-up after the main window.
-  void SetPreferencesDialog(PreferencesDialog* preferences) { preferences_ = preferences; }
+  void SetPreferencesDialog(PreferencesDialog* dialog) { prefsDialog_ = dialog; }
   void SetAboutBox(AboutBox* about) { about_ = about; }
-  PreferencesDialog* Preferences() const { return preferences_; }
+  PreferencesDialog* PrefsDialog() const { return prefsDialog_; }
   AboutBox* About() const { return about_; }
 
   // The selected table file (the table browser's selection) and folder.
@@ -136,6 +122,8 @@ class MainWindow : public QMainWindow {
   void ShowPackPicture(const QStringList& candidates);
   void OpenInEditor(const QString& path);
 
+  // First, so that it is there for every window built from here on.
+  Preferences preferences_;
   Settings settings_;
   SettingsValues stored_;
   RandomGenerator random_;
@@ -156,7 +144,7 @@ class MainWindow : public QMainWindow {
   TableBrowser* browser_;
   TableButtons* tableButtons_;
   RunCountPanel* runCountPanel_;
-  PreferencesDialog* preferences_ = nullptr;
+  PreferencesDialog* prefsDialog_ = nullptr;
   AboutBox* about_ = nullptr;
   QLabel* loading_;
   QLabel* savedPicture_;

@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "MainWindow.h"
 #include "NumberField.h"
 #include "PanelDice.h"
 #include "Pictures.h"
+#include "Preferences.h"
 
 namespace rollwright {
 
@@ -49,10 +49,10 @@ QString PreferencesDialog::BlinkHint(int delayCutoff) {
          QString::number(delayCutoff);
 }
 
-PreferencesDialog::PreferencesDialog(MainWindow& main, QWidget* parent)
+PreferencesDialog::PreferencesDialog(Preferences& preferences, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      main_(main) {
+      preferences_(preferences) {
   setObjectName("PrefsForm");
   setWindowTitle("Rollwright Preferences");
   setFont(PixelFont("Verdana", 16));
@@ -112,13 +112,15 @@ PreferencesDialog::PreferencesDialog(MainWindow& main, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  connect(width_, &NumberField::TypedValueChanged, this, [this](int value) { main_.PrefWidth = value; });
-  connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) { main_.PrefEditor = text; });
-  connect(verbose_, &QCheckBox::clicked, this, [this](bool ticked) { main_.prefVerbose = ticked; });
+  Preferences& p = preferences_;
+  connect(width_, &NumberField::TypedValueChanged, &p, &Preferences::SetPrefWidth);
+  connect(editor_, &QLineEdit::textChanged, &p, &Preferences::SetPrefEditor);
+  connect(verbose_, &QCheckBox::clicked, &p, &Preferences::SetPrefVerbose);
   connect(blink_, &QCheckBox::clicked, this,
-          [this](bool ticked) { main_.DelayTime = ticked ? kBlinkDelay : 0; });
-  connect(flipOptions_, &QComboBox::activated, this, [this](int index) { main_.FlipStyle = index + 1; });
-  connect(numberView_, &QCheckBox::clicked, this, [this](bool ticked) { main_.NumberView = ticked; });
+          [this](bool ticked) { preferences_.SetDelayTime(ticked ? kBlinkDelay : 0); });
+  connect(flipOptions_, &QComboBox::activated, this,
+          [this](int index) { preferences_.SetFlipStyle(index + 1); });
+  connect(numberView_, &QCheckBox::clicked, &p, &Preferences::SetNumberView);
 }
 
 void PreferencesDialog::showEvent(QShowEvent* event) {
@@ -127,16 +129,16 @@ void PreferencesDialog::showEvent(QShowEvent* event) {
 }
 
 void PreferencesDialog::LoadFields() {
-  // The field keeps the width within its limits; the main window takes the
+  // The field keeps the width within its limits; the preferences take the
   // limited value.
-  width_->setValue(main_.PrefWidth);
-  main_.PrefWidth = width_->value();
-  editor_->setText(main_.PrefEditor);
-  const int style = main_.FlipStyle;
+  width_->setValue(preferences_.PrefWidth());
+  preferences_.SetPrefWidth(width_->value());
+  editor_->setText(preferences_.PrefEditor());
+  const int style = preferences_.FlipStyle();
   flipOptions_->setCurrentIndex(style >= 1 && style <= flipOptions_->count() ? style - 1 : -1);
-  verbose_->setChecked(main_.prefVerbose);
-  verbose_->setVisible(main_.DebugEnabled);
-  blink_->setToolTip(BlinkHint(main_.DelayCutoff));
+  verbose_->setChecked(preferences_.prefVerbose());
+  verbose_->setVisible(preferences_.DebugEnabled());
+  blink_->setToolTip(BlinkHint(preferences_.DelayCutoff()));
   // "Blink Small Dice Rolls" and "Show line numbers in View" keep the state
   // the user last left them in.
 }

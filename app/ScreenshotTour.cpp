@@ -106,17 +106,17 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   // The browser showing a table file with line numbers.
   if (!main.SelectedTablePath().isEmpty()) {
     tour->Then([tour, &main] {
-      main.NumberView = true;
+      main.Prefs().SetNumberView(true);
       main.View();
-      main.NumberView = false;
+      main.Prefs().SetNumberView(false);
       tour->Save(&main, "main-view");
     });
   }
   tour->Then([&main] { main.ShowPreferences(); },
-             [&main] { return main.Preferences() != nullptr; });
+             [&main] { return main.PrefsDialog() != nullptr; });
   tour->Then([tour, &main] {
-    tour->Save(main.Preferences(), "preferences");
-    main.Preferences()->close();
+    tour->Save(main.PrefsDialog(), "preferences");
+    main.PrefsDialog()->close();
   });
   tour->Then([&main] { main.ShowAbout(); }, [&main] { return main.About() != nullptr; });
   tour->Then([tour, &main] {
@@ -131,7 +131,7 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   // The dice roller after a coin flip shown as heads or tails, then the
   // "Set Dice" dialog of button B.
   tour->Then([&main] {
-    main.FlipStyle = 3;
+    main.Prefs().SetFlipStyle(3);
     main.Dice()->FlipCoin();
   });
   tour->Then([tour, &main] { tour->Save(main.Dice(), "dice-coin-flip"); },
@@ -144,9 +144,8 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
       },
       [&main] { return main.Dice()->SetDice()->isVisible(); });
   tour->Then([&main] {
-    main.DebugPrimed = true;
-    main.DebugEnabled = true;
-    main.findChild<QMenu*>("menuDebug")->menuAction()->setVisible(true);
+    main.Prefs().SetDebugPrimed(true);
+    main.Prefs().SetDebugEnabled(true);
     auto* menu = main.findChild<QMenu*>("menuDebug");
     menu->popup(main.mapToGlobal(QPoint(300, 40)));
   });

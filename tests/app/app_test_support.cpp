@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
+#include "Dialogs.h"
 #include "MainWindow.h"
 #include "StartUp.h"
 
@@ -34,6 +36,30 @@ void TableFolder::WriteSettings(const QString& table, const QByteArray& extra) {
 
 std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath) {
   return CreateWindows(settingsPath);
+}
+
+void WindowTest::init() {
+  Dialogs::ResetForTest();
+  folder_ = std::make_unique<TableFolder>();
+  SetUp();
+}
+
+void WindowTest::cleanup() {
+  TearDown();
+  main_.reset();
+  folder_.reset();
+}
+
+void WindowTest::OpenOn(const QString& table, const QByteArray& extraSettings) {
+  folder_->WriteSettings(table, extraSettings);
+  OpenExisting();
+}
+
+void WindowTest::OpenExisting() {
+  main_ = CreateTestWindows(folder_->SettingsPath());
+  main_->show();
+  main_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(main_.get()));
 }
 
 }  // namespace rollwright::testing

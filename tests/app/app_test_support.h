@@ -1,5 +1,6 @@
 // Helpers shared by the desktop program's tests: temporary folders with the
-// fixture tables and a settings file, and the windows built as at start-up.
+// fixture tables and a settings file, the windows built as at start-up, and
+// the fixture of the tests that drive those windows.
 #pragma once
 
 #include <memory>
@@ -10,9 +11,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
-namespace rollwright {
-class MainWindow;
-}
+#include "MainWindow.h"
 
 namespace rollwright::testing {
 
@@ -44,5 +43,37 @@ T* NamedChild(QObject* root, const QString& name) {
 
 // The windows as start-up creates them, on `settingsPath`.
 std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath);
+
+// The fixture of every test class that drives the real windows: before each
+// test the dialog seams are reset and a fresh temporary folder holds the
+// fixture tables; after it the windows and the folder are gone.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<TableFolder> folder_;
+  std::unique_ptr<MainWindow> main_;
+
+  // Writes a settings file whose start path selects `table` (a file of the
+  // folder), with `extraSettings` appended, and opens the windows on it.
+  void OpenOn(const QString& table, const QByteArray& extraSettings = {});
+  void Open(const QByteArray& extraSettings = {}) { OpenOn("simple.tbl", extraSettings); }
+  // Opens the windows on the settings file as it is, or on none.
+  void OpenExisting();
+
+  template <typename T = QWidget>
+  T* Find(const QString& name) {
+    return NamedChild<T>(main_.get(), name);
+  }
+  Preferences& Prefs() { return main_->Prefs(); }
+
+  // Hooks of a test class: after the fresh folder is made, before the windows go.
+  virtual void SetUp() {}
+  virtual void TearDown() {}
+
+ private slots:
+  void init();
+  void cleanup();
+};
 
 }  // namespace rollwright::testing

@@ -19,29 +19,25 @@ namespace {
 constexpr int kTimeout = 30000;
 }
 
-class GenerateWindowTest : public QObject {
+class GenerateWindowTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
   GenerateWindow* generate_ = nullptr;
   std::atomic<bool> release_{false};
   std::atomic<bool> started_{false};
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* found = generate_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", name);
-    return found;
+  void SetUp() override {
+    release_ = false;
+    started_ = false;
   }
+  // A run still holding lets go, so the windows can close.
+  void TearDown() override { release_ = true; }
+
   QPushButton* Button() { return Find<QPushButton>("BitBtn_Button"); }
   void Open(const QByteArray& extraSettings = {}) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    main_ = CreateTestWindows(folder_->SettingsPath());
+    WindowTest::Open(extraSettings);
     generate_ = main_->Generate();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   }
   // A run that holds until the test releases it (or aborts it).
   void UseHeldRun(const std::string& lineBeforeHolding = "before holding") {
@@ -61,18 +57,6 @@ class GenerateWindowTest : public QObject {
   QStringList Output() { return main_->Output()->Lines(); }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-    release_ = false;
-    started_ = false;
-  }
-  void cleanup() {
-    release_ = true;
-    main_.reset();
-    folder_.reset();
-  }
-
   void window_as_designed() {
     Open();
     QCOMPARE(generate_->windowTitle(), QString("Generate"));
@@ -132,7 +116,8 @@ class GenerateWindowTest : public QObject {
     QTest::mouseClick(Button(), Qt::LeftButton);
     release_ = true;
     QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
-    QTest::qWait(200);  // nothing closes the window but Done
+    // Once the run has ended, nothing closes the window but Done.
+    QTRY_VERIFY_WITH_TIMEOUT(!generate_->Controller().IsRunning(), kTimeout);
     QVERIFY(generate_->isVisible());
     QTest::mouseClick(Button(), Qt::LeftButton);
     QTRY_VERIFY(!generate_->isVisible());
@@ -237,12 +222,12 @@ class GenerateWindowTest : public QObject {
     if (command == "ParseOnly") main_->ParseOnly();
     else if (command == "TestRun") main_->TestRun();
     else main_->Run();
-    if (command == "ParseOnly") QVERIFY(main_->parseonly && main_->debugcode);
+    if (command == "ParseOnly") QVERIFY(Prefs().parseonly() && Prefs().debugcode());
     QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
     QTest::mouseClick(Button(), Qt::LeftButton);
     QTRY_VERIFY(main_->isVisible());
     QTEST(Output().join(""), "seen");
-    QVERIFY(!main_->parseonly && !main_->debugcode);
+    QVERIFY(!Prefs().parseonly() && !Prefs().debugcode());
   }
 
   void running_twice_shows_the_last_state_until_the_next_run_starts() {

@@ -39,25 +39,11 @@ QString RunTool(const QString& tool, const QStringList& arguments) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
   QAction* Action(const char* name) { return Find<QAction>(name); }
-  void Open(const QByteArray& extraSettings = {}) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
   QSize ClientSize() { return Find("ClientArea")->size(); }
   void ResizeClient(int width, int height) {
     QSize frame = main_->size() - ClientSize();
@@ -66,28 +52,20 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void start_up_reads_the_settings() {
     Open("[Default]\nScreenWidth=120\nTableEditor=gedit\nVerbosePaths=1\n"
          "[Roll]\nDelay=250\nFlipStyle=3\n[Count]\nRun=42\n[Chrome]\nRetroScreen=1\n");
     QCOMPARE(main_->windowTitle(), QString("Rollwright"));
-    QCOMPARE(main_->PrefWidth, 120);
-    QCOMPARE(main_->PrefEditor, QString("gedit"));
-    QVERIFY(main_->prefVerbose);
-    QCOMPARE(main_->DelayTime, 250);
-    QCOMPARE(main_->FlipStyle, 3);
-    QCOMPARE(main_->DelayCutoff, 16);
+    QCOMPARE(Prefs().PrefWidth(), 120);
+    QCOMPARE(Prefs().PrefEditor(), QString("gedit"));
+    QVERIFY(Prefs().prefVerbose());
+    QCOMPARE(Prefs().DelayTime(), 250);
+    QCOMPARE(Prefs().FlipStyle(), 3);
+    QCOMPARE(Prefs().DelayCutoff(), 16);
     QCOMPARE(main_->RunCount().Value(), 42);
-    QVERIFY(!main_->debugcode && !main_->parseonly && !main_->DebugPrimed && !main_->DebugEnabled);
-    QVERIFY(!main_->NumberView);
+    QVERIFY(!Prefs().debugcode() && !Prefs().parseonly() && !Prefs().DebugPrimed() &&
+            !Prefs().DebugEnabled());
+    QVERIFY(!Prefs().NumberView());
     QVERIFY(main_->Generate()->RetroScreen());
     QCOMPARE(main_->SelectedTablePath(), folder_->Path("simple.tbl"));
     QVERIFY(Find<QPushButton>("BitBtn_Run")->isEnabled());
@@ -96,7 +74,7 @@ class MainWindowTest : public QObject {
   void closing_writes_what_changed() {
     Open();
     main_->RunCount().SetValue(17);
-    main_->PrefWidth = 96;
+    Prefs().SetPrefWidth(96);
     main_->Generate()->SetRetroScreen(true);
     main_->close();
     Settings settings(folder_->SettingsPath(), "/start/");
@@ -209,7 +187,7 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < clicks; ++i) QTest::mouseClick(Find("Image_Logo"), Qt::LeftButton);
     QTest::keyClicks(Find("Memo_Output"), typed);
     QTEST(Find<QMenu>("menuDebug")->menuAction()->isVisible(), "shown");
-    QTEST(main_->DebugEnabled, "shown");
+    QTEST(Prefs().DebugEnabled(), "shown");
   }
 
   void debug_off_hides_the_menu_and_keeps_the_priming() {
@@ -219,8 +197,8 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QMenu>("menuDebug")->menuAction()->isVisible());
     Action("actionDebugOff")->trigger();
     QVERIFY(!Find<QMenu>("menuDebug")->menuAction()->isVisible());
-    QVERIFY(!main_->DebugEnabled);
-    QVERIFY(main_->DebugPrimed);
+    QVERIFY(!Prefs().DebugEnabled());
+    QVERIFY(Prefs().DebugPrimed());
   }
 
   void save_ini_shortcut_works_with_the_menu_hidden() {

@@ -22,42 +22,28 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
-class PreferencesDialogTest : public QObject {
+class PreferencesDialogTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const QString& name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
-  QDialog* Prefs() { return main_->findChild<QDialog*>("PrefsForm"); }
+  QDialog* Dialog() { return main_->findChild<QDialog*>("PrefsForm"); }
   template <typename T = QWidget>
   T* Control(const char* name) {
-    return testing::NamedChild<T>(Prefs(), name);
+    return testing::NamedChild<T>(Dialog(), name);
   }
   QSpinBox* Width() { return Control<QSpinBox>("SpinEdit_Width"); }
   QLineEdit* WidthText() { return Width()->findChild<QLineEdit*>(); }
 
-  void Open(const QByteArray& extra = {}) {
-    folder_->WriteSettings("simple.tbl", extra);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
   void OpenPrefs() {
     QTest::mouseClick(Find<QPushButton>("BitBtn_Prefs"), Qt::LeftButton);
-    QTRY_VERIFY(Prefs()->isVisible());
-    Prefs()->activateWindow();
-    QTRY_VERIFY(Prefs()->isActiveWindow());
+    QTRY_VERIFY(Dialog()->isVisible());
+    Dialog()->activateWindow();
+    QTRY_VERIFY(Dialog()->isActiveWindow());
   }
   void ClosePrefs(QDialogButtonBox::StandardButton which) {
     auto* box = Control<QDialogButtonBox>("ButtonBox_Prefs");
     QTest::mouseClick(box->button(which), Qt::LeftButton);
-    QTRY_VERIFY(!Prefs()->isVisible());
+    QTRY_VERIFY(!Dialog()->isVisible());
   }
   void TypeWidth(const QString& text) {
     Width()->setFocus();
@@ -73,21 +59,12 @@ class PreferencesDialogTest : public QObject {
   }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void dialog_as_designed() {
     Open();
     OpenPrefs();
-    QCOMPARE(Prefs()->windowTitle(), QString("Rollwright Preferences"));
-    QCOMPARE(Prefs()->size(), QSize(478, 255));
-    QVERIFY(Prefs()->isModal());
+    QCOMPARE(Dialog()->windowTitle(), QString("Rollwright Preferences"));
+    QCOMPARE(Dialog()->size(), QSize(478, 255));
+    QVERIFY(Dialog()->isModal());
     QCOMPARE(Width()->minimum(), 1);
     QCOMPARE(Width()->maximum(), 196);
     QCOMPARE(Width()->toolTip(), QString("Default line length for table output"));
@@ -125,7 +102,7 @@ class PreferencesDialogTest : public QObject {
       if (control.startsWith("Button_Aux")) Find<QAction>("actionAuxButtons")->trigger();
       QTest::mouseClick(Find<QPushButton>(control), Qt::LeftButton);
     }
-    QTRY_VERIFY(Prefs()->isVisible());
+    QTRY_VERIFY(Dialog()->isVisible());
     ClosePrefs(QDialogButtonBox::Cancel);
   }
 
@@ -145,9 +122,9 @@ class PreferencesDialogTest : public QObject {
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(main_->FlipStyle, 3);
+    QCOMPARE(Prefs().FlipStyle(), 3);
     ClosePrefs(QDialogButtonBox::Cancel);
-    QCOMPARE(main_->FlipStyle, 3);
+    QCOMPARE(Prefs().FlipStyle(), 3);
     OpenPrefs();
     QCOMPARE(list->currentText(), QString("H T"));
     ClosePrefs(QDialogButtonBox::Ok);
@@ -155,10 +132,10 @@ class PreferencesDialogTest : public QObject {
 
   void a_style_outside_the_list_selects_nothing() {
     Open();
-    main_->FlipStyle = 9;
+    Prefs().SetFlipStyle(9);
     OpenPrefs();
     QCOMPARE(Control<QComboBox>("ComboBox_FlipOptions")->currentIndex(), -1);
-    QCOMPARE(main_->FlipStyle, 9);
+    QCOMPARE(Prefs().FlipStyle(), 9);
     ClosePrefs(QDialogButtonBox::Ok);
   }
 
@@ -181,12 +158,12 @@ class PreferencesDialogTest : public QObject {
     Open("[Default]\nScreenWidth=" + setting + "\n");
     OpenPrefs();
     if (!typed.isEmpty()) TypeWidth(typed == "<empty>" ? QString() : typed);
-    QTEST(main_->PrefWidth, "whileTyping");
+    QTEST(Prefs().PrefWidth(), "whileTyping");
     LeaveWidth();
-    QTEST(main_->PrefWidth, "afterLeaving");
+    QTEST(Prefs().PrefWidth(), "afterLeaving");
     QTEST(Width()->value(), "afterLeaving");
     ClosePrefs(QDialogButtonBox::Cancel);  // undoes nothing
-    QTEST(main_->PrefWidth, "afterLeaving");
+    QTEST(Prefs().PrefWidth(), "afterLeaving");
   }
 
   void width_arrows_change_the_width_at_once() {
@@ -194,7 +171,7 @@ class PreferencesDialogTest : public QObject {
     OpenPrefs();
     Width()->setFocus();
     QTest::keyClick(Width(), Qt::Key_Up);
-    QCOMPARE(main_->PrefWidth, 81);
+    QCOMPARE(Prefs().PrefWidth(), 81);
     ClosePrefs(QDialogButtonBox::Ok);
   }
 
@@ -206,9 +183,9 @@ class PreferencesDialogTest : public QObject {
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClicks(editor, " -s");
-    QCOMPARE(main_->PrefEditor, QString("gedit -s"));
+    QCOMPARE(Prefs().PrefEditor(), QString("gedit -s"));
     editor->clear();
-    QCOMPARE(main_->PrefEditor, QString());
+    QCOMPARE(Prefs().PrefEditor(), QString());
     ClosePrefs(QDialogButtonBox::Cancel);
     main_->close();
     QVERIFY(ReadTextFile(folder_->SettingsPath()).contains("TableEditor=\n"));
@@ -223,13 +200,13 @@ class PreferencesDialogTest : public QObject {
     QVERIFY(blink->isChecked());
     QTest::mouseClick(blink, Qt::LeftButton, {}, QPoint(blink->width() - 8, blink->height() / 2));
     QVERIFY(!blink->isChecked());
-    QCOMPARE(main_->DelayTime, 0);
+    QCOMPARE(Prefs().DelayTime(), 0);
     ClosePrefs(QDialogButtonBox::Cancel);
-    QCOMPARE(main_->DelayTime, 0);
+    QCOMPARE(Prefs().DelayTime(), 0);
     OpenPrefs();
     QVERIFY(!blink->isChecked());  // not refreshed on opening
     blink->click();
-    QCOMPARE(main_->DelayTime, 200);
+    QCOMPARE(Prefs().DelayTime(), 200);
     ClosePrefs(QDialogButtonBox::Ok);
   }
 
@@ -241,15 +218,15 @@ class PreferencesDialogTest : public QObject {
 
     QTest::mouseClick(Find("Image_Logo"), Qt::LeftButton);
     QTest::keyClicks(main_->Output(), "d");
-    QVERIFY(main_->DebugEnabled);
+    QVERIFY(Prefs().DebugEnabled());
     OpenPrefs();
     auto* verbose = Control<QCheckBox>("CheckBox_Verbose");
     QVERIFY(verbose->isVisible());
     QVERIFY(!verbose->isChecked());
     verbose->click();
-    QVERIFY(main_->prefVerbose);
+    QVERIFY(Prefs().prefVerbose());
     ClosePrefs(QDialogButtonBox::Cancel);
-    QVERIFY(main_->prefVerbose);
+    QVERIFY(Prefs().prefVerbose());
 
     Find<QAction>("actionDebugOff")->trigger();
     OpenPrefs();
@@ -260,14 +237,11 @@ class PreferencesDialogTest : public QObject {
 
   void line_numbers_in_view_start_off_whatever_the_box_shows() {
     WriteTextFile(folder_->Path("two.tbl"), "first\nsecond\n");
-    folder_->WriteSettings("two.tbl");
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    OpenOn("two.tbl");
     OpenPrefs();
     auto* numbers = Control<QCheckBox>("CheckBox_NumberView");
     QVERIFY(numbers->isChecked());
-    QVERIFY(!main_->NumberView);
+    QVERIFY(!Prefs().NumberView());
     ClosePrefs(QDialogButtonBox::Ok);
     QTest::mouseClick(Find<QPushButton>("BitBtn_View"), Qt::LeftButton);
     QCOMPARE(main_->Output()->Lines(), (QStringList{"first", "second"}));
@@ -275,7 +249,7 @@ class PreferencesDialogTest : public QObject {
     OpenPrefs();
     numbers->click();
     numbers->click();
-    QVERIFY(main_->NumberView);
+    QVERIFY(Prefs().NumberView());
     ClosePrefs(QDialogButtonBox::Cancel);
     QTest::mouseClick(Find<QPushButton>("BitBtn_View"), Qt::LeftButton);
     QCOMPARE(main_->Output()->Lines(), (QStringList{"1)  first", "2)  second"}));

@@ -17,17 +17,13 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
-class SetDiceDialogTest : public QObject {
+class SetDiceDialogTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
+  // An "Invalid dice value" box is answered rather than blocking.
+  void SetUp() override { Dialogs::SetNextAnswer(QMessageBox::Ok); }
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
   SetDiceDialog* Dialog() { return main_->Dice()->SetDice(); }
   QSpinBox* Number() { return Find<QSpinBox>("SpinEdit_Number"); }
   QSpinBox* Sides() { return Find<QSpinBox>("SpinEdit_Sides"); }
@@ -37,11 +33,8 @@ class SetDiceDialogTest : public QObject {
     return Find<QToolButton>(qPrintable(QString("SpeedButton_d") + letter));
   }
   void Open(const QByteArray& extraSettings = {}) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    main_->DelayTime = 0;
+    WindowTest::Open(extraSettings);
+    Prefs().SetDelayTime(0);
   }
   // Right-click on the button, then "Set" in its menu.
   void OpenSet(QChar letter) {
@@ -60,17 +53,6 @@ class SetDiceDialogTest : public QObject {
   }
 
  private slots:
-  void init() {
-    // An "Invalid dice value" box is answered rather than blocking.
-    Dialogs::ResetForTest();
-    Dialogs::SetNextAnswer(QMessageBox::Ok);
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void the_dialog_and_its_menu() {
     Open();
     QCOMPARE(Dialog()->objectName(), QString("DiceSettingForm"));
