@@ -167,7 +167,7 @@ void MainWindow::BuildCommandButtons() {
   };
   const Command commands[] = {
       {"&Run", "BitBtn_Run", "Run selected table"},
-      {"C&reate", "BitBtn_Create", "Create new table"},
+      {"Cre&ate", "BitBtn_Create", "Create new table"},
       {"&Edit", "BitBtn_Edit", "Edit selected table"},
       {"&View", "BitBtn_View", "View selected table"},
       {"Notes", "BitBtn_Notes", "View notes for selected table"},

@@ -1,16 +1,23 @@
 // The main window: start-up from the settings file, regions and the resize
 // rule, the "Aux Buttons" column, the hidden debug menu, the output panel's
 // commands (copy, print, font) and closing with an unwritable settings file.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "Dialogs.h"
@@ -37,6 +44,27 @@ QString RunTool(const QString& tool, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The widgets that show something and hold nothing else: buttons, fields,
+// labels, list views, scroll bars.
+QList<QWidget*> ShownLeaves(QWidget* root) {
+  QList<QWidget*> leaves;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    bool holdsShown = false;
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      holdsShown = holdsShown || child->isVisible();
+    if (!holdsShown) leaves << w;
+  }
+  return leaves;
+}
+
+QString NameOf(QWidget* w) {
+  for (QObject* o = w; o; o = o->parent())
+    if (!o->objectName().isEmpty() && !o->objectName().startsWith("qt_"))
+      return o->objectName() + " (" + w->metaObject()->className() + ")";
+  return w->metaObject()->className();
+}
+
 }  // namespace
 
 class MainWindowTest : public WindowTest {
@@ -49,6 +77,13 @@ class MainWindowTest : public WindowTest {
     QSize frame = main_->size() - ClientSize();
     main_->resize(QSize(width, height) + frame);
     QTRY_COMPARE(ClientSize(), QSize(width, height));
+  }
+  QPushButton* RunWindowButton() { return Find<QPushButton>("BitBtn_Button"); }
+  // Waits for the run to finish and closes the generation window with Done.
+  void FinishRun() {
+    QTRY_COMPARE_WITH_TIMEOUT(RunWindowButton()->text(), QString("Done"), 30000);
+    QTest::mouseClick(RunWindowButton(), Qt::LeftButton);
+    QTRY_VERIFY(main_->isVisible());
   }
 
  private slots:
@@ -117,6 +152,48 @@ class MainWindowTest : public WindowTest {
     QCOMPARE(Find("Panel_SpeedButtons")->geometry(), QRect(254, 64, 760, 30));
     QCOMPARE(Find("Panel_Dice")->geometry(), QRect(636, 0, 380, 64));
     QCOMPARE(main_->Designed(), DesignedSizes{});
+  }
+
+  void access_keys_are_unique_in_the_window() {
+    Open();
+    QMap<QKeySequence, QString> owners;
+    auto claim = [&](const QString& text, const QString& owner) {
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty()) return;
+      QVERIFY2(!owners.contains(key), qPrintable(key.toString() + ": " + owners.value(key) + " and " + owner));
+      owners[key] = owner;
+    };
+    for (QAbstractButton* button : main_->findChildren<QAbstractButton*>())
+      if (button->window() == main_.get()) claim(button->text(), button->objectName());
+    for (QAction* menu : main_->menuBar()->actions()) claim(menu->text(), menu->text());
+    QVERIFY(owners.contains(QKeySequence("Alt+R")));
+  }
+
+  void access_keys_act_data() {
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Alt+R runs") << int(Qt::Key_R) << "run";
+    QTest::newRow("Alt+A creates") << int(Qt::Key_A) << "create";
+    QTest::newRow("Alt+F opens the preferences") << int(Qt::Key_F) << "prefs";
+  }
+  void access_keys_act() {
+    QFETCH(int, letter);
+    QFETCH(QString, effect);
+    Open();
+    Dialogs::SetNextTextAnswer(std::nullopt);  // Create asks for a name: cancelled
+    QTest::keyClick(main_.get(), Qt::Key(letter), Qt::AltModifier);
+    // An access key presses its button as a click would, a moment later.
+    if (effect == "run") {
+      QTRY_VERIFY(main_->Generate()->isVisible());
+      FinishRun();
+    } else if (effect == "create") {
+      QTRY_COMPARE(Dialogs::MessageCount(), 1);
+      QVERIFY(Dialogs::LastMessage().startsWith("Name of the new table file"));
+    } else {
+      auto* prefs = Find<QDialog>("PrefsForm");
+      QTRY_VERIFY(prefs->isVisible());
+      prefs->reject();
+    }
   }
 
   void aux_buttons_data() {
