@@ -1,6 +1,8 @@
 // The main window.
 #include "MainWindow.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -43,6 +45,24 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false) {
   return font;
 }
 
+// Calls back whenever the watched widget has changed its size.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(QWidget* widget, std::function<void()> resized)
+      : QObject(widget), resized_(std::move(resized)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
 bool IsStrictDescendant(const QObject* child, const QObject* ancestor) {
   for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
     if (o == ancestor) return true;
@@ -65,8 +85,9 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
   BuildCommandButtons();
   BuildMenus();
 
-  client_->installEventFilter(this);
-  // The window sees every key before the focused control does.
+  new ResizeWatch(client_, [this] { ApplyLayout(); });
+  // The window sees every key before the focused control does; this is the
+  // only filter through which it sees them.
   qApp->installEventFilter(this);
 
   FormCreate();
@@ -611,10 +632,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) {
-    ApplyLayout();
-    return false;
-  }
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
@@ -628,7 +645,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (propagated) return false;
 
   auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && runButton_->isEnabled())
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  // Enter runs the table from everywhere but the drive and folder lists,
+  // where it opens a folder.
+  if (enter && runButton_->isEnabled() && !browser_->KeepsEnter(watched))
     Run();
   else if (key->text() == "d" && preferences_.DebugPrimed())
     preferences_.SetDebugEnabled(true);

@@ -154,6 +154,35 @@ class MainWindowTest : public WindowTest {
     QCOMPARE(main_->Designed(), DesignedSizes{});
   }
 
+  void enter_does_what_the_focused_control_does_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("file list: runs the table") << "FileListBox1" << true;
+    QTest::newRow("run count field: runs the table") << "SpinEdit_RunCount" << true;
+    QTest::newRow("output panel: runs the table") << "Memo_Output" << true;
+    QTest::newRow("a command button: runs the table") << "BitBtn_View" << true;
+    QTest::newRow("a table button: runs the selected table") << "Button_Table01" << true;
+    QTest::newRow("folder list: opens the folder, no run") << "DirectoryListBox1" << false;
+    QTest::newRow("drive list: no run") << "DriveComboBox1" << false;
+  }
+  void enter_does_what_the_focused_control_does() {
+    QFETCH(QString, control);
+    QFETCH(bool, runs);
+    const QString folder = QFileInfo(folder_->Path("simple.tbl")).absolutePath() + "/";
+    QDir(folder).mkdir("sub");
+    Open();
+    // The folder list's current entry is the subfolder, its last entry.
+    auto* folders = Find<QListWidget>("DirectoryListBox1");
+    folders->setCurrentRow(folders->count() - 1);
+    QWidget* focused = Find(control);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    QTest::keyClick(focused, Qt::Key_Return);
+    QCOMPARE(main_->Generate()->isVisible(), runs);
+    if (runs) FinishRun();
+    QCOMPARE(main_->Folder(), control == "DirectoryListBox1" ? folder + "sub/" : folder);
+  }
+
   void access_keys_are_unique_in_the_window() {
     Open();
     QMap<QKeySequence, QString> owners;
