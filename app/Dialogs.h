@@ -27,6 +27,9 @@ class Dialogs {
   static std::optional<QString> Text(QWidget* parent, const QString& title, const QString& label,
                                      const QString& initial);
   static void Warning(QWidget* parent, const QString& text);
+  // Closes every message box still open over `parent` as if `answer` had been
+  // chosen: for a question that events have made pointless.
+  static void AnswerOpenBoxes(QWidget* parent, QMessageBox::StandardButton answer);
   // The box as it would be shown (for screenshots).
   static QMessageBox* MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                               QMessageBox::StandardButtons buttons);

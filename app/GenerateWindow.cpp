@@ -214,6 +214,8 @@ void GenerateWindow::ButtonClicked() {
 }
 
 void GenerateWindow::RunFinished(const RunOutcome& outcome) {
+  // "Really abort?" has no point once the run is over: it is answered No.
+  Dialogs::AnswerOpenBoxes(this, QMessageBox::No);
   outcome_ = outcome;
   if (outcome.kind != RunOutcome::Kind::Finished) closeWhenRunEnds_ = true;
   if (closeWhenRunEnds_) done(Rejected);

@@ -473,11 +473,15 @@ void MainWindow::RunTable(const QString& path) {
   request.timesToRun = runCount_.Value();
   request.preferences = preferences_.ForEngine();
   dice_->SetRunInProgress(true);
+  placeBeforeRun_ = saveGeometry();
   hide();
   generate_->Launch(request);
 }
 
 void MainWindow::RunWindowClosed(const RunOutcome& outcome) {
+  // Back where it was, whatever the window manager would choose for a window
+  // shown anew.
+  restoreGeometry(placeBeforeRun_);
   show();
   // The debug commands set these for the length of one run.
   preferences_.SetDebugcode(false);

@@ -134,6 +134,7 @@ class MainWindow : public QMainWindow {
   QString folder_;
   bool auxShown_ = false;
   bool focusOutputAfterRun_ = false;
+  QByteArray placeBeforeRun_;  // where the window was when a run hid it
 
   QWidget* client_;
   OutputPanel* output_;

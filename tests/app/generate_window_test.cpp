@@ -1,10 +1,15 @@
 // Runs through the generation window: to "Done", aborted, ended by an error,
 // closed during a run, and the window's screen styles.
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Dialogs.h"
 #include "GenerateWindow.h"
@@ -273,6 +278,71 @@ class GenerateWindowTest : public WindowTest {
     QCOMPARE(Settings(folder_->SettingsPath(), "/").Load().retroScreen, !retro);
     QTest::mouseDClick(screen->viewport(), Qt::LeftButton);
     check(retro);
+  }
+
+  void a_question_open_when_the_run_ends_is_answered_no_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("the run finishes: the window stays with Done") << false;
+    QTest::newRow("the run fails: the window closes, the error is shown") << true;
+  }
+  void a_question_open_when_the_run_ends_is_answered_no() {
+    QFETCH(bool, fails);
+    Open();
+    const QPoint place(137, 91);
+    main_->move(place);
+    QTRY_COMPARE(main_->pos(), place);
+    generate_->Controller().SetRunBody([this, fails](Engine& e, const std::string&) {
+      e.Host().ClearOutput();
+      e.Host().SetButtonState(RunButtonState::Abort);
+      started_ = true;
+      while (!release_) QThread::msleep(1);
+      if (fails) e.DropDeadOf(erTestError, U"", 2);
+      e.Host().SetButtonState(RunButtonState::Done);
+    });
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
+
+    // The question is really shown (no answer given in advance). While it is
+    // open, the run ends; the program must close the question itself. Should
+    // it not, the question is closed here after a while, so the test ends.
+    QPointer<QMessageBox> question;
+    QString asked;
+    bool closedByTest = false;
+    QTimer watch;
+    QElapsedTimer sinceRunEnded;
+    connect(&watch, &QTimer::timeout, this, [&] {
+      if (!question) {
+        for (auto* box : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QMessageBox*>(box); b && b->isVisible()) question = b;
+        if (!question) return;
+        asked = question->text();
+        if (fails) Dialogs::SetNextAnswer(QMessageBox::Ok);  // the error box that follows
+        release_ = true;
+        return;
+      }
+      if (generate_->Controller().IsRunning() || !question->isVisible()) return;
+      if (!sinceRunEnded.isValid()) sinceRunEnded.start();
+      if (sinceRunEnded.elapsed() > 3000) {
+        closedByTest = true;
+        question->done(QMessageBox::No);
+      }
+    });
+    watch.start(20);
+    QTest::mouseClick(Button(), Qt::LeftButton);  // returns when the question has closed
+    watch.stop();
+    QCOMPARE(asked, QString("Really abort table execution?"));
+    QVERIFY2(!closedByTest, "the question stayed open after the run had ended");
+    if (fails) {
+      QTRY_VERIFY_WITH_TIMEOUT(!generate_->isVisible(), kTimeout);
+      QCOMPARE(Dialogs::LastMessage(), QString("ERROR: Test error raised in simple.tbl at line 2"));
+    } else {
+      // Answered "No": the run ended as it would have, and Done closes the window.
+      QCOMPARE(Button()->text(), QString("Done"));
+      QVERIFY(generate_->isVisible());
+      QTest::mouseClick(Button(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(main_->isVisible());
+    QCOMPARE(main_->pos(), place);  // back where it was
   }
 
   void the_test_statement_writes_to_the_screen() {
