@@ -80,6 +80,8 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
 
   client_ = new QWidget(this);
   client_->setObjectName("ClientArea");
+  // The regions are placed for this size; a smaller window would cut them off.
+  client_->setMinimumSize(kClientWidth, kClientHeight);
   setCentralWidget(client_);
   BuildRegions();
   BuildCommandButtons();
@@ -153,7 +155,9 @@ void MainWindow::BuildRegions() {
   logoPanel->setObjectName("Panel_Logo");
   logoPanel->setGeometry(878, 604, 142, 100);
   packPicture_ = new PackPicture(logoPanel);
-  packPicture_->setGeometry(2, 0, 138, 100);
+  // At the left of its panel, so that it ends at the right edge of the
+  // smallest window instead of two pixels beyond it.
+  packPicture_->setGeometry(0, 0, 138, 100);
   savedPicture_ = new QLabel(logoPanel);
   savedPicture_->setObjectName("Image_Saved");
   savedPicture_->setPixmap(RenderPicture(kPackPicture, QSize(138, 100)));

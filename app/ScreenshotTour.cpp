@@ -112,6 +112,9 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
       tour->Save(&main, "main-view");
     });
   }
+  // Asked to shrink to 400 x 250, the window keeps its smallest size.
+  tour->Then([&main] { main.resize(400, 250); });
+  tour->Then([tour, &main] { tour->Save(&main, "main-smallest"); });
   tour->Then([&main] { main.ShowPreferences(); },
              [&main] { return main.PrefsDialog() != nullptr; });
   tour->Then([tour, &main] {

@@ -154,6 +154,39 @@ class MainWindowTest : public WindowTest {
     QCOMPARE(main_->Designed(), DesignedSizes{});
   }
 
+  void the_window_keeps_its_designed_size_as_its_smallest_data() {
+    QTest::addColumn<QSize>("asked");  // client size asked for
+    QTest::addColumn<bool>("aux");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("the designed size") << QSize(1016, 704) << false << QSize(1016, 704);
+    QTest::newRow("800 x 560 stays at the designed size") << QSize(800, 560) << false << QSize(1016, 704);
+    QTest::newRow("400 x 250 stays at the designed size") << QSize(400, 250) << false << QSize(1016, 704);
+    QTest::newRow("400 x 250 with the aux column") << QSize(400, 250) << true << QSize(1016, 704);
+    QTest::newRow("larger") << QSize(1300, 900) << false << QSize(1300, 900);
+    QTest::newRow("larger with the aux column") << QSize(1300, 900) << true << QSize(1300, 900);
+  }
+  void the_window_keeps_its_designed_size_as_its_smallest() {
+    QFETCH(QSize, asked);
+    QFETCH(bool, aux);
+    QFETCH(QSize, expected);
+    Open();
+    if (aux) Action("actionAuxButtons")->trigger();
+    const QSize frame = main_->size() - ClientSize();
+    main_->resize(asked + frame);
+    QTRY_COMPARE(ClientSize(), expected);
+    // Every control is whole inside the window, and every caption fits its button.
+    QWidget* client = Find("ClientArea");
+    for (QWidget* w : ShownLeaves(client)) {
+      const QRect at(w->mapTo(client, QPoint(0, 0)), w->size());
+      QVERIFY2(client->rect().contains(at), qPrintable(NameOf(w) + " is cut off"));
+      if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+        const QString shown = QString(button->text()).replace("&&", "\x01").remove('&').replace('\x01', '&');
+        QVERIFY2(button->fontMetrics().horizontalAdvance(shown) <= button->width() - 4,
+                 qPrintable(NameOf(w) + " cuts its caption " + shown));
+      }
+    }
+  }
+
   void enter_does_what_the_focused_control_does_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("runs");
