@@ -14,6 +14,11 @@ class QWidget;
 
 namespace rollwright {
 
+// The window flags of a dialog of fixed size: a title and a close box, and no
+// minimise or maximise button for the window manager to offer.
+inline constexpr Qt::WindowFlags kFixedDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 class Dialogs {
  public:
   // Message boxes. The title is the program's name.

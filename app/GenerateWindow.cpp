@@ -37,8 +37,7 @@ GenerateWindow::GenerateWindow(RandomGenerator& random, Preferences& preferences
     : QDialog(parent), preferences_(preferences), controller_(random, this) {
   setObjectName("generate");
   setWindowTitle("Generate");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(kFixedDialogFlags | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(kClientWidth, kClientHeight);
 

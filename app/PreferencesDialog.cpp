@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Dialogs.h"
 #include "NumberField.h"
 #include "PanelDice.h"
 #include "Pictures.h"
@@ -50,9 +51,7 @@ QString PreferencesDialog::BlinkHint(int delayCutoff) {
 }
 
 PreferencesDialog::PreferencesDialog(Preferences& preferences, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      preferences_(preferences) {
+    : QDialog(parent, kFixedDialogFlags), preferences_(preferences) {
   setObjectName("PrefsForm");
   setWindowTitle("Rollwright Preferences");
   setFont(PixelFont("Verdana", 16));

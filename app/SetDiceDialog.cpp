@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "Dialogs.h"
 #include "PanelDice.h"
 
 namespace rollwright {
@@ -30,7 +31,7 @@ QSpinBox* NewField(QWidget* parent, const char* name, const char* hint, QRect ge
 
 }  // namespace
 
-SetDiceDialog::SetDiceDialog(QWidget* parent) : QDialog(parent) {
+SetDiceDialog::SetDiceDialog(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
   setObjectName("DiceSettingForm");
   setWindowTitle("Set Dice");
   setFixedSize(kWidth, kHeight);

@@ -258,6 +258,25 @@ class MainWindowTest : public WindowTest {
     }
   }
 
+  void fixed_size_dialogs_ask_for_no_minimise_or_maximise_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("preferences") << "PrefsForm";
+    QTest::newRow("about box") << "AboutForm";
+    QTest::newRow("Set Dice") << "DiceSettingForm";
+    QTest::newRow("generation window") << "generate";
+  }
+  void fixed_size_dialogs_ask_for_no_minimise_or_maximise() {
+    QFETCH(QString, dialog);
+    Open();
+    auto* d = Find<QDialog>(dialog);
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    const Qt::WindowFlags flags = d->windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                               Qt::WindowContextHelpButtonHint));
+  }
+
   void aux_buttons_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("menu item") << "menu";
