@@ -86,6 +86,7 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
   BuildRegions();
   BuildCommandButtons();
   BuildMenus();
+  OrderTabStops();
 
   new ResizeWatch(client_, [this] { ApplyLayout(); });
   // The window sees every key before the focused control does; this is the
@@ -225,6 +226,20 @@ void MainWindow::BuildCommandButtons() {
   connect(printButton_, &QPushButton::clicked, this, &MainWindow::PrintOutput);
   connect(copyButton_, &QPushButton::clicked, this, &MainWindow::CopyOutput);
   connect(buttons[8], &QPushButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::OrderTabStops() {
+  // Down the browser column at the left, then the right-hand part from top to
+  // bottom: run count, command buttons, output, table buttons; the aux column
+  // when it shows.
+  auto named = [this](const char* name) { return client_->findChild<QWidget*>(name); };
+  QList<QWidget*> order{named("FileListBox1"), named("DriveComboBox1"), named("DirectoryListBox1"),
+                        named("SpinEdit_RunCount")};
+  for (QPushButton* command : named("Panel_SpeedButtons")->findChildren<QPushButton*>()) order << command;
+  order << output_;
+  for (int i = 0; i < kTableButtonCount; ++i) order << tableButtons_->Button(i);
+  for (QPushButton* key : aux_->findChildren<QPushButton*>()) order << key;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 QAction* MainWindow::NewAction(const QString& text, const char* name, QKeySequence shortcut) {

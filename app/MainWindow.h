@@ -110,6 +110,7 @@ class MainWindow : public QMainWindow {
   void BuildRegions();
   void BuildCommandButtons();
   void BuildMenus();
+  void OrderTabStops();
   QAction* NewAction(const QString& text, const char* name, QKeySequence shortcut = {});
   void RecordDesignedSizes();
   void ApplyLayout();

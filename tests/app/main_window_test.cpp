@@ -258,6 +258,25 @@ class MainWindowTest : public WindowTest {
     }
   }
 
+  void tab_goes_from_the_top_left_to_the_bottom_right() {
+    Open();
+    QStringList expected{"FileListBox1", "DriveComboBox1", "DirectoryListBox1", "SpinEdit_RunCount",
+                         "BitBtn_Run",   "BitBtn_Create",  "BitBtn_Edit",       "BitBtn_View",
+                         "BitBtn_Prefs", "BitBtn_Exit",    "Memo_Output"};
+    for (int i = 1; i <= 20; ++i) expected << QString("Button_Table%1").arg(i, 2, 10, QChar('0'));
+    expected << "FileListBox1";  // and round again
+    Find("FileListBox1")->setFocus();
+    QTRY_VERIFY(Find("FileListBox1")->hasFocus());
+    QStringList visited{"FileListBox1"};
+    for (int i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+      visited << (focus ? focus->objectName() : QString("(none)"));
+    }
+    QCOMPARE(visited, expected);
+  }
+
   void fixed_size_dialogs_ask_for_no_minimise_or_maximise_data() {
     QTest::addColumn<QString>("dialog");
     QTest::newRow("preferences") << "PrefsForm";
