@@ -1,6 +1,9 @@
 // Helpers shared by the desktop program's tests.
 #include "app_test_support.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -32,6 +35,18 @@ TableFolder::TableFolder() {
 void TableFolder::WriteSettings(const QString& table, const QByteArray& extra) {
   QByteArray text = "[Directory]\nFile=" + Path(table).toUtf8() + "\n" + extra;
   WriteTextFile(SettingsPath(), text);
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      v /= 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath) {

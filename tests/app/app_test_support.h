@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -40,6 +41,10 @@ T* NamedChild(QObject* root, const QString& name) {
   if (!found) qFatal("no control named %s", qPrintable(name));
   return found;
 }
+
+// The contrast of two colours as WCAG defines it: 1 for the same colour, 21
+// for black on white; 4.5 makes text readable.
+double Contrast(const QColor& a, const QColor& b);
 
 // The windows as start-up creates them, on `settingsPath`.
 std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath);

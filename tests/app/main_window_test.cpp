@@ -277,6 +277,30 @@ class MainWindowTest : public WindowTest {
     QCOMPARE(visited, expected);
   }
 
+  void the_output_scroll_bar_stands_out() {
+    Open();
+    main_->Output()->AppendLines(Numbered(500));
+    QScrollBar* bar = main_->Output()->verticalScrollBar();
+    bar->setValue(0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarAddPage, bar);
+    QVERIFY(!handle.isEmpty() && !groove.isEmpty());
+    const QImage picture = bar->grab().toImage();
+    const double contrast = Contrast(picture.pixelColor(handle.center()), picture.pixelColor(groove.center()));
+    QVERIFY2(contrast >= 1.6, qPrintable(QString("handle against groove: %1").arg(contrast)));
+  }
+
   void fixed_size_dialogs_ask_for_no_minimise_or_maximise_data() {
     QTest::addColumn<QString>("dialog");
     QTest::newRow("preferences") << "PrefsForm";
