@@ -499,9 +499,13 @@ class MainWindowTest : public WindowTest {
   void print_writes_every_line_to_a_pdf() {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
-      QFAIL("pdftotext and pdfinfo are needed (poppler-utils, scripts/install-deps.sh)");
+    const QString pdffonts = QStandardPaths::findExecutable("pdffonts");
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty() || pdffonts.isEmpty())
+      QFAIL("pdftotext, pdfinfo and pdffonts are needed (poppler-utils, scripts/install-deps.sh)");
     Open();
+    QFont panelFont("Liberation Mono");
+    panelFont.setPixelSize(14);
+    main_->Output()->setFont(panelFont);
     QStringList lines = Numbered(150, "Printed line");
     lines << QString(300, 'w');  // wider than the page: continues on the next line
     main_->Output()->AppendLines(lines);
@@ -535,6 +539,24 @@ class MainWindowTest : public WindowTest {
     QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
     QVERIFY(size.hasMatch());
     QVERIFY2(size.captured(1).toDouble() < size.captured(2).toDouble(), "portrait");
+
+    // In the panel's font, and no nearer the paper's edge than 15 mm, where
+    // every printer prints.
+    QVERIFY2(RunTool(pdffonts, {pdf}).contains("LiberationMono"), "the panel's font");
+    const qreal margin = 15 / 25.4 * 72;  // in points
+    const QString boxes = RunTool(pdftotext, {"-bbox", pdf, "-"});
+    QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\"");
+    int words = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+      ++words;
+      QVERIFY2(m.captured(1).toDouble() >= margin - 0.5, qPrintable("left edge: " + m.captured(0)));
+      QVERIFY2(m.captured(2).toDouble() >= margin - 0.5, qPrintable("top edge: " + m.captured(0)));
+      QVERIFY2(m.captured(3).toDouble() <= size.captured(1).toDouble() - margin + 0.5,
+               qPrintable("right edge: " + m.captured(0)));
+      QVERIFY2(m.captured(4).toDouble() <= size.captured(2).toDouble() - margin + 0.5,
+               qPrintable("bottom edge: " + m.captured(0)));
+    }
+    QVERIFY(words > 150);
   }
 
   void cancelled_print_prints_nothing() {
