@@ -25,11 +25,16 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false) {
 }
 
 constexpr int kClientWidth = 517;
-constexpr int kClientHeight = 126;
-// The screen area begins at the bottom edge of the report area, so only its
-// top few pixels show at the designed size.
-constexpr int kScreenTop = 122;
+// The report area: title, phase, line counter and the action button.
+constexpr int kReportHeight = 126;
+// The screen area below it: a few lines of the 24-line screen text in sight
+// (it scrolls), then the input line.
 constexpr int kScreenFontPixels = 17;
+constexpr int kScreenLineHeight = kScreenFontPixels + 3;
+constexpr int kScreenLinesShown = 6;
+constexpr int kScreenTextHeight = kScreenLinesShown * kScreenLineHeight + 8;
+constexpr int kInputTop = 4 + kScreenTextHeight + 6;
+constexpr int kScreenHeight = kInputTop + kScreenLineHeight + 4 + 6;
 
 }  // namespace
 
@@ -39,7 +44,7 @@ GenerateWindow::GenerateWindow(RandomGenerator& random, Preferences& preferences
   setWindowTitle("Generate");
   setWindowFlags(kFixedDialogFlags | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kReportHeight + kScreenHeight);
 
   runningTable_ = new QLabel("Generating...", this);
   runningTable_->setObjectName("Label_RunningTable");
@@ -91,15 +96,14 @@ void GenerateWindow::BuildScreenArea() {
   panelColor_ = new QWidget(this);
   panelColor_->setObjectName("Panel_Color");
   panelColor_->setAutoFillBackground(true);
-  const int lineHeight = kScreenFontPixels + 3;
-  panelColor_->setGeometry(0, kScreenTop, kClientWidth, 24 * lineHeight + 44);
+  panelColor_->setGeometry(0, kReportHeight, kClientWidth, kScreenHeight);
 
   screen_ = new QPlainTextEdit(panelColor_);
   screen_->setObjectName("Memo_Screen");
   screen_->setFrameShape(QFrame::NoFrame);
   screen_->setReadOnly(true);
   screen_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  screen_->setGeometry(4, 4, kClientWidth - 8, 24 * lineHeight + 8);
+  screen_->setGeometry(4, 4, kClientWidth - 8, kScreenTextHeight);
   QStringList lines{"12345678901234567890123456789012345678901234567890123456789012345678901234567890"};
   for (int i = 2; i <= 24; ++i) lines << QString::number(i);
   screen_->setPlainText(lines.join('\n'));
@@ -107,12 +111,12 @@ void GenerateWindow::BuildScreenArea() {
 
   cursor_ = new QLabel(">", panelColor_);
   cursor_->setObjectName("Label_Cursor");
-  cursor_->setGeometry(4, 24 * lineHeight + 14, 16, lineHeight + 4);
+  cursor_->setGeometry(4, kInputTop, 16, kScreenLineHeight + 4);
 
   input_ = new QLineEdit("test of input field", panelColor_);
   input_->setObjectName("Edit_Input");
   input_->setFrame(false);
-  input_->setGeometry(22, 24 * lineHeight + 14, kClientWidth - 30, lineHeight + 4);
+  input_->setGeometry(22, kInputTop, kClientWidth - 30, kScreenLineHeight + 4);
 }
 
 bool GenerateWindow::RetroScreen() const { return preferences_.ScreenType(); }
@@ -148,8 +152,10 @@ void GenerateWindow::SetButtonDone(bool done) {
   buttonIsDone_ = done;
   // OK kind: the default button, so Enter closes the window; Abort kind: not.
   button_->setText(done ? "Done" : "&Abort");
-  button_->setIcon(style()->standardIcon(done ? QStyle::SP_DialogOkButton
-                                             : QStyle::SP_DialogAbortButton));
+  QIcon icon = style()->standardIcon(done ? QStyle::SP_DialogOkButton : QStyle::SP_DialogAbortButton);
+  // Styles without an abort picture (Fusion has none) show the cancel one.
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_DialogCancelButton);
+  button_->setIcon(icon);
   button_->setAutoDefault(done);
   button_->setDefault(done);
 }

@@ -91,6 +91,15 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   GenerateWindow* generate = main.Generate();
   auto* button = generate->findChild<QPushButton*>("BitBtn_Button");
 
+  // Tables of the tour's own, in a folder that goes with the tour.
+  auto* temp = new QTemporaryDir;
+  auto writeTable = [temp](const QString& name, const char* text) {
+    QFile file(temp->filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return file.fileName();
+  };
+  QObject::connect(tour, &QObject::destroyed, [temp] { delete temp; });
+
   tour->Then([tour, &main] { tour->Save(&main, "main"); });
   if (!main.SelectedTablePath().isEmpty()) {
     tour->Then([&main] {
@@ -103,6 +112,23 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     tour->Then([tour, &main] { tour->Save(&main, "main-output"); },
                [&main] { return main.isVisible(); });
   }
+  // The generation window's screen area in the retro style, with the lines
+  // that .test statements wrote.
+  const QString screenTable = writeTable("screen.tbl", ": Lines for the screen area\n"
+                                                       ".table main\n"
+                                                       ".test Screen ready\n"
+                                                       ".test Second line\n"
+                                                       "One line of output.\n");
+  tour->Then([&main, screenTable] {
+    main.Prefs().SetScreenType(true);
+    main.RunTable(screenTable);
+  });
+  tour->Then([tour, generate] { tour->Save(generate, "generate-retro"); },
+             [button] { return button->text() == "Done"; });
+  tour->Then([&main, button] {
+    button->click();
+    main.Prefs().SetScreenType(false);
+  });
   // The browser showing a table file with line numbers.
   if (!main.SelectedTablePath().isEmpty()) {
     tour->Then([tour, &main] {
@@ -184,13 +210,8 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   });
 
   // A run that ends with an error: the error line and the message box.
-  auto* temp = new QTemporaryDir;
-  QString errorTable = temp->filePath("broken.tbl");
-  QFile file(errorTable);
-  if (file.open(QIODevice::WriteOnly)) {
-    QTextStream(&file) << ": A table with a mistake on its third line\n.table main\n.nosuchkeyword here\n";
-    file.close();
-  }
+  const QString errorTable = writeTable(
+      "broken.tbl", ": A table with a mistake on its third line\n.table main\n.nosuchkeyword here\n");
   auto ended = std::make_shared<bool>(false);
   auto failed = std::make_shared<bool>(false);
   QObject::connect(&main, &MainWindow::RunEnded, tour, [ended, failed](const RunOutcome& outcome) {
@@ -203,11 +224,8 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     main.RunTable(errorTable);
   });
   tour->Then(
-      [tour, &main, temp, failed] {
-        if (!*failed) {
-          delete temp;
-          return;
-        }
+      [tour, &main, failed] {
+        if (!*failed) return;
         tour->Save(&main, "main-error");
         auto* box = Dialogs::MakeBox(&main, QMessageBox::Critical, Dialogs::LastMessage(),
                                      QMessageBox::Ok);
@@ -216,7 +234,6 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
           tour->Save(box, "error-message");
           box->deleteLater();
         });
-        delete temp;
       },
       [ended] { return *ended; });
   tour->Then([] {});  // the last picture is saved before the tour ends

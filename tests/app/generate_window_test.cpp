@@ -65,12 +65,13 @@ class GenerateWindowTest : public WindowTest {
   void window_as_designed() {
     Open();
     QCOMPARE(generate_->windowTitle(), QString("Generate"));
-    QCOMPARE(generate_->size(), QSize(517, 126));
+    QCOMPARE(generate_->width(), 517);
     QCOMPARE(Find<QLabel>("Label_RunningTable")->text(), QString("Generating..."));
     QCOMPARE(Find<QLabel>("Label_Progress")->text(), QString("Table processing in progress."));
     QCOMPARE(Find<QLabel>("Label_TableLines")->text(), QString("... lines read."));
     QCOMPARE(Button()->text(), QString("&Abort"));
     QVERIFY(!Button()->isDefault());
+    QVERIFY(!Button()->icon().isNull());
     QStringList screen = Find<QPlainTextEdit>("Memo_Screen")->toPlainText().split('\n');
     QCOMPARE(screen.size(), 24);
     QCOMPARE(screen[0].size(), 80);
@@ -278,6 +279,30 @@ class GenerateWindowTest : public WindowTest {
     QCOMPARE(Settings(folder_->SettingsPath(), "/").Load().retroScreen, !retro);
     QTest::mouseDClick(screen->viewport(), Qt::LeftButton);
     check(retro);
+  }
+
+  void the_screen_area_is_in_sight_data() {
+    QTest::addColumn<QByteArray>("retroSetting");
+    QTest::newRow("regular screen") << QByteArray("0");
+    QTest::newRow("retro screen") << QByteArray("1");
+  }
+  void the_screen_area_is_in_sight() {
+    QFETCH(QByteArray, retroSetting);
+    Open("[Chrome]\nRetroScreen=" + retroSetting + "\n");
+    main_->Run();
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    // Below the report, inside the window: several lines of the screen text,
+    // where a double click switches the style, and the whole input line.
+    auto* screen = Find<QPlainTextEdit>("Memo_Screen");
+    const QRect text(screen->viewport()->mapTo(generate_, QPoint()), screen->viewport()->size());
+    const QRect shown = text & generate_->rect();
+    QVERIFY(text.top() >= Button()->geometry().bottom());
+    QVERIFY2(shown.height() >= 4 * screen->fontMetrics().lineSpacing(),
+             qPrintable(QString("%1 pixels of the screen text in sight").arg(shown.height())));
+    QWidget* input = Find("Edit_Input");
+    QVERIFY(generate_->rect().contains(QRect(input->mapTo(generate_, QPoint()), input->size())));
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QTRY_VERIFY(main_->isVisible());
   }
 
   void a_question_open_when_the_run_ends_is_answered_no_data() {
