@@ -24,6 +24,7 @@
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
 #include "SetDiceDialog.h"
+#include "TableButtons.h"
 
 namespace rollwright {
 
@@ -138,6 +139,14 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
       tour->Save(&main, "main-view");
     });
   }
+  // The table buttons with a name too long for its button.
+  tour->Then([tour, &main] {
+    TableButtons* buttons = main.TableButtonsPanel();
+    const QString kept = buttons->Button(19)->AssignedPath();
+    buttons->Assign(19, "/tables/the_very_long_name_of_a_table_of_crypts_and_catacombs.tbl");
+    tour->Save(buttons, "table-buttons");
+    buttons->Assign(19, kept);
+  });
   // Asked to shrink to 400 x 250, the window keeps its smallest size.
   tour->Then([&main] { main.resize(400, 250); });
   tour->Then([tour, &main] { tour->Save(&main, "main-smallest"); });

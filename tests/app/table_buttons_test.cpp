@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "Dialogs.h"
@@ -98,6 +99,41 @@ class TableButtonsTest : public WindowTest {
     QCOMPARE(Button(7)->toolTip(), folder_->Path("the.old.map.tbl"));
     QCOMPARE(main_->TableButtonsPanel()->Paths()[6], folder_->Path("the.old.map.tbl"));
     QCOMPARE(Button(6)->text(), QString());
+  }
+
+  void long_captions_are_shortened_in_the_middle_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a short name stays whole") << "short name.tbl" << true;
+    QTest::newRow("a long name") << "a_very_long_table_file_name_for_the_crypts.tbl" << false;
+    QTest::newRow("a long name with an ampersand")
+        << "Dungeons & Dragons & other very long names.tbl" << false;
+  }
+  void long_captions_are_shortened_in_the_middle() {
+    QFETCH(QString, file);
+    QFETCH(bool, fits);
+    WriteTextFile(folder_->Path(file), ";x\n");
+    OpenOn(file);
+    Popup(1, "actionButtonAssign");
+    QPushButton* button = Button(1);
+    const QString caption = QFileInfo(file).completeBaseName();
+    // What the button shows ("&&" stands for one "&").
+    const QString shown = QString(button->text()).replace("&&", "&");
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    QVERIFY2(button->fontMetrics().horizontalAdvance(shown) <= room, qPrintable(shown));
+    if (fits) {
+      QCOMPARE(shown, caption);
+    } else {
+      // Both ends stay, an ellipsis stands for the middle.
+      const qsizetype dots = shown.indexOf(QChar(0x2026));
+      QVERIFY2(dots > 2 && dots < shown.size() - 3, qPrintable(shown));
+      QVERIFY(caption.startsWith(shown.left(dots)));
+      QVERIFY(caption.endsWith(shown.mid(dots + 1)));
+    }
+    QCOMPARE(button->toolTip(), folder_->Path(file));  // the whole path
   }
 
   void assign_with_no_selection_unassigns() {
