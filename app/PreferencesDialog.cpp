@@ -57,11 +57,11 @@ PreferencesDialog::PreferencesDialog(Preferences& preferences, QWidget* parent)
   setFont(PixelFont("Verdana", 16));
   setFixedSize(478, 255);
 
-  // The decorative picture on the right-hand side.
+  // The decorative picture on the right-hand side, under the editor field.
   auto* picture = new QLabel(this);
   picture->setObjectName("Image_Prefs");
-  picture->setGeometry(330, 40, 140, 150);
-  picture->setPixmap(RenderPicture(kDiceBagPicture, QSize(140, 150)));
+  picture->setGeometry(356, 92, 106, 114);
+  picture->setPixmap(RenderPicture(kDiceBagPicture, QSize(106, 114)));
   picture->setScaledContents(true);
 
   const QString widthHint = "Default line length for table output";
@@ -78,12 +78,15 @@ PreferencesDialog::PreferencesDialog(Preferences& preferences, QWidget* parent)
   editor_ = new QLineEdit("xdg-open", this);
   editor_->setObjectName("Edit_TableEditor");
   editor_->setToolTip(editorHint);
-  editor_->setGeometry(170, 54, 150, 30);
+  // Wide enough for a command with its arguments ("gedit --new-window").
+  editor_->setGeometry(170, 54, 292, 30);
 
   verbose_ = CheckBox("File Path in Errors", "CheckBox_Verbose", {270, 12, 200, 30}, this);
   verbose_->setToolTip("Error messages include full file path instead of name only");
 
-  blink_ = CheckBox("Blink Small Dice Rolls", "CheckBox_Blink", {16, 94, 234, 28}, this);
+  // The two boxes below each other stand in one column, at the right end of
+  // check boxes of the same width.
+  blink_ = CheckBox("Blink Small Dice Rolls", "CheckBox_Blink", {16, 94, 280, 28}, this);
   blink_->setChecked(true);
 
   const QString flipHint = "Characters to display for the coin flip 1d2";

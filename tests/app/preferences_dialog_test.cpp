@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include "AboutBox.h"
@@ -244,7 +247,7 @@ class PreferencesDialogTest : public WindowTest {
     QVERIFY(!Prefs().NumberView());
     ClosePrefs(QDialogButtonBox::Ok);
     QTest::mouseClick(Find<QPushButton>("BitBtn_View"), Qt::LeftButton);
-    QCOMPARE(main_->Output()->Lines(), (QStringList{"first", "second"}));
+    QTRY_COMPARE(main_->Output()->Lines(), (QStringList{"first", "second"}));
 
     OpenPrefs();
     numbers->click();
@@ -252,7 +255,49 @@ class PreferencesDialogTest : public WindowTest {
     QVERIFY(Prefs().NumberView());
     ClosePrefs(QDialogButtonBox::Cancel);
     QTest::mouseClick(Find<QPushButton>("BitBtn_View"), Qt::LeftButton);
-    QCOMPARE(main_->Output()->Lines(), (QStringList{"1)  first", "2)  second"}));
+    QTRY_COMPARE(main_->Output()->Lines(), (QStringList{"1)  first", "2)  second"}));
+  }
+
+  void the_editor_field_shows_a_command_with_arguments_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("gedit in a new window") << "gedit --new-window";
+    QTest::newRow("emacsclient with a frame") << "emacsclient --create-frame";
+    QTest::newRow("kate by its full path") << "/usr/bin/kate --new -b";
+  }
+  void the_editor_field_shows_a_command_with_arguments() {
+    QFETCH(QString, command);
+    Open("[Default]\nTableEditor=" + command.toUtf8() + "\n");
+    OpenPrefs();
+    auto* editor = Control<QLineEdit>("Edit_TableEditor");
+    QCOMPARE(editor->text(), command);
+    // The whole command is in sight, not just its tail.
+    QStyleOptionFrame option;
+    option.initFrom(editor);
+    option.rect = editor->rect();
+    option.lineWidth = editor->hasFrame() ? editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, editor) : 0;
+    const QRect room = editor->style()->subElementRect(QStyle::SE_LineEditContents, &option, editor);
+    QVERIFY2(editor->fontMetrics().horizontalAdvance(command) + 4 <= room.width(),
+             qPrintable(QString("%1 pixels of text in %2").arg(editor->fontMetrics().horizontalAdvance(command)).arg(room.width())));
+    QVERIFY(Dialog()->rect().contains(editor->geometry()));
+    ClosePrefs(QDialogButtonBox::Ok);
+  }
+
+  void the_check_boxes_line_up() {
+    Open();
+    OpenPrefs();
+    // The boxes of "Blink Small Dice Rolls" and "Show line numbers in View",
+    // one above the other, stand at the same place.
+    auto boxLeft = [this](const char* name) {
+      auto* box = Control<QCheckBox>(name);
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.text = box->text();
+      QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+      indicator = QStyle::visualRect(box->layoutDirection(), box->rect(), indicator);
+      return box->mapTo(Dialog(), indicator.topLeft()).x();
+    };
+    QCOMPARE(boxLeft("CheckBox_Blink"), boxLeft("CheckBox_NumberView"));
+    ClosePrefs(QDialogButtonBox::Ok);
   }
 
   void about_box() {
