@@ -20,6 +20,11 @@ AboutBox::AboutBox(QWidget* parent)
   logotype->setGeometry(94, 50, 351, 56);
   logotype->setPixmap(RenderPicture(kLogotypePicture, QSize(351, 56)));
 
+  auto* version = new QLabel(QString("Version %1").arg(ROLLWRIGHT_VERSION), this);
+  version->setObjectName("Label_Version");
+  version->setAlignment(Qt::AlignCenter);
+  version->setGeometry(94, 112, 351, 22);
+
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("Button_OK");
   ok->setDefault(true);

@@ -1,4 +1,4 @@
-// The about box: the product logotype and an OK button.
+// The about box: the product logotype, the program's version and an OK button.
 #pragma once
 
 #include <QDialog>

@@ -309,6 +309,11 @@ class PreferencesDialogTest : public WindowTest {
     QCOMPARE(about->size(), QSize(539, 200));
     QVERIFY(!(about->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!about->findChild<QLabel*>("Image_Logotype")->pixmap().isNull());
+    // The version of the program, as its build was told.
+    auto* version = about->findChild<QLabel*>("Label_Version");
+    QVERIFY(version && version->isVisible());
+    QVERIFY2(QRegularExpression("^Version \\d+\\.\\d+\\.\\d+").match(version->text()).hasMatch(),
+             qPrintable(version->text()));
     auto* ok = about->findChild<QPushButton*>("Button_OK");
     QVERIFY(ok->isDefault());
     QTest::keyClick(about, Qt::Key_Return);
