@@ -68,8 +68,11 @@ SetDiceDialog::SetDiceDialog(QWidget* parent) : QDialog(parent, kFixedDialogFlag
 
   bonus_ = NewField(this, "SpinEdit_Bonus", "Bonus to add, subtrace, multiply, or divide",
                     {224, 44, 64, 24});
+  // Disabled, the field is silver; its number stays readable on it in a dark
+  // grey (the usual disabled text is nearly as light as silver).
   QPalette silver = bonus_->palette();
   silver.setColor(QPalette::Disabled, QPalette::Base, QColor(192, 192, 192));
+  silver.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
   bonus_->setPalette(silver);
 
   auto* ok = new QPushButton("OK", this);

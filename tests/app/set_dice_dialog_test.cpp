@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -231,6 +232,19 @@ class SetDiceDialogTest : public WindowTest {
     Operator()->setCurrentIndex(index);
     QCOMPARE(Bonus()->isEnabled(), enabled);
     QCOMPARE(SilverBonus(), !enabled);
+    Press("BitBtn2");
+  }
+
+  void the_bonus_stays_readable_when_disabled() {
+    Open();
+    OpenSet('D');  // 1d30: no operator, so the bonus field is disabled
+    QVERIFY(!Bonus()->isEnabled());
+    QVERIFY(SilverBonus());
+    // The line of text inside the field, as it is drawn while disabled.
+    const QPalette drawn = Bonus()->findChild<QLineEdit*>()->palette();
+    const double contrast = Contrast(drawn.color(QPalette::Disabled, QPalette::Text),
+                                     drawn.color(QPalette::Disabled, QPalette::Base));
+    QVERIFY2(contrast >= 4.5, qPrintable(QString("text against silver: %1").arg(contrast)));
     Press("BitBtn2");
   }
 
