@@ -33,6 +33,14 @@ void SavePicture(const QString& path, const QColor& color, const char* format) {
   image.fill(color);
   if (!image.save(path, format)) qFatal("cannot save %s", qPrintable(path));
 }
+// A table file of `lines` lines, with letters beyond ASCII.
+QByteArray BigTable(int lines) {
+  QByteArray text = ";A big table\n";
+  for (int i = 2; i <= lines; ++i)
+    text += "line " + QByteArray::number(i) + " of a big table, with \xC3\xBCmlauts\n";
+  return text;
+}
+
 }  // namespace
 
 class TableBrowserTest : public WindowTest {
@@ -396,6 +404,8 @@ class TableBrowserTest : public WindowTest {
     QCOMPARE(Dialogs::MessageCount(), 1);
     QVERIFY2(Dialogs::LastMessage().contains("could not be started"),
              qPrintable(Dialogs::LastMessage()));
+    // and says where the editor is set
+    QVERIFY2(Dialogs::LastMessage().contains("Prefs"), qPrintable(Dialogs::LastMessage()));
   }
 
   void create_makes_the_file_and_opens_it() {
