@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "Pictures.h"
 #include "Preferences.h"
 #include "RunCountKeypad.h"
@@ -121,10 +122,7 @@ void DicePanel::BuildResult() {
   result_ = new QLabel("0", frame);
   result_->setObjectName("Label_DiceRoll");
   result_->setAlignment(Qt::AlignCenter);
-  QFont font("Verdana");
-  font.setPixelSize(35);
-  font.setBold(true);
-  result_->setFont(font);
+  result_->setFont(PixelFont("Verdana", 35, true));
   result_->setGeometry(inside);
 
   // A click on the result or on the bag rolls again.

@@ -12,17 +12,11 @@
 #include <QTimer>
 
 #include "Dialogs.h"
+#include "Fonts.h"
 
 namespace rollwright {
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 constexpr int kClientWidth = 517;
 // The report area: title, phase, line counter and the action button.

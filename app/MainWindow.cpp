@@ -20,6 +20,7 @@
 #include "DicePanel.h"
 #include "Dialogs.h"
 #include "EditorLauncher.h"
+#include "Fonts.h"
 #include "GenerateWindow.h"
 #include "OutputPanel.h"
 #include "OutputPrinter.h"
@@ -37,13 +38,6 @@ namespace {
 
 constexpr int kClientWidth = 1016;
 constexpr int kClientHeight = 704;
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 // Calls back whenever the watched widget has changed its size.
 class ResizeWatch : public QObject {

@@ -12,6 +12,8 @@
 #include <QStyleOptionSlider>
 #include <QTextLayout>
 
+#include "Fonts.h"
+
 namespace rollwright {
 
 namespace {
@@ -54,9 +56,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QAbstractScrollArea(parent) {
   setBackgroundRole(QPalette::Base);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setCursor(Qt::IBeamCursor);
-  QFont font("Verdana");
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(PixelFont("Verdana", 13));
   auto* scrollStyle = new MarkedScrollHandleStyle;
   scrollStyle->setParent(this);
   verticalScrollBar()->setStyle(scrollStyle);

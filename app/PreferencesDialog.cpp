@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "NumberField.h"
 #include "PanelDice.h"
 #include "Pictures.h"
@@ -17,13 +18,6 @@
 namespace rollwright {
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 QLabel* Label(const QString& text, const char* name, const QString& hint, QRect geometry,
               QWidget* parent) {

@@ -20,6 +20,7 @@
 #include "DicePanel.h"
 #include "AboutBox.h"
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "GenerateWindow.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
@@ -194,9 +195,7 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   });
   auto* fontDialog = new QFontDialog(&main);
   tour->Then([fontDialog] {
-    QFont tahoma("Tahoma");
-    tahoma.setPixelSize(11);
-    fontDialog->setCurrentFont(tahoma);
+    fontDialog->setCurrentFont(PixelFont("Tahoma", 11));
     fontDialog->show();
   });
   tour->Then([tour, fontDialog] {
