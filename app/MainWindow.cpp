@@ -31,6 +31,7 @@
 #include "TableBrowser.h"
 #include "TableButtons.h"
 #include "TableFiles.h"
+#include "ViewLoader.h"
 
 namespace rollwright {
 
@@ -130,6 +131,10 @@ void MainWindow::BuildRegions() {
   loading_->setGeometry(300, 220, 220, 30);
   loading_->hide();
   connect(output_, &OutputPanel::HoldsLineChanged, this, &MainWindow::UpdateOutputCommands);
+  viewLoader_ = new ViewLoader(this);
+  connect(viewLoader_, &ViewLoader::LinesLoaded, this, &MainWindow::ViewLinesLoaded);
+  connect(viewLoader_, &ViewLoader::Finished, this, &MainWindow::ViewLoaded);
+  connect(viewLoader_, &ViewLoader::Failed, this, &MainWindow::ViewFailed);
 
   browser_ = new TableBrowser(client_);
   browser_->setGeometry(0, 65, 249, 640);
@@ -485,6 +490,7 @@ void MainWindow::RunTable(const QString& path) {
   request.originalName = request.path;
   request.timesToRun = runCount_.Value();
   request.preferences = preferences_.ForEngine();
+  StopView();  // the run's output replaces the file
   dice_->SetRunInProgress(true);
   placeBeforeRun_ = saveGeometry();
   hide();
@@ -598,36 +604,59 @@ void MainWindow::CreateTable() {
 
 void MainWindow::View() {
   if (selectedTable_.isEmpty()) return;
-  std::optional<QString> text = LoadTextFile(selectedTable_);
-  if (!text) {
-    Dialogs::Critical(this, QString("The table file %1 could not be read.")
-                                .arg(QDir::toNativeSeparators(selectedTable_)));
+  StopView();
+  viewedFile_ = selectedTable_;
+  if (!QFile(viewedFile_).open(QIODevice::ReadOnly)) {
+    ViewFailed();
     return;
   }
-  // Unwrapped while loading, so every line of the file stays one line.
+  // Unwrapped while loading, so every line of the file stays one line; the
+  // loading label stands in for the panel until the last line is in.
   output_->SetWordWrap(false);
-  QStringList lines = SplitLines(*text);
+  output_->ClearLines();  // also puts the caret at the start with nothing selected
   output_->hide();
   loading_->show();
-  loading_->repaint();
-  if (preferences_.NumberView())
-    NumberLines(lines, [this](const QString& throb) {
-      loading_->setText(throb);
-      loading_->repaint();
-    });
-  output_->ClearLines();  // also puts the caret at the start with nothing selected
+  viewLoader_->Start(viewedFile_, preferences_.NumberView());
+}
+
+void MainWindow::ViewLinesLoaded(const QStringList& lines, const QString& throb) {
   output_->AppendLines(lines);
+  if (!throb.isEmpty()) loading_->setText(throb);
+}
+
+void MainWindow::ViewLoaded() {
+  ShowOutputAgain();
+  output_->setFocus();
+}
+
+void MainWindow::ViewFailed() {
+  ShowOutputAgain();
+  Dialogs::Critical(this, QString("The table file %1 could not be read.")
+                              .arg(QDir::toNativeSeparators(viewedFile_)));
+}
+
+void MainWindow::StopView() {
+  if (!viewLoader_->Loading()) return;
+  viewLoader_->Stop();
+  ShowOutputAgain();
+}
+
+void MainWindow::ShowOutputAgain() {
   output_->show();
   loading_->hide();
-  output_->setFocus();
   output_->SetWordWrap(true);
 }
 
 void MainWindow::Notes() {
   const QString notes = NotesPathFor(selectedTable_);
   if (notes.isEmpty()) return;  // gone since it was selected
-  if (std::optional<QString> text = LoadTextFile(notes)) output_->SetText(*text);
+  std::optional<QString> text = LoadTextFile(notes);
+  if (!text) return;
+  StopView();
+  output_->SetText(*text);
 }
+
+bool MainWindow::ViewLoading() const { return viewLoader_->Loading(); }
 
 void MainWindow::Refresh() { browser_->Refresh(); }
 

@@ -29,6 +29,7 @@ class PreferencesDialog;
 class RunCountPanel;
 class TableBrowser;
 class TableButtons;
+class ViewLoader;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -67,6 +68,8 @@ class MainWindow : public QMainWindow {
   void EditTable();
   void CreateTable();
   void View();
+  // A View is still loading its file.
+  bool ViewLoading() const;
   void Notes();
   void Refresh();
   void ShowPreferences();
@@ -122,6 +125,12 @@ class MainWindow : public QMainWindow {
   void TableSelectionChanged();
   void ShowPackPicture(const QStringList& candidates);
   void OpenInEditor(const QString& path);
+  void ViewLinesLoaded(const QStringList& lines, const QString& throb);
+  void ViewLoaded();
+  void ViewFailed();
+  // Stops a View still loading and shows the panel as it is.
+  void StopView();
+  void ShowOutputAgain();
 
   // First, so that it is there for every window built from here on.
   Preferences preferences_;
@@ -149,6 +158,8 @@ class MainWindow : public QMainWindow {
   PreferencesDialog* prefsDialog_ = nullptr;
   AboutBox* about_ = nullptr;
   QLabel* loading_;
+  ViewLoader* viewLoader_;
+  QString viewedFile_;  // the file View shows or loads
   QLabel* savedPicture_;
   QLabel* description_;
   QPushButton* runButton_;

@@ -133,12 +133,13 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   });
   // The browser showing a table file with line numbers.
   if (!main.SelectedTablePath().isEmpty()) {
-    tour->Then([tour, &main] {
+    tour->Then([&main] {
       main.Prefs().SetNumberView(true);
       main.View();
       main.Prefs().SetNumberView(false);
-      tour->Save(&main, "main-view");
     });
+    tour->Then([tour, &main] { tour->Save(&main, "main-view"); },
+               [&main] { return !main.ViewLoading(); });
   }
   // The table buttons with a name too long for its button.
   tour->Then([tour, &main] {

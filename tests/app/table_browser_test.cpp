@@ -247,7 +247,9 @@ class TableBrowserTest : public WindowTest {
     Trigger(control);
     const QStringList plain{";Three lines", ".table main", longLine};
     QStringList expected = plain;
-    if (numbered) NumberLines(expected);
+    if (numbered)
+      for (int i = 0; i < expected.size(); ++i) expected[i] = NumberedLine(i, expected[i]);
+    QTRY_VERIFY(!main_->ViewLoading());
     QCOMPARE(main_->Output()->Lines(), expected);
     if (numbered) QCOMPARE(main_->Output()->Lines()[2], "3)  " + longLine);
     QCOMPARE(Find<QLabel>("Label_Loading")->text(),
@@ -267,9 +269,63 @@ class TableBrowserTest : public WindowTest {
     OpenOn("long.tbl");
     Prefs().SetNumberView(true);
     Trigger("BitBtn_View");
+    QTRY_VERIFY(!main_->ViewLoading());
     // Lines 0, 10 and 20 each showed the next text: the third stays.
     QCOMPARE(Find<QLabel>("Label_Loading")->text(), QString("LOADING  (\\)"));
     QCOMPARE(main_->Output()->Lines().last(), QString("25)  line 25"));
+  }
+
+  void a_large_file_is_viewed_without_blocking_the_window() {
+    constexpr int kLines = 300000;
+    WriteTextFile(folder_->Path("big.tbl"), BigTable(kLines));
+    OpenOn("big.tbl");
+    Prefs().SetNumberView(true);
+    Trigger("BitBtn_View");
+    // View has returned to the window at once: the loading label shows in
+    // place of the panel, which fills while the window goes on answering.
+    QVERIFY(Find<QLabel>("Label_Loading")->isVisible());
+    QVERIFY(!main_->Output()->isVisible());
+    QVERIFY(main_->Output()->Lines().size() < kLines);
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->ViewLoading(), kTimeout);
+    const QStringList& lines = main_->Output()->Lines();
+    QCOMPARE(lines.size(), kLines);
+    QCOMPARE(lines.first(), QString("1)  ;A big table"));
+    QCOMPARE(lines[1234], QString("1235)  line 1235 of a big table, with ümlauts"));
+    QCOMPARE(lines.last(), QString("%1)  line %1 of a big table, with ümlauts").arg(kLines));
+    QVERIFY(!Find<QLabel>("Label_Loading")->isVisible());
+    QVERIFY(main_->Output()->isVisible());
+    QVERIFY(main_->Output()->WordWrap());
+    QTRY_VERIFY(main_->Output()->hasFocus());
+  }
+
+  void a_command_during_a_view_replaces_the_load_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Notes") << "BitBtn_Notes" << QStringList{"Notes on the big table."};
+    QTest::newRow("View again, unnumbered") << "BitBtn_View" << QStringList{};
+  }
+  void a_command_during_a_view_replaces_the_load() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, shown);
+    constexpr int kLines = 300000;
+    WriteTextFile(folder_->Path("big.tbl"), BigTable(kLines));
+    WriteTextFile(folder_->Path("big.txt"), "Notes on the big table.\n");
+    OpenOn("big.tbl");
+    Prefs().SetNumberView(true);
+    Trigger("BitBtn_View");
+    QVERIFY(main_->ViewLoading());
+    Prefs().SetNumberView(false);
+    Trigger(command);
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->ViewLoading(), kTimeout);
+    const QStringList& lines = main_->Output()->Lines();
+    if (!shown.isEmpty()) {
+      QCOMPARE(lines, shown);
+    } else {  // the second View alone, whole and unnumbered
+      QCOMPARE(lines.size(), kLines);
+      QCOMPARE(lines.first(), QString(";A big table"));
+    }
+    QVERIFY(main_->Output()->isVisible());
+    QVERIFY(!Find<QLabel>("Label_Loading")->isVisible());
   }
 
   void notes_data() {
