@@ -155,11 +155,6 @@ void DicePanel::BuildMenus() {
   connect(set, &QAction::triggered, this, [this] {
     if (menuButton_ >= 0) OpenSetDice(menuButton_);
   });
-  // Designed but never offered: the lettered buttons roll on a click.
-  QAction* roll = buttonsMenu_->addAction("Roll");
-  roll->setObjectName("actionRollDice");
-  roll->setVisible(false);
-  roll->setEnabled(false);
 }
 
 bool DicePanel::eventFilter(QObject* watched, QEvent* event) {

@@ -71,12 +71,11 @@ class SetDiceDialogTest : public WindowTest {
     QStringList items;
     for (int i = 0; i < Operator()->count(); ++i) items << Operator()->itemText(i);
     QCOMPARE(items, (QStringList{"", "+", "-", "x", QString::fromUtf16(u"\u00F7")}));
+    // The lettered buttons roll on a click; their menu only sets them.
     QAction* set = Find<QAction>("actionSetDice");
-    QAction* roll = Find<QAction>("actionRollDice");
     QCOMPARE(set->text(), QString("Set"));
     QVERIFY(set->isVisible() && set->isEnabled());
-    QCOMPARE(roll->text(), QString("Roll"));
-    QVERIFY(!roll->isVisible() && !roll->isEnabled());
+    QCOMPARE(Find<QMenu>("PopupMenu_DiceButtons")->actions(), QList<QAction*>{set});
   }
 
   void opens_with_the_button_s_dice_data() {
