@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 #include "Dialogs.h"
+#include "GenerateWindow.h"
 #include "MainWindow.h"
 #include "StartUp.h"
 
@@ -63,6 +65,13 @@ void WindowTest::cleanup() {
   TearDown();
   main_.reset();
   folder_.reset();
+}
+
+void WindowTest::FinishRun() {
+  auto* button = NamedChild<QPushButton>(main_->Generate(), "BitBtn_Button");
+  QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Done"), 30000);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTRY_VERIFY(main_->isVisible());
 }
 
 void WindowTest::OpenOn(const QString& table, const QByteArray& extraSettings) {

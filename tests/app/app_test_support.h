@@ -71,6 +71,8 @@ class WindowTest : public QObject {
     return NamedChild<T>(main_.get(), name);
   }
   Preferences& Prefs() { return main_->Prefs(); }
+  // Waits for the run to finish and closes the generation window with Done.
+  void FinishRun();
 
   // Hooks of a test class: after the fresh folder is made, before the windows go.
   virtual void SetUp() {}

@@ -78,13 +78,6 @@ class MainWindowTest : public WindowTest {
     main_->resize(QSize(width, height) + frame);
     QTRY_COMPARE(ClientSize(), QSize(width, height));
   }
-  QPushButton* RunWindowButton() { return Find<QPushButton>("BitBtn_Button"); }
-  // Waits for the run to finish and closes the generation window with Done.
-  void FinishRun() {
-    QTRY_COMPARE_WITH_TIMEOUT(RunWindowButton()->text(), QString("Done"), 30000);
-    QTest::mouseClick(RunWindowButton(), Qt::LeftButton);
-    QTRY_VERIFY(main_->isVisible());
-  }
 
  private slots:
   void start_up_reads_the_settings() {

@@ -79,13 +79,6 @@ class TableBrowserTest : public WindowTest {
     if (control.startsWith("action")) Action(name.constData())->trigger();
     else QTest::mouseClick(Find<QPushButton>(name.constData()), Qt::LeftButton);
   }
-  // Waits for the run to finish and closes the generation window with Done.
-  void FinishRun() {
-    auto* button = main_->Generate()->findChild<QPushButton*>("BitBtn_Button");
-    QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Done"), kTimeout);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(main_->isVisible());
-  }
   QColor ShownPictureColor() {
     return Find<QLabel>("Image_Logo")->pixmap().toImage().pixelColor(2, 2);
   }

@@ -55,12 +55,6 @@ class TableButtonsTest : public WindowTest {
     Find<QAction>(item)->trigger();
     menu->close();
   }
-  void FinishRun() {
-    auto* button = main_->Generate()->findChild<QPushButton*>("BitBtn_Button");
-    QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Done"), kTimeout);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(main_->isVisible());
-  }
   // The mime data of a drag out of the file list, for the selected file.
   std::unique_ptr<QMimeData> DragFromFileList() {
     QModelIndexList selected = FileList()->selectionModel()->selectedIndexes();
