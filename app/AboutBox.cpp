@@ -21,9 +21,14 @@ AboutBox::AboutBox(QWidget* parent)
   logotype->setGeometry(94, 50, 351, 56);
   logotype->setPixmap(RenderPicture(kLogotypePicture, QSize(351, 56)));
 
+  auto* version = new QLabel(QString("Version %1").arg(ROLLWRIGHT_VERSION), this);
+  version->setObjectName("Label_Version");
+  version->setAlignment(Qt::AlignCenter);
+  version->setGeometry(94, 108, 351, 20);
+
   settingsLocation_ = new QLabel(this);
   settingsLocation_->setObjectName("Label_SettingsFile");
-  settingsLocation_->setGeometry(10, 112, 519, 32);
+  settingsLocation_->setGeometry(10, 128, 519, 32);
   settingsLocation_->setAlignment(Qt::AlignCenter);
   settingsLocation_->setWordWrap(true);
   settingsLocation_->setTextFormat(Qt::PlainText);  // a path is never markup
@@ -33,7 +38,7 @@ AboutBox::AboutBox(QWidget* parent)
   ok->setObjectName("Button_OK");
   ok->setDefault(true);
   ok->setAutoDefault(true);
-  ok->setGeometry(232, 150, 75, 29);
+  ok->setGeometry(232, 164, 75, 29);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

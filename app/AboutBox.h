@@ -1,4 +1,5 @@
-// The about box: the product logotype, where the settings file lies, and an OK button.
+// The about box: the product logotype, the program's version, where the settings
+// file lies, and an OK button.
 #pragma once
 
 #include <QDialog>

@@ -62,6 +62,11 @@ void Dialogs::Warning(QWidget* parent, const QString& text) {
   Ask(parent, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
+void Dialogs::AnswerOpenBoxes(QWidget* parent, QMessageBox::StandardButton answer) {
+  for (QMessageBox* box : parent->findChildren<QMessageBox*>("MessageBox"))
+    if (box->isVisible()) box->done(answer);
+}
+
 QMessageBox::StandardButton Dialogs::Error(QWidget* parent, const QString& text,
                                            QMessageBox::StandardButtons buttons) {
   return Ask(parent, QMessageBox::Critical, text, buttons);

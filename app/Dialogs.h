@@ -14,6 +14,11 @@ class QWidget;
 
 namespace rollwright {
 
+// The window flags of a dialog of fixed size: a title and a close box, and no
+// minimise or maximise button for the window manager to offer.
+inline constexpr Qt::WindowFlags kFixedDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 class Dialogs {
  public:
   // Message boxes. The title is the program's name.
@@ -27,6 +32,9 @@ class Dialogs {
   static std::optional<QString> Text(QWidget* parent, const QString& title, const QString& label,
                                      const QString& initial);
   static void Warning(QWidget* parent, const QString& text);
+  // Closes every message box still open over `parent` as if `answer` had been
+  // chosen: for a question that events have made pointless.
+  static void AnswerOpenBoxes(QWidget* parent, QMessageBox::StandardButton answer);
   // The box as it would be shown (for screenshots).
   static QMessageBox* MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                               QMessageBox::StandardButtons buttons);

@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 #include "Dialogs.h"
-#include "GenerateWindow.h"
-#include "MainWindow.h"
+#include "Fonts.h"
 #include "Pictures.h"
+#include "Preferences.h"
 #include "RunCountKeypad.h"
 #include "SetDiceDialog.h"
 
@@ -52,14 +52,12 @@ QToolButton* NewButton(QWidget* parent, const QString& caption, const QString& n
 
 }  // namespace
 
-DicePanel::DicePanel(MainWindow& main, QWidget* parent)
-    : QWidget(parent), main_(main), dice_(main.Random()) {
+DicePanel::DicePanel(Preferences& preferences, RandomGenerator& random, QWidget* parent)
+    : QWidget(parent), preferences_(preferences), dice_(random) {
   setObjectName("Panel_Dice");
   resize(kWidth, kHeight);
   blink_.setSingleShot(true);
   connect(&blink_, &QTimer::timeout, this, &DicePanel::EndBlink);
-  // Actions asked for during a run are answered once the main window is back.
-  connect(&main_, &MainWindow::RunEnded, this, &DicePanel::AnswerWaiting);
 
   BuildButtons();
   BuildResult();
@@ -74,20 +72,18 @@ void DicePanel::BuildButtons() {
     const FixedDie& die = kFixedDice[i];
     QToolButton* button =
         NewButton(this, die.caption, die.name, die.diceText, {2 + i * kButtonSize, 2});
-    // The button's hint is its dice text.
-    connect(button, &QToolButton::clicked, this, [this, button] { DoDiceRoll(button->toolTip()); });
+    connect(button, &QToolButton::clicked, this,
+            [this, diceText = QString(die.diceText)] { DoDiceRoll(diceText); });
   }
   QToolButton* coin = NewButton(this, "2", "SpeedButton_d2", "Coin Flip", {2, 2 + kButtonSize});
   connect(coin, &QToolButton::clicked, this, &DicePanel::FlipCoin);
 
   for (int i = 0; i < kDiceButtonCount; ++i) {
     const QChar letter('A' + i);
-    QToolButton* button =
-        NewButton(this, letter, QString("SpeedButton_d") + letter,
-                  SettingsValues().dice[i],
-                  {2 + (i + 1) * kButtonSize, 2 + kButtonSize});
+    QToolButton* button = NewButton(this, letter, QString("SpeedButton_d") + letter, diceTexts_[i],
+                                    {2 + (i + 1) * kButtonSize, 2 + kButtonSize});
     button->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(button, &QToolButton::clicked, this, [this, button] { DoDiceRoll(button->toolTip()); });
+    connect(button, &QToolButton::clicked, this, [this, i] { DoDiceRoll(diceTexts_[i]); });
     connect(button, &QWidget::customContextMenuRequested, this, [this, i, button](QPoint at) {
       menuButton_ = i;
       buttonsMenu_->popup(button->mapToGlobal(at));
@@ -126,10 +122,7 @@ void DicePanel::BuildResult() {
   result_ = new QLabel("0", frame);
   result_->setObjectName("Label_DiceRoll");
   result_->setAlignment(Qt::AlignCenter);
-  QFont font("Verdana");
-  font.setPixelSize(35);
-  font.setBold(true);
-  result_->setFont(font);
+  result_->setFont(PixelFont("Verdana", 35, true));
   result_->setGeometry(inside);
 
   // A click on the result or on the bag rolls again.
@@ -162,11 +155,6 @@ void DicePanel::BuildMenus() {
   connect(set, &QAction::triggered, this, [this] {
     if (menuButton_ >= 0) OpenSetDice(menuButton_);
   });
-  // Designed but never offered: the lettered buttons roll on a click.
-  QAction* roll = buttonsMenu_->addAction("Roll");
-  roll->setObjectName("actionRollDice");
-  roll->setVisible(false);
-  roll->setEnabled(false);
 }
 
 bool DicePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -183,9 +171,14 @@ bool DicePanel::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Answering in order --------------------------------------------------------
 
+void DicePanel::SetRunInProgress(bool running) {
+  runInProgress_ = running;
+  // Actions asked for during a run are answered once the main window is back.
+  if (!running) AnswerWaiting();
+}
+
 void DicePanel::Answer(std::function<void()> action) {
-  const bool running = main_.Generate() && main_.Generate()->Busy();
-  if (blink_.isActive() || running || !waiting_.empty()) {
+  if (blink_.isActive() || runInProgress_ || !waiting_.empty()) {
     waiting_.push_back(std::move(action));
     return;
   }
@@ -193,8 +186,7 @@ void DicePanel::Answer(std::function<void()> action) {
 }
 
 void DicePanel::AnswerWaiting() {
-  while (!waiting_.empty() && !blink_.isActive() &&
-         !(main_.Generate() && main_.Generate()->Busy())) {
+  while (!waiting_.empty() && !blink_.isActive() && !runInProgress_) {
     std::function<void()> action = std::move(waiting_.front());
     waiting_.pop_front();
     action();
@@ -221,27 +213,31 @@ void DicePanel::Reroll() {
 }
 
 void DicePanel::Transfer() {
-  Answer([this] { TransferValue(ResultDiceText() == kCoinFlip ? main_.FlipValue : shownValue_); });
+  Answer([this] {
+    TransferValue(ResultDiceText() == kCoinFlip ? preferences_.FlipValue() : shownValue_);
+  });
 }
 
 void DicePanel::OpenSetDice(int index) {
   if (index < 0 || index >= kDiceButtonCount) return;
   Answer([this, index] {
     editedButton_ = index;
-    setDice_->Load(QChar('A' + index), letters_[index]->toolTip());
+    setDice_->Load(QChar('A' + index), diceTexts_[index]);
     setDice_->open();
   });
 }
 
 void DicePanel::SetDiceFinished(int result) {
   const int index = std::exchange(editedButton_, -1);
-  if (result == QDialog::Accepted && index >= 0) letters_[index]->setToolTip(setDice_->DiceText());
+  if (result == QDialog::Accepted && index >= 0) SetButtonDiceText(index, setDice_->DiceText());
 }
 
 // ---- Rolling and showing -------------------------------------------------------
 
 std::optional<int> DicePanel::ParseAndRollDice(const QString& diceText) {
-  std::optional<int> value = dice_.ParseAndRollDice(diceText, main_.DelayCutoff, main_.MetCutoff);
+  bool metCutoff = false;
+  std::optional<int> value = dice_.ParseAndRollDice(diceText, preferences_.DelayCutoff(), metCutoff);
+  preferences_.SetMetCutoff(metCutoff);
   // A text the parser rejects, and a divide by a zero bonus, have no value.
   if (!value) Dialogs::Warning(this, "Invalid dice value");
   return value;
@@ -254,29 +250,29 @@ void DicePanel::RollNow(const QString& diceText) {
     Show(QString::number(value), value, diceText);
     if (transfer) TransferValue(value);
   };
-  if (main_.MetCutoff)
+  if (preferences_.MetCutoff())
     Blink(std::move(show));
   else
     show();
 }
 
 void DicePanel::FlipNow() {
-  main_.FlipValue = dice_.FlipCoin();
+  preferences_.SetFlipValue(dice_.FlipCoin());
   // A coin flip always blinks.
-  Blink([this, flip = main_.FlipValue, transfer = AutoTransfer()] {
+  Blink([this, flip = preferences_.FlipValue(), transfer = AutoTransfer()] {
     if (transfer) TransferValue(flip);
-    Show(PanelDice::FlipSymbol(main_.FlipStyle, flip), flip, kCoinFlip);
+    Show(PanelDice::FlipSymbol(preferences_.FlipStyle(), flip), flip, kCoinFlip);
   });
 }
 
 void DicePanel::Blink(std::function<void()> show) {
-  if (main_.DelayTime <= 0) {
+  if (preferences_.DelayTime() <= 0) {
     show();
     return;
   }
   result_->clear();
   pendingShow_ = std::move(show);
-  blink_.start(main_.DelayTime);
+  blink_.start(preferences_.DelayTime());
 }
 
 void DicePanel::EndBlink() {
@@ -287,6 +283,7 @@ void DicePanel::EndBlink() {
 
 void DicePanel::Show(const QString& caption, int value, const QString& diceText) {
   result_->setText(caption);
+  resultDiceText_ = diceText;
   result_->setToolTip(diceText);
   shownValue_ = value;
   emit ResultShown(caption, diceText);
@@ -309,26 +306,31 @@ void DicePanel::ApplyBackground(bool shown) {
 // ---- State -------------------------------------------------------------------------
 
 QString DicePanel::ResultText() const { return result_->text(); }
-QString DicePanel::ResultDiceText() const { return result_->toolTip(); }
 bool DicePanel::AutoTransfer() const { return autoTransfer_->isChecked(); }
 bool DicePanel::BackgroundShown() const { return background_->isChecked(); }
 
 QString DicePanel::ButtonDiceText(int index) const {
-  return index >= 0 && index < kDiceButtonCount ? letters_[index]->toolTip() : QString();
+  return index >= 0 && index < kDiceButtonCount ? diceTexts_[index] : QString();
+}
+
+void DicePanel::SetButtonDiceText(int index, const QString& diceText) {
+  diceTexts_[index] = diceText;
+  letters_[index]->setToolTip(diceText);  // hovering shows what the button rolls
 }
 
 void DicePanel::Restore(const SettingsValues& values) {
-  for (int i = 0; i < kDiceButtonCount; ++i) letters_[i]->setToolTip(values.dice[i]);
+  for (int i = 0; i < kDiceButtonCount; ++i) SetButtonDiceText(i, values.dice[i]);
   ApplyBackground(values.dicePicture);
   autoTransfer_->setChecked(values.autoTransfer);
   shownValue_ = values.diceRoll;
   result_->setText(QString::number(values.diceRoll));
+  resultDiceText_ = values.diceType;
   result_->setToolTip(values.diceType);
   if (values.diceType == kCoinFlip) {
     // The file keeps the last flip as its number; showing that flip (rather
     // than always the first symbol) keeps Transfer and the picture in step.
-    main_.FlipValue = values.diceRoll == 2 ? 2 : 1;
-    result_->setText(PanelDice::FlipSymbol(main_.FlipStyle, main_.FlipValue));
+    preferences_.SetFlipValue(values.diceRoll == 2 ? 2 : 1);
+    result_->setText(PanelDice::FlipSymbol(preferences_.FlipStyle(), preferences_.FlipValue()));
   }
 }
 
@@ -340,8 +342,8 @@ void DicePanel::StoreInto(SettingsValues& values) {
     if (auto show = std::exchange(pendingShow_, nullptr)) show();
     QTimer::singleShot(0, this, &DicePanel::AnswerWaiting);
   }
-  for (int i = 0; i < kDiceButtonCount; ++i) values.dice[i] = letters_[i]->toolTip();
-  values.diceRoll = ResultDiceText() == kCoinFlip ? main_.FlipValue : shownValue_;
+  values.dice = diceTexts_;
+  values.diceRoll = ResultDiceText() == kCoinFlip ? preferences_.FlipValue() : shownValue_;
   values.autoTransfer = AutoTransfer();
   values.diceType = ResultDiceText();
   values.dicePicture = BackgroundShown();

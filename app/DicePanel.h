@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace rollwright {
 
-class MainWindow;
+class Preferences;
 class SetDiceDialog;
 
 class DicePanel : public QWidget {
@@ -31,9 +31,12 @@ class DicePanel : public QWidget {
   // The result's dice text after a coin flip.
   static inline const QString kCoinFlip = QStringLiteral("1d2");
 
-  // Reads and writes the main window's dice fields (FlipValue, FlipStyle,
-  // DelayTime, DelayCutoff, MetCutoff) and rolls on its random generator.
-  DicePanel(MainWindow& main, QWidget* parent);
+  // Reads and writes the dice preferences (FlipValue, FlipStyle, DelayTime,
+  // DelayCutoff, MetCutoff) and rolls on `random`, the program's generator.
+  DicePanel(Preferences& preferences, RandomGenerator& random, QWidget* parent);
+
+  // While a table runs, the actions below wait; the end of the run answers them.
+  void SetRunInProgress(bool running);
 
   // The actions of the panel. Each one asked for while the result blinks (or
   // while a table runs) is answered after that, in the order asked.
@@ -46,10 +49,11 @@ class DicePanel : public QWidget {
 
   // What the result shows: its caption, and the dice text of the last roll.
   QString ResultText() const;
-  QString ResultDiceText() const;
+  QString ResultDiceText() const { return resultDiceText_; }
   bool Blinking() const { return blink_.isActive(); }
   bool AutoTransfer() const;
   bool BackgroundShown() const;
+  // The dice text of lettered button 0 (A) to 5 (F).
   QString ButtonDiceText(int index) const;
   SetDiceDialog* SetDice() const { return setDice_; }
 
@@ -80,13 +84,19 @@ class DicePanel : public QWidget {
   void Blink(std::function<void()> show);
   void EndBlink();
   void Show(const QString& caption, int value, const QString& diceText);
+  void SetButtonDiceText(int index, const QString& diceText);
   void TransferValue(int value);
   std::optional<int> ParseAndRollDice(const QString& diceText);
   void ApplyBackground(bool shown);
   void SetDiceFinished(int result);
 
-  MainWindow& main_;
+  Preferences& preferences_;
   PanelDice dice_;
+  bool runInProgress_ = false;
+  // The lettered buttons' dice texts (their tooltips show them) and the dice
+  // text of the result's last roll.
+  std::array<QString, kDiceButtonCount> diceTexts_ = DefaultDiceTexts();
+  QString resultDiceText_;
   QTimer blink_;
   std::function<void()> pendingShow_;
   std::deque<std::function<void()>> waiting_;

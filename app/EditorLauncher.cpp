@@ -24,12 +24,14 @@ EditorCommand MakeEditorCommand(const QString& setting, const QString& tablePath
 bool StartEditor(const QString& setting, const QString& tablePath, QString* error) {
   const EditorCommand command = MakeEditorCommand(setting, tablePath);
   if (command.program.isEmpty()) {
-    if (error) *error = "No table editor is set. Choose one in the preferences (Table Editor).";
+    if (error) *error = "No table editor is set. Choose one under Prefs, Table Editor.";
     return false;
   }
   if (!QProcess::startDetached(command.program, command.arguments)) {
     if (error)
-      *error = QString("The table editor \"%1\" could not be started.").arg(command.program);
+      *error = QString("The table editor \"%1\" could not be started. Choose another under "
+                       "Prefs, Table Editor.")
+                   .arg(command.program);
     return false;
   }
   return true;

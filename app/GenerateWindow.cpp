@@ -12,35 +12,33 @@
 #include <QTimer>
 
 #include "Dialogs.h"
+#include "Fonts.h"
 
 namespace rollwright {
 
 namespace {
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 constexpr int kClientWidth = 517;
-constexpr int kClientHeight = 126;
-// The screen area begins at the bottom edge of the report area, so only its
-// top few pixels show at the designed size.
-constexpr int kScreenTop = 122;
+// The report area: title, phase, line counter and the action button.
+constexpr int kReportHeight = 126;
+// The screen area below it: a few lines of the 24-line screen text in sight
+// (it scrolls), then the input line.
 constexpr int kScreenFontPixels = 17;
+constexpr int kScreenLineHeight = kScreenFontPixels + 3;
+constexpr int kScreenLinesShown = 6;
+constexpr int kScreenTextHeight = kScreenLinesShown * kScreenLineHeight + 8;
+constexpr int kInputTop = 4 + kScreenTextHeight + 6;
+constexpr int kScreenHeight = kInputTop + kScreenLineHeight + 4 + 6;
 
 }  // namespace
 
-GenerateWindow::GenerateWindow(RandomGenerator& random, bool retroScreen, QWidget* parent)
-    : QDialog(parent), controller_(random, this) {
+GenerateWindow::GenerateWindow(RandomGenerator& random, Preferences& preferences, QWidget* parent)
+    : QDialog(parent), preferences_(preferences), controller_(random, this) {
   setObjectName("generate");
   setWindowTitle("Generate");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(kFixedDialogFlags | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kReportHeight + kScreenHeight);
 
   runningTable_ = new QLabel("Generating...", this);
   runningTable_->setObjectName("Label_RunningTable");
@@ -65,7 +63,10 @@ GenerateWindow::GenerateWindow(RandomGenerator& random, bool retroScreen, QWidge
   connect(button_, &QPushButton::clicked, this, &GenerateWindow::ButtonClicked);
 
   BuildScreenArea();
-  SetRetroScreen(retroScreen);
+  ApplyScreenStyle();
+  connect(&preferences_, &Preferences::changed, this, [this](Preferences::Key key) {
+    if (key == Preferences::Key::ScreenType) ApplyScreenStyle();
+  });
 
   launcher_ = new QTimer(this);
   launcher_->setObjectName("Timer_Launcher");
@@ -89,15 +90,14 @@ void GenerateWindow::BuildScreenArea() {
   panelColor_ = new QWidget(this);
   panelColor_->setObjectName("Panel_Color");
   panelColor_->setAutoFillBackground(true);
-  const int lineHeight = kScreenFontPixels + 3;
-  panelColor_->setGeometry(0, kScreenTop, kClientWidth, 24 * lineHeight + 44);
+  panelColor_->setGeometry(0, kReportHeight, kClientWidth, kScreenHeight);
 
   screen_ = new QPlainTextEdit(panelColor_);
   screen_->setObjectName("Memo_Screen");
   screen_->setFrameShape(QFrame::NoFrame);
   screen_->setReadOnly(true);
   screen_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  screen_->setGeometry(4, 4, kClientWidth - 8, 24 * lineHeight + 8);
+  screen_->setGeometry(4, 4, kClientWidth - 8, kScreenTextHeight);
   QStringList lines{"12345678901234567890123456789012345678901234567890123456789012345678901234567890"};
   for (int i = 2; i <= 24; ++i) lines << QString::number(i);
   screen_->setPlainText(lines.join('\n'));
@@ -105,16 +105,20 @@ void GenerateWindow::BuildScreenArea() {
 
   cursor_ = new QLabel(">", panelColor_);
   cursor_->setObjectName("Label_Cursor");
-  cursor_->setGeometry(4, 24 * lineHeight + 14, 16, lineHeight + 4);
+  cursor_->setGeometry(4, kInputTop, 16, kScreenLineHeight + 4);
 
   input_ = new QLineEdit("test of input field", panelColor_);
   input_->setObjectName("Edit_Input");
   input_->setFrame(false);
-  input_->setGeometry(22, 24 * lineHeight + 14, kClientWidth - 30, lineHeight + 4);
+  input_->setGeometry(22, kInputTop, kClientWidth - 30, kScreenLineHeight + 4);
 }
 
-void GenerateWindow::SetRetroScreen(bool retro) {
-  retroScreen_ = retro;
+bool GenerateWindow::RetroScreen() const { return preferences_.ScreenType(); }
+
+void GenerateWindow::SetRetroScreen(bool retro) { preferences_.SetScreenType(retro); }
+
+void GenerateWindow::ApplyScreenStyle() {
+  const bool retro = preferences_.ScreenType();
   const QPalette system = QApplication::palette();
   const QColor background = retro ? QColor(Qt::black) : system.color(QPalette::Base);
   const QColor text = retro ? QColor(0x00, 0xFF, 0x00) : QColor(Qt::black);
@@ -142,8 +146,10 @@ void GenerateWindow::SetButtonDone(bool done) {
   buttonIsDone_ = done;
   // OK kind: the default button, so Enter closes the window; Abort kind: not.
   button_->setText(done ? "Done" : "&Abort");
-  button_->setIcon(style()->standardIcon(done ? QStyle::SP_DialogOkButton
-                                             : QStyle::SP_DialogAbortButton));
+  QIcon icon = style()->standardIcon(done ? QStyle::SP_DialogOkButton : QStyle::SP_DialogAbortButton);
+  // Styles without an abort picture (Fusion has none) show the cancel one.
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_DialogCancelButton);
+  button_->setIcon(icon);
   button_->setAutoDefault(done);
   button_->setDefault(done);
 }
@@ -207,6 +213,8 @@ void GenerateWindow::ButtonClicked() {
 }
 
 void GenerateWindow::RunFinished(const RunOutcome& outcome) {
+  // "Really abort?" has no point once the run is over: it is answered No.
+  Dialogs::AnswerOpenBoxes(this, QMessageBox::No);
   outcome_ = outcome;
   if (outcome.kind != RunOutcome::Kind::Finished) closeWhenRunEnds_ = true;
   if (closeWhenRunEnds_) done(Rejected);
@@ -225,7 +233,7 @@ void GenerateWindow::done(int result) {
 
 bool GenerateWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == screen_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    SetRetroScreen(!retroScreen_);
+    SetRetroScreen(!RetroScreen());
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "Preferences.h"
 #include "RunController.h"
 
 class QLabel;
@@ -19,14 +20,15 @@ class GenerateWindow : public QDialog {
   Q_OBJECT
 
  public:
-  GenerateWindow(RandomGenerator& random, bool retroScreen, QWidget* parent = nullptr);
+  // Takes its screen style from the preferences (ScreenType) and keeps it there.
+  GenerateWindow(RandomGenerator& random, Preferences& preferences, QWidget* parent = nullptr);
 
   // Shows the window modally; the launcher runs `request` shortly after. False
   // (and nothing happens) while a showing or a run is in progress.
   bool Launch(const RunRequest& request);
   bool Busy() const;
 
-  bool RetroScreen() const { return retroScreen_; }
+  bool RetroScreen() const;
   void SetRetroScreen(bool retro);
 
   RunController& Controller() { return controller_; }
@@ -47,16 +49,17 @@ class GenerateWindow : public QDialog {
 
  private:
   void BuildScreenArea();
+  void ApplyScreenStyle();
   void SetButtonDone(bool done);
   void LauncherFired();
   void ButtonClicked();
   void RunFinished(const RunOutcome& outcome);
   bool RunInProgress() const;
 
+  Preferences& preferences_;
   RunController controller_;
   RunRequest request_;
   RunOutcome outcome_;
-  bool retroScreen_ = false;
   bool armPending_ = false;        // the next showing arms the launcher
   bool closeWhenRunEnds_ = false;  // closed, aborted or failed during the run
   bool buttonIsDone_ = false;

@@ -1,6 +1,8 @@
 // The main window.
 #include "MainWindow.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "DicePanel.h"
 #include "Dialogs.h"
 #include "EditorLauncher.h"
+#include "Fonts.h"
 #include "GenerateWindow.h"
 #include "OutputPanel.h"
 #include "OutputPrinter.h"
@@ -28,6 +31,7 @@
 #include "TableBrowser.h"
 #include "TableButtons.h"
 #include "TableFiles.h"
+#include "ViewLoader.h"
 
 namespace rollwright {
 
@@ -36,12 +40,23 @@ namespace {
 constexpr int kClientWidth = 1016;
 constexpr int kClientHeight = 704;
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
+// Calls back whenever the watched widget has changed its size.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(QWidget* widget, std::function<void()> resized)
+      : QObject(widget), resized_(std::move(resized)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
 
 bool IsStrictDescendant(const QObject* child, const QObject* ancestor) {
   for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
@@ -60,13 +75,17 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
 
   client_ = new QWidget(this);
   client_->setObjectName("ClientArea");
+  // The regions are placed for this size; a smaller window would cut them off.
+  client_->setMinimumSize(kClientWidth, kClientHeight);
   setCentralWidget(client_);
   BuildRegions();
   BuildCommandButtons();
   BuildMenus();
+  OrderTabStops();
 
-  client_->installEventFilter(this);
-  // The window sees every key before the focused control does.
+  new ResizeWatch(client_, [this] { ApplyLayout(); });
+  // The window sees every key before the focused control does; this is the
+  // only filter through which it sees them.
   qApp->installEventFilter(this);
 
   FormCreate();
@@ -89,7 +108,7 @@ void MainWindow::BuildRegions() {
   connect(runCountPanel_, &RunCountPanel::FieldChanged, this,
           [this](int value) { runCount_.SetValue(value); });
   runCount_.SetOnChange([this](int value) { runCountPanel_->ShowValue(value); });
-  dice_ = new DicePanel(*this, client_);
+  dice_ = new DicePanel(preferences_, random_, client_);
   dice_->setGeometry(636, 0, DicePanel::kWidth, DicePanel::kHeight);
   // The run count field follows the count.
   connect(dice_, &DicePanel::RunCountChosen, this, [this](int count) { runCount_.SetValue(count); });
@@ -112,6 +131,10 @@ void MainWindow::BuildRegions() {
   loading_->setGeometry(300, 220, 220, 30);
   loading_->hide();
   connect(output_, &OutputPanel::HoldsLineChanged, this, &MainWindow::UpdateOutputCommands);
+  viewLoader_ = new ViewLoader(this);
+  connect(viewLoader_, &ViewLoader::LinesLoaded, this, &MainWindow::ViewLinesLoaded);
+  connect(viewLoader_, &ViewLoader::Finished, this, &MainWindow::ViewLoaded);
+  connect(viewLoader_, &ViewLoader::Failed, this, &MainWindow::ViewFailed);
 
   browser_ = new TableBrowser(client_);
   browser_->setGeometry(0, 65, 249, 640);
@@ -132,7 +155,9 @@ void MainWindow::BuildRegions() {
   logoPanel->setObjectName("Panel_Logo");
   logoPanel->setGeometry(878, 604, 142, 100);
   packPicture_ = new PackPicture(logoPanel);
-  packPicture_->setGeometry(2, 0, 138, 100);
+  // At the left of its panel, so that it ends at the right edge of the
+  // smallest window instead of two pixels beyond it.
+  packPicture_->setGeometry(0, 0, 138, 100);
   savedPicture_ = new QLabel(logoPanel);
   savedPicture_->setObjectName("Image_Saved");
   savedPicture_->setPixmap(RenderPicture(kPackPicture, QSize(138, 100)));
@@ -167,7 +192,7 @@ void MainWindow::BuildCommandButtons() {
   };
   const Command commands[] = {
       {"&Run", "BitBtn_Run", "Run selected table"},
-      {"C&reate", "BitBtn_Create", "Create new table"},
+      {"Cre&ate", "BitBtn_Create", "Create new table"},
       {"&Edit", "BitBtn_Edit", "Edit selected table"},
       {"&View", "BitBtn_View", "View selected table"},
       {"Notes", "BitBtn_Notes", "View notes for selected table"},
@@ -200,6 +225,20 @@ void MainWindow::BuildCommandButtons() {
   connect(printButton_, &QPushButton::clicked, this, &MainWindow::PrintOutput);
   connect(copyButton_, &QPushButton::clicked, this, &MainWindow::CopyOutput);
   connect(buttons[8], &QPushButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::OrderTabStops() {
+  // Down the browser column at the left, then the right-hand part from top to
+  // bottom: run count, command buttons, output, table buttons; the aux column
+  // when it shows.
+  auto named = [this](const char* name) { return client_->findChild<QWidget*>(name); };
+  QList<QWidget*> order{named("FileListBox1"), named("DriveComboBox1"), named("DirectoryListBox1"),
+                        named("SpinEdit_RunCount")};
+  for (QPushButton* command : named("Panel_SpeedButtons")->findChildren<QPushButton*>()) order << command;
+  order << output_;
+  for (int i = 0; i < kTableButtonCount; ++i) order << tableButtons_->Button(i);
+  for (QPushButton* key : aux_->findChildren<QPushButton*>()) order << key;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 QAction* MainWindow::NewAction(const QString& text, const char* name, QKeySequence shortcut) {
@@ -283,6 +322,9 @@ void MainWindow::BuildMenus() {
                                   .arg(QDir::toNativeSeparators(settings_.Path()), error));
   });
   connect(debugOff, &QAction::triggered, this, &MainWindow::DebugOff);
+  connect(&preferences_, &Preferences::changed, this, [this](Preferences::Key key) {
+    if (key == Preferences::Key::DebugEnabled) ShowDebugMenu(preferences_.DebugEnabled());
+  });
   debugMenu_->addAction(parseOnly);
   debugMenu_->addAction(testRun);
   debugMenu_->addAction(saveIni);
@@ -308,25 +350,13 @@ void MainWindow::FormCreate() {
   random_.Seed(RandomGenerator::ClockSeed());
   setWindowTitle("Rollwright");
   RecordDesignedSizes();
-  debugcode = DebugPrimed = DebugEnabled = false;
-  DelayTime = NORMALDELAY;
-  DelayCutoff = NORMALDELAYCUTOFF;
-  FlipValue = 1;
-  FlipStyle = 1;
 
-  stored_ = settings_.Load();
-  ScreenType = stored_.retroScreen;
+  stored_ = settings_.Load(preferences_);
   runCount_.SetValue(stored_.runCount);
   for (int i = 0; i < kTableButtonCount; ++i) tableButtons_->Assign(i, stored_.tableButtons[i]);
-  DelayTime = stored_.delay;
-  FlipStyle = stored_.flipStyle;
   dice_->Restore(stored_);
-  PrefWidth = stored_.screenWidth;
-  PrefEditor = stored_.tableEditor;
-  prefVerbose = stored_.verbosePaths;
 
   PointBrowserAt(stored_.startPath);
-  NumberView = false;
   UpdateOutputCommands(output_->HoldsLine());
 }
 
@@ -442,16 +472,7 @@ bool MainWindow::SaveIniSettings(QString* error) {
   values.startPath = selectedTable_.isEmpty() ? folder_ : selectedTable_;
   values.tableButtons = tableButtons_->Paths();
   values.runCount = runCount_.Value();
-  // A coin flip shows a symbol; the file keeps the flip's number.
-  if (values.diceType == "1d2") values.diceRoll = FlipValue;
-  values.delay = DelayTime;
-  values.flipStyle = FlipStyle;
-  if (generate_) ScreenType = generate_->RetroScreen();
-  values.retroScreen = ScreenType;
-  values.screenWidth = PrefWidth;
-  values.tableEditor = PrefEditor;
-  values.verbosePaths = prefVerbose;
-  return settings_.Save(values, error);
+  return settings_.Save(values, preferences_, error);
 }
 
 void MainWindow::SetGenerateWindow(GenerateWindow* generate) {
@@ -468,20 +489,27 @@ void MainWindow::RunTable(const QString& path) {
   request.path = path.toStdString();
   request.originalName = request.path;
   request.timesToRun = runCount_.Value();
-  request.preferences = {parseonly, debugcode, PrefWidth, prefVerbose};
+  request.preferences = preferences_.ForEngine();
+  StopView();  // the run's output replaces the file
+  dice_->SetRunInProgress(true);
+  placeBeforeRun_ = saveGeometry();
   hide();
   generate_->Launch(request);
 }
 
 void MainWindow::RunWindowClosed(const RunOutcome& outcome) {
+  // Back where it was, whatever the window manager would choose for a window
+  // shown anew.
+  restoreGeometry(placeBeforeRun_);
   show();
   // The debug commands set these for the length of one run.
-  debugcode = false;
-  parseonly = false;
+  preferences_.SetDebugcode(false);
+  preferences_.SetParseonly(false);
   if (focusOutputAfterRun_) output_->setFocus();
   focusOutputAfterRun_ = false;
   if (outcome.kind == RunOutcome::Kind::Error || outcome.kind == RunOutcome::Kind::ConversionError)
     Dialogs::Critical(this, outcome.message);
+  dice_->SetRunInProgress(false);
   emit RunEnded(outcome);
 }
 
@@ -513,29 +541,26 @@ void MainWindow::ChooseFont() {
 
 void MainWindow::ShowDebugMenu(bool shown) { debugMenu_->menuAction()->setVisible(shown); }
 
-void MainWindow::PackPictureClicked() { DebugPrimed = !DebugPrimed; }
+void MainWindow::PackPictureClicked() { preferences_.SetDebugPrimed(!preferences_.DebugPrimed()); }
 
 void MainWindow::ParseOnly() {
   if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
-  debugcode = true;
-  parseonly = true;
+  preferences_.SetDebugcode(true);
+  preferences_.SetParseonly(true);
   RunTable(selectedTable_);
 }
 
 void MainWindow::TestRun() {
   if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
-  debugcode = true;
+  preferences_.SetDebugcode(true);
   RunTable(selectedTable_);
 }
 
-void MainWindow::DebugOff() {
-  DebugEnabled = false;
-  ShowDebugMenu(false);
-}
+void MainWindow::DebugOff() { preferences_.SetDebugEnabled(false); }
 
 void MainWindow::OpenInEditor(const QString& path) {
   QString error;
-  if (!StartEditor(PrefEditor, path, &error)) Dialogs::Critical(this, error);
+  if (!StartEditor(preferences_.PrefEditor(), path, &error)) Dialogs::Critical(this, error);
 }
 
 void MainWindow::EditTable() {
@@ -579,41 +604,64 @@ void MainWindow::CreateTable() {
 
 void MainWindow::View() {
   if (selectedTable_.isEmpty()) return;
-  std::optional<QString> text = LoadTextFile(selectedTable_);
-  if (!text) {
-    Dialogs::Critical(this, QString("The table file %1 could not be read.")
-                                .arg(QDir::toNativeSeparators(selectedTable_)));
+  StopView();
+  viewedFile_ = selectedTable_;
+  if (!QFile(viewedFile_).open(QIODevice::ReadOnly)) {
+    ViewFailed();
     return;
   }
-  // Unwrapped while loading, so every line of the file stays one line.
+  // Unwrapped while loading, so every line of the file stays one line; the
+  // loading label stands in for the panel until the last line is in.
   output_->SetWordWrap(false);
-  QStringList lines = SplitLines(*text);
+  output_->ClearLines();  // also puts the caret at the start with nothing selected
   output_->hide();
   loading_->show();
-  loading_->repaint();
-  if (NumberView)
-    NumberLines(lines, [this](const QString& throb) {
-      loading_->setText(throb);
-      loading_->repaint();
-    });
-  output_->ClearLines();  // also puts the caret at the start with nothing selected
+  viewLoader_->Start(viewedFile_, preferences_.NumberView());
+}
+
+void MainWindow::ViewLinesLoaded(const QStringList& lines, const QString& throb) {
   output_->AppendLines(lines);
+  if (!throb.isEmpty()) loading_->setText(throb);
+}
+
+void MainWindow::ViewLoaded() {
+  ShowOutputAgain();
+  output_->setFocus();
+}
+
+void MainWindow::ViewFailed() {
+  ShowOutputAgain();
+  Dialogs::Critical(this, QString("The table file %1 could not be read.")
+                              .arg(QDir::toNativeSeparators(viewedFile_)));
+}
+
+void MainWindow::StopView() {
+  if (!viewLoader_->Loading()) return;
+  viewLoader_->Stop();
+  ShowOutputAgain();
+}
+
+void MainWindow::ShowOutputAgain() {
   output_->show();
   loading_->hide();
-  output_->setFocus();
   output_->SetWordWrap(true);
 }
 
 void MainWindow::Notes() {
   const QString notes = NotesPathFor(selectedTable_);
   if (notes.isEmpty()) return;  // gone since it was selected
-  if (std::optional<QString> text = LoadTextFile(notes)) output_->SetText(*text);
+  std::optional<QString> text = LoadTextFile(notes);
+  if (!text) return;
+  StopView();
+  output_->SetText(*text);
 }
+
+bool MainWindow::ViewLoading() const { return viewLoader_->Loading(); }
 
 void MainWindow::Refresh() { browser_->Refresh(); }
 
 void MainWindow::ShowPreferences() {
-  if (preferences_) preferences_->open();
+  if (prefsDialog_) prefsDialog_->open();
 }
 
 void MainWindow::ShowAbout() {
@@ -630,10 +678,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) {
-    ApplyLayout();
-    return false;
-  }
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
@@ -647,12 +691,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (propagated) return false;
 
   auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && runButton_->isEnabled())
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  // Enter runs the table from everywhere but the drive and folder lists,
+  // where it opens a folder.
+  if (enter && runButton_->isEnabled() && !browser_->KeepsEnter(watched))
     Run();
-  else if (key->text() == "d" && DebugPrimed) {
-    DebugEnabled = true;
-    ShowDebugMenu(true);
-  }
+  else if (key->text() == "d" && preferences_.DebugPrimed())
+    preferences_.SetDebugEnabled(true);
   return false;  // the key goes on to the focused control
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "LayoutRule.h"
+#include "Preferences.h"
 #include "RunController.h"
 #include "RunCountKeypad.h"
 #include "Settings.h"
@@ -28,12 +29,14 @@ class PreferencesDialog;
 class RunCountPanel;
 class TableBrowser;
 class TableButtons;
+class ViewLoader;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Reads `settingsPath` (the settings file) while it is created.
+  // Reads `settingsPath` (the settings file) into the preferences and the
+  // window while it is created.
   explicit MainWindow(const QString& settingsPath, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -42,27 +45,11 @@ class MainWindow : public QMainWindow {
   void SetGenerateWindow(GenerateWindow* generate);
   GenerateWindow* Generate() const { return generate_; }
 
-  // ---- Preference fields read by the engine and the other windows ----------
-  bool debugcode = false;
-  bool parseonly = false;
-  int PrefWidth = 80;
-  QString PrefEditor;
-  bool prefVerbose = false;
-  bool DebugPrimed = false;
-  bool DebugEnabled = false;
-  int FlipValue = 1;
-  int FlipStyle = 1;
-  int DelayTime = 100;
-  int DelayCutoff = 16;
-  bool MetCutoff = false;
-  bool NumberView = false;
-  bool ScreenType = false;  // the generation window's screen style as read
-
-  static constexpr int NORMALDELAY = 100;
-  static constexpr int NORMALDELAYCUTOFF = 16;
+  // The live preferences every window of the program reads and writes.
+  Preferences& Prefs() { return preferences_; }
 
   // ---- Operations -----------------------------------------------------------
-  // Reads the settings and initialises the fields (at creation).
+  // Reads the settings file into the preferences and the regions (at creation).
   void FormCreate();
   // Writes every key of the settings file; false (with the reason) on failure.
   bool SaveIniSettings(QString* error = nullptr);
@@ -81,14 +68,16 @@ class MainWindow : public QMainWindow {
   void EditTable();
   void CreateTable();
   void View();
+  // A View is still loading its file.
+  bool ViewLoading() const;
   void Notes();
   void Refresh();
   void ShowPreferences();
   void ShowAbout();
   // The dialogs created at start-up after the main window.
-  void SetPreferencesDialog(PreferencesDialog* preferences) { preferences_ = preferences; }
+  void SetPreferencesDialog(PreferencesDialog* dialog) { prefsDialog_ = dialog; }
   void SetAboutBox(AboutBox* about) { about_ = about; }
-  PreferencesDialog* Preferences() const { return preferences_; }
+  PreferencesDialog* PrefsDialog() const { return prefsDialog_; }
   AboutBox* About() const { return about_; }
 
   // The selected table file (the table browser's selection) and folder.
@@ -124,6 +113,7 @@ class MainWindow : public QMainWindow {
   void BuildRegions();
   void BuildCommandButtons();
   void BuildMenus();
+  void OrderTabStops();
   QAction* NewAction(const QString& text, const char* name, QKeySequence shortcut = {});
   void RecordDesignedSizes();
   void ApplyLayout();
@@ -135,7 +125,15 @@ class MainWindow : public QMainWindow {
   void TableSelectionChanged();
   void ShowPackPicture(const QStringList& candidates);
   void OpenInEditor(const QString& path);
+  void ViewLinesLoaded(const QStringList& lines, const QString& throb);
+  void ViewLoaded();
+  void ViewFailed();
+  // Stops a View still loading and shows the panel as it is.
+  void StopView();
+  void ShowOutputAgain();
 
+  // First, so that it is there for every window built from here on.
+  Preferences preferences_;
   Settings settings_;
   SettingsValues stored_;
   RandomGenerator random_;
@@ -146,6 +144,7 @@ class MainWindow : public QMainWindow {
   QString folder_;
   bool auxShown_ = false;
   bool focusOutputAfterRun_ = false;
+  QByteArray placeBeforeRun_;  // where the window was when a run hid it
 
   QWidget* client_;
   OutputPanel* output_;
@@ -156,9 +155,11 @@ class MainWindow : public QMainWindow {
   TableBrowser* browser_;
   TableButtons* tableButtons_;
   RunCountPanel* runCountPanel_;
-  PreferencesDialog* preferences_ = nullptr;
+  PreferencesDialog* prefsDialog_ = nullptr;
   AboutBox* about_ = nullptr;
   QLabel* loading_;
+  ViewLoader* viewLoader_;
+  QString viewedFile_;  // the file View shows or loads
   QLabel* savedPicture_;
   QLabel* description_;
   QPushButton* runButton_;

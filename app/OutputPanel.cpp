@@ -7,14 +7,46 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTextLayout>
+
+#include "Fonts.h"
 
 namespace rollwright {
 
 namespace {
+
 constexpr int kMargin = 4;  // space between the frame and the text
-}
+
+// The desktop's style, with the scroll bar's handle drawn over in a colour
+// between the background and the text: styles such as Fusion draw it barely
+// lighter than its groove, and a long output needs it found at a glance.
+class MarkedScrollHandleStyle : public QProxyStyle {
+ public:
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar || bar->minimum == bar->maximum) return;
+    const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(2, 2, -2, -2);
+    if (handle.isEmpty()) return;
+    const QColor base = option->palette.color(QPalette::Base);
+    const QColor text = option->palette.color(QPalette::Text);
+    auto mix = [](int from, int to) { return from + (to - from) * 45 / 100; };
+    const QColor colour(mix(base.red(), text.red()), mix(base.green(), text.green()),
+                        mix(base.blue(), text.blue()));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawRoundedRect(handle, 3, 3);
+    painter->restore();
+  }
+};
+
+}  // namespace
 
 OutputPanel::OutputPanel(QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName("Memo_Output");
@@ -24,9 +56,11 @@ OutputPanel::OutputPanel(QWidget* parent) : QAbstractScrollArea(parent) {
   setBackgroundRole(QPalette::Base);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setCursor(Qt::IBeamCursor);
-  QFont font("Verdana");
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(PixelFont("Verdana", 13));
+  auto* scrollStyle = new MarkedScrollHandleStyle;
+  scrollStyle->setParent(this);
+  verticalScrollBar()->setStyle(scrollStyle);
+  horizontalScrollBar()->setStyle(scrollStyle);
 }
 
 OutputPanel::~OutputPanel() = default;

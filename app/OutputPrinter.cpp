@@ -1,13 +1,27 @@
 // Printing the output panel's lines.
 #include "OutputPrinter.h"
 
+#include <algorithm>
+
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
 
 namespace rollwright {
 
+void KeepMargins(QPrinter& printer) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  const QMarginsF least = layout.minimumMargins();
+  layout.setMargins(QMarginsF(std::max(kPrintMarginMm, least.left()), std::max(kPrintMarginMm, least.top()),
+                              std::max(kPrintMarginMm, least.right()),
+                              std::max(kPrintMarginMm, least.bottom())));
+  printer.setPageLayout(layout);
+}
+
 bool PrintLines(QPrinter& printer, const QFont& font, const QStringList& lines) {
+  KeepMargins(printer);
   QFont printFont = font;
   if (font.pixelSize() > 0) printFont.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
 

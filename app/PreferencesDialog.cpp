@@ -8,21 +8,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "MainWindow.h"
+#include "Dialogs.h"
+#include "Fonts.h"
 #include "NumberField.h"
 #include "PanelDice.h"
 #include "Pictures.h"
+#include "Preferences.h"
 
 namespace rollwright {
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 QLabel* Label(const QString& text, const char* name, const QString& hint, QRect geometry,
               QWidget* parent) {
@@ -49,20 +44,18 @@ QString PreferencesDialog::BlinkHint(int delayCutoff) {
          QString::number(delayCutoff);
 }
 
-PreferencesDialog::PreferencesDialog(MainWindow& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      main_(main) {
+PreferencesDialog::PreferencesDialog(Preferences& preferences, QWidget* parent)
+    : QDialog(parent, kFixedDialogFlags), preferences_(preferences) {
   setObjectName("PrefsForm");
   setWindowTitle("Rollwright Preferences");
   setFont(PixelFont("Verdana", 16));
   setFixedSize(478, 255);
 
-  // The decorative picture on the right-hand side.
+  // The decorative picture on the right-hand side, under the editor field.
   auto* picture = new QLabel(this);
   picture->setObjectName("Image_Prefs");
-  picture->setGeometry(330, 40, 140, 150);
-  picture->setPixmap(RenderPicture(kDiceBagPicture, QSize(140, 150)));
+  picture->setGeometry(356, 92, 106, 114);
+  picture->setPixmap(RenderPicture(kDiceBagPicture, QSize(106, 114)));
   picture->setScaledContents(true);
 
   const QString widthHint = "Default line length for table output";
@@ -79,12 +72,15 @@ PreferencesDialog::PreferencesDialog(MainWindow& main, QWidget* parent)
   editor_ = new QLineEdit("xdg-open", this);
   editor_->setObjectName("Edit_TableEditor");
   editor_->setToolTip(editorHint);
-  editor_->setGeometry(170, 54, 150, 30);
+  // Wide enough for a command with its arguments ("gedit --new-window").
+  editor_->setGeometry(170, 54, 292, 30);
 
   verbose_ = CheckBox("File Path in Errors", "CheckBox_Verbose", {270, 12, 200, 30}, this);
   verbose_->setToolTip("Error messages include full file path instead of name only");
 
-  blink_ = CheckBox("Blink Small Dice Rolls", "CheckBox_Blink", {16, 94, 234, 28}, this);
+  // The two boxes below each other stand in one column, at the right end of
+  // check boxes of the same width.
+  blink_ = CheckBox("Blink Small Dice Rolls", "CheckBox_Blink", {16, 94, 280, 28}, this);
   blink_->setChecked(true);
 
   const QString flipHint = "Characters to display for the coin flip 1d2";
@@ -112,13 +108,15 @@ PreferencesDialog::PreferencesDialog(MainWindow& main, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  connect(width_, &NumberField::TypedValueChanged, this, [this](int value) { main_.PrefWidth = value; });
-  connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) { main_.PrefEditor = text; });
-  connect(verbose_, &QCheckBox::clicked, this, [this](bool ticked) { main_.prefVerbose = ticked; });
+  Preferences& p = preferences_;
+  connect(width_, &NumberField::TypedValueChanged, &p, &Preferences::SetPrefWidth);
+  connect(editor_, &QLineEdit::textChanged, &p, &Preferences::SetPrefEditor);
+  connect(verbose_, &QCheckBox::clicked, &p, &Preferences::SetPrefVerbose);
   connect(blink_, &QCheckBox::clicked, this,
-          [this](bool ticked) { main_.DelayTime = ticked ? kBlinkDelay : 0; });
-  connect(flipOptions_, &QComboBox::activated, this, [this](int index) { main_.FlipStyle = index + 1; });
-  connect(numberView_, &QCheckBox::clicked, this, [this](bool ticked) { main_.NumberView = ticked; });
+          [this](bool ticked) { preferences_.SetDelayTime(ticked ? kBlinkDelay : 0); });
+  connect(flipOptions_, &QComboBox::activated, this,
+          [this](int index) { preferences_.SetFlipStyle(index + 1); });
+  connect(numberView_, &QCheckBox::clicked, &p, &Preferences::SetNumberView);
 }
 
 void PreferencesDialog::showEvent(QShowEvent* event) {
@@ -127,16 +125,16 @@ void PreferencesDialog::showEvent(QShowEvent* event) {
 }
 
 void PreferencesDialog::LoadFields() {
-  // The field keeps the width within its limits; the main window takes the
+  // The field keeps the width within its limits; the preferences take the
   // limited value.
-  width_->setValue(main_.PrefWidth);
-  main_.PrefWidth = width_->value();
-  editor_->setText(main_.PrefEditor);
-  const int style = main_.FlipStyle;
+  width_->setValue(preferences_.PrefWidth());
+  preferences_.SetPrefWidth(width_->value());
+  editor_->setText(preferences_.PrefEditor());
+  const int style = preferences_.FlipStyle();
   flipOptions_->setCurrentIndex(style >= 1 && style <= flipOptions_->count() ? style - 1 : -1);
-  verbose_->setChecked(main_.prefVerbose);
-  verbose_->setVisible(main_.DebugEnabled);
-  blink_->setToolTip(BlinkHint(main_.DelayCutoff));
+  verbose_->setChecked(preferences_.prefVerbose());
+  verbose_->setVisible(preferences_.DebugEnabled());
+  blink_->setToolTip(BlinkHint(preferences_.DelayCutoff()));
   // "Blink Small Dice Rolls" and "Show line numbers in View" keep the state
   // the user last left them in.
 }

@@ -1,7 +1,7 @@
 // The preferences dialog: page width, table editor, full paths in error
 // messages, blinking of small dice rolls, the coin-flip symbols and line numbers
-// in View. Every change goes into the main window's fields at once; OK and
-// Cancel only close the dialog.
+// in View. Every change goes into the live preferences at once; OK and Cancel
+// only close the dialog.
 #pragma once
 
 #include <QDialog>
@@ -12,14 +12,14 @@ class QLineEdit;
 
 namespace rollwright {
 
-class MainWindow;
 class NumberField;
+class Preferences;
 
 class PreferencesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  PreferencesDialog(MainWindow& main, QWidget* parent = nullptr);
+  PreferencesDialog(Preferences& preferences, QWidget* parent = nullptr);
 
   static constexpr int kMinimumWidth = 1;
   static constexpr int kMaximumWidth = 196;
@@ -30,13 +30,13 @@ class PreferencesDialog : public QDialog {
   static QString BlinkHint(int delayCutoff);
 
  protected:
-  // Each opening shows the main window's current fields.
+  // Each opening shows the current preferences.
   void showEvent(QShowEvent* event) override;
 
  private:
   void LoadFields();
 
-  MainWindow& main_;
+  Preferences& preferences_;
   NumberField* width_;
   QLineEdit* editor_;
   QCheckBox* verbose_;

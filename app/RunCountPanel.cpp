@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 
+#include "Fonts.h"
 #include "NumberField.h"
 #include "Pictures.h"
 #include "RunCountKeypad.h"
@@ -48,10 +49,7 @@ RunCountPanel::RunCountPanel(QWidget* parent) : QWidget(parent) {
   field_->setObjectName("SpinEdit_RunCount");
   field_->setRange(RunCountKeypad::kMinimum, RunCountKeypad::kMaximum);
   field_->setValue(1);
-  QFont big("Arial");
-  big.setPixelSize(35);
-  big.setBold(true);
-  field_->setFont(big);
+  field_->setFont(PixelFont("Arial", 35, true));
   field_->setGeometry(3 + kKeysPerRow * kKeyWidth + 6, 5, 281 - (9 + kKeysPerRow * kKeyWidth) - 3,
                       54);
   connect(field_, &QSpinBox::valueChanged, this, &RunCountPanel::FieldChanged);

@@ -20,10 +20,12 @@
 #include "DicePanel.h"
 #include "AboutBox.h"
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "GenerateWindow.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
 #include "SetDiceDialog.h"
+#include "TableButtons.h"
 
 namespace rollwright {
 
@@ -91,6 +93,15 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   GenerateWindow* generate = main.Generate();
   auto* button = generate->findChild<QPushButton*>("BitBtn_Button");
 
+  // Tables of the tour's own, in a folder that goes with the tour.
+  auto* temp = new QTemporaryDir;
+  auto writeTable = [temp](const QString& name, const char* text) {
+    QFile file(temp->filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return file.fileName();
+  };
+  QObject::connect(tour, &QObject::destroyed, [temp] { delete temp; });
+
   tour->Then([tour, &main] { tour->Save(&main, "main"); });
   if (!main.SelectedTablePath().isEmpty()) {
     tour->Then([&main] {
@@ -103,20 +114,49 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     tour->Then([tour, &main] { tour->Save(&main, "main-output"); },
                [&main] { return main.isVisible(); });
   }
+  // The generation window's screen area in the retro style, with the lines
+  // that .test statements wrote.
+  const QString screenTable = writeTable("screen.tbl", ": Lines for the screen area\n"
+                                                       ".table main\n"
+                                                       ".test Screen ready\n"
+                                                       ".test Second line\n"
+                                                       "One line of output.\n");
+  tour->Then([&main, screenTable] {
+    main.Prefs().SetScreenType(true);
+    main.RunTable(screenTable);
+  });
+  tour->Then([tour, generate] { tour->Save(generate, "generate-retro"); },
+             [button] { return button->text() == "Done"; });
+  tour->Then([&main, button] {
+    button->click();
+    main.Prefs().SetScreenType(false);
+  });
   // The browser showing a table file with line numbers.
   if (!main.SelectedTablePath().isEmpty()) {
-    tour->Then([tour, &main] {
-      main.NumberView = true;
+    tour->Then([&main] {
+      main.Prefs().SetNumberView(true);
       main.View();
-      main.NumberView = false;
-      tour->Save(&main, "main-view");
+      main.Prefs().SetNumberView(false);
     });
+    tour->Then([tour, &main] { tour->Save(&main, "main-view"); },
+               [&main] { return !main.ViewLoading(); });
   }
-  tour->Then([&main] { main.ShowPreferences(); },
-             [&main] { return main.Preferences() != nullptr; });
+  // The table buttons with a name too long for its button.
   tour->Then([tour, &main] {
-    tour->Save(main.Preferences(), "preferences");
-    main.Preferences()->close();
+    TableButtons* buttons = main.TableButtonsPanel();
+    const QString kept = buttons->Button(19)->AssignedPath();
+    buttons->Assign(19, "/tables/the_very_long_name_of_a_table_of_crypts_and_catacombs.tbl");
+    tour->Save(buttons, "table-buttons");
+    buttons->Assign(19, kept);
+  });
+  // Asked to shrink to 400 x 250, the window keeps its smallest size.
+  tour->Then([&main] { main.resize(400, 250); });
+  tour->Then([tour, &main] { tour->Save(&main, "main-smallest"); });
+  tour->Then([&main] { main.ShowPreferences(); },
+             [&main] { return main.PrefsDialog() != nullptr; });
+  tour->Then([tour, &main] {
+    tour->Save(main.PrefsDialog(), "preferences");
+    main.PrefsDialog()->close();
   });
   tour->Then([&main] { main.ShowAbout(); }, [&main] { return main.About() != nullptr; });
   tour->Then([tour, &main] {
@@ -131,7 +171,7 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   // The dice roller after a coin flip shown as heads or tails, then the
   // "Set Dice" dialog of button B.
   tour->Then([&main] {
-    main.FlipStyle = 3;
+    main.Prefs().SetFlipStyle(3);
     main.Dice()->FlipCoin();
   });
   tour->Then([tour, &main] { tour->Save(main.Dice(), "dice-coin-flip"); },
@@ -144,9 +184,8 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
       },
       [&main] { return main.Dice()->SetDice()->isVisible(); });
   tour->Then([&main] {
-    main.DebugPrimed = true;
-    main.DebugEnabled = true;
-    main.findChild<QMenu*>("menuDebug")->menuAction()->setVisible(true);
+    main.Prefs().SetDebugPrimed(true);
+    main.Prefs().SetDebugEnabled(true);
     auto* menu = main.findChild<QMenu*>("menuDebug");
     menu->popup(main.mapToGlobal(QPoint(300, 40)));
   });
@@ -157,9 +196,7 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   });
   auto* fontDialog = new QFontDialog(&main);
   tour->Then([fontDialog] {
-    QFont tahoma("Tahoma");
-    tahoma.setPixelSize(11);
-    fontDialog->setCurrentFont(tahoma);
+    fontDialog->setCurrentFont(PixelFont("Tahoma", 11));
     fontDialog->show();
   });
   tour->Then([tour, fontDialog] {
@@ -182,13 +219,8 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
   });
 
   // A run that ends with an error: the error line and the message box.
-  auto* temp = new QTemporaryDir;
-  QString errorTable = temp->filePath("broken.tbl");
-  QFile file(errorTable);
-  if (file.open(QIODevice::WriteOnly)) {
-    QTextStream(&file) << ": A table with a mistake on its third line\n.table main\n.nosuchkeyword here\n";
-    file.close();
-  }
+  const QString errorTable = writeTable(
+      "broken.tbl", ": A table with a mistake on its third line\n.table main\n.nosuchkeyword here\n");
   auto ended = std::make_shared<bool>(false);
   auto failed = std::make_shared<bool>(false);
   QObject::connect(&main, &MainWindow::RunEnded, tour, [ended, failed](const RunOutcome& outcome) {
@@ -201,11 +233,8 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
     main.RunTable(errorTable);
   });
   tour->Then(
-      [tour, &main, temp, failed] {
-        if (!*failed) {
-          delete temp;
-          return;
-        }
+      [tour, &main, failed] {
+        if (!*failed) return;
         tour->Save(&main, "main-error");
         auto* box = Dialogs::MakeBox(&main, QMessageBox::Critical, Dialogs::LastMessage(),
                                      QMessageBox::Ok);
@@ -214,7 +243,6 @@ void StartScreenshotTour(MainWindow& main, const QString& directory) {
           tour->Save(box, "error-message");
           box->deleteLater();
         });
-        delete temp;
       },
       [ended] { return *ended; });
   tour->Then([] {});  // the last picture is saved before the tour ends

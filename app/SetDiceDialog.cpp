@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "Dialogs.h"
 #include "PanelDice.h"
 
 namespace rollwright {
@@ -30,7 +31,7 @@ QSpinBox* NewField(QWidget* parent, const char* name, const char* hint, QRect ge
 
 }  // namespace
 
-SetDiceDialog::SetDiceDialog(QWidget* parent) : QDialog(parent) {
+SetDiceDialog::SetDiceDialog(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
   setObjectName("DiceSettingForm");
   setWindowTitle("Set Dice");
   setFixedSize(kWidth, kHeight);
@@ -67,8 +68,11 @@ SetDiceDialog::SetDiceDialog(QWidget* parent) : QDialog(parent) {
 
   bonus_ = NewField(this, "SpinEdit_Bonus", "Bonus to add, subtrace, multiply, or divide",
                     {224, 44, 64, 24});
+  // Disabled, the field is silver; its number stays readable on it in a dark
+  // grey (the usual disabled text is nearly as light as silver).
   QPalette silver = bonus_->palette();
   silver.setColor(QPalette::Disabled, QPalette::Base, QColor(192, 192, 192));
+  silver.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
   bonus_->setPalette(silver);
 
   auto* ok = new QPushButton("OK", this);

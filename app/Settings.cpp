@@ -13,18 +13,15 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include <cstring>
 #include <optional>
-#include <stdexcept>
+
+#include "Preferences.h"
 
 #include "ProgramFolders.h"
 
 namespace rollwright {
 
 namespace {
-
-QString TableKeyName(int index) { return QString("Table%1").arg(index + 1, 2, 10, QChar('0')); }
-QString DiceKeyName(int index) { return QString("d") + QChar('A' + index); }
 
 // The file's keys as SimpleIni holds them: case-insensitive section and key names.
 class IniFile {
@@ -53,10 +50,9 @@ class IniFile {
     return text;
   }
 
-  void SetValue(const char* section, const QString& key, const QString& value) {
-    QByteArray k = key.toUtf8();
+  void SetValue(const SettingKey& key, const QString& value) {
     QByteArray v = value.toUtf8();
-    ini_.SetValue(section, k.constData(), v.constData());
+    ini_.SetValue(key.section, key.key, v.constData());
   }
 
   std::string Text() const {
@@ -73,17 +69,15 @@ class Reader {
  public:
   explicit Reader(const IniFile& ini) : ini_(ini) {}
 
-  QString Text(const char* section, const QString& key) const {
-    QByteArray k = key.toLatin1();
-    const SettingKey& entry = Settings::Key(section, k.constData());
-    return ini_.Value(section, k.constData()).value_or(QString::fromUtf8(entry.defaultValue));
+  QString Text(const SettingKey& key) const {
+    return ini_.Value(key.section, key.key).value_or(QString::fromUtf8(key.defaultValue));
   }
-  int Integer(const char* section, const char* key) const {
-    int fallback = Settings::ParseInteger(QString::fromUtf8(Settings::Key(section, key).defaultValue), 0);
-    auto value = ini_.Value(section, key);
+  int Integer(const SettingKey& key) const {
+    int fallback = Settings::ParseInteger(QString::fromUtf8(key.defaultValue), 0);
+    auto value = ini_.Value(key.section, key.key);
     return value ? Settings::ParseInteger(*value, fallback) : fallback;
   }
-  bool Bool(const char* section, const char* key) const { return Integer(section, key) != 0; }
+  bool Bool(const SettingKey& key) const { return Integer(key) != 0; }
 
  private:
   const IniFile& ini_;
@@ -102,12 +96,6 @@ Settings::Settings(QString path, QString defaultStartPath)
 QString Settings::DefaultStartPath() {
   const QString examples = BundledExamplesFolder(ProgramEnvironment::Current());
   return WithSlash(examples.isEmpty() ? QDir::homePath() : examples);
-}
-
-const SettingKey& Settings::Key(const char* section, const char* key) {
-  for (const SettingKey& entry : kSettingKeys)
-    if (std::strcmp(entry.section, section) == 0 && std::strcmp(entry.key, key) == 0) return entry;
-  throw std::logic_error(std::string("unknown settings key ") + section + "/" + key);
 }
 
 bool Settings::FileExists() const { return QFileInfo(path_).isFile(); }
@@ -132,7 +120,7 @@ SettingsValues Settings::Load() const {
   if (!FileExists()) {
     // No settings file: nothing is read, and the dice result shows 0.
     values.startPath = defaultStartPath_;
-    values.tableEditor = QString::fromUtf8(Key("Default", "TableEditor").defaultValue);
+    values.tableEditor = QString::fromUtf8(kTableEditorKey.defaultValue);
     values.diceRoll = 0;
     return values;
   }
@@ -141,27 +129,25 @@ SettingsValues Settings::Load() const {
   ini.Read(path_);
   Reader read(ini);
 
-  values.startPath = read.Text("Directory", "File");
-  for (int i = 0; i < kTableButtonCount; ++i)
-    values.tableButtons[i] = read.Text("Buttons", TableKeyName(i));
-  for (int i = 0; i < kDiceButtonCount; ++i) values.dice[i] = read.Text("Dice", DiceKeyName(i));
-  values.retroScreen = read.Bool("Chrome", "RetroScreen");
-  values.dicePicture = read.Bool("Chrome", "Dicepic");
-  values.runCount = read.Integer("Count", "Run");
-  values.diceRoll = read.Integer("Roll", "DiceRoll");
-  values.autoTransfer = read.Bool("Roll", "AutoTransfer");
-  values.diceType = read.Text("Roll", "DiceType");
-  values.delay = read.Integer("Roll", "Delay");
-  values.flipStyle = read.Integer("Roll", "FlipStyle");
-  values.screenWidth = read.Integer("Default", "ScreenWidth");
-  values.tableEditor = read.Text("Default", "TableEditor");
-  values.verbosePaths = read.Bool("Default", "VerbosePaths");
+  values.startPath = read.Text(kStartPathKey);
+  for (int i = 0; i < kTableButtonCount; ++i) values.tableButtons[i] = read.Text(kTableButtonKeys[i]);
+  for (int i = 0; i < kDiceButtonCount; ++i) values.dice[i] = read.Text(kDiceKeys[i]);
+  values.retroScreen = read.Bool(kRetroScreenKey);
+  values.dicePicture = read.Bool(kDicePictureKey);
+  values.runCount = read.Integer(kRunCountKey);
+  values.diceRoll = read.Integer(kDiceRollKey);
+  values.autoTransfer = read.Bool(kAutoTransferKey);
+  values.diceType = read.Text(kDiceTypeKey);
+  values.delay = read.Integer(kDelayKey);
+  values.flipStyle = read.Integer(kFlipStyleKey);
+  values.screenWidth = read.Integer(kScreenWidthKey);
+  values.tableEditor = read.Text(kTableEditorKey);
+  values.verbosePaths = read.Bool(kVerbosePathsKey);
 
   // Corrections.
   if (values.startPath.isEmpty()) values.startPath = defaultStartPath_;
   if (values.screenWidth < 10) values.screenWidth = 80;
-  if (values.tableEditor.size() < 5)
-    values.tableEditor = QString::fromUtf8(Key("Default", "TableEditor").defaultValue);
+  if (values.tableEditor.size() < 5) values.tableEditor = QString::fromUtf8(kTableEditorKey.defaultValue);
   // Values the program cannot use: a row outside the seven symbol pairs and a
   // negative waiting time.
   if (values.flipStyle < 1 || values.flipStyle > 7) values.flipStyle = 1;
@@ -184,21 +170,20 @@ bool Settings::Save(const SettingsValues& values, QString* error) const {
   IniFile ini;
   ini.Read(path_);
 
-  ini.SetValue("Directory", "File", values.startPath);
-  for (int i = 0; i < kTableButtonCount; ++i)
-    ini.SetValue("Buttons", TableKeyName(i), values.tableButtons[i]);
-  for (int i = 0; i < kDiceButtonCount; ++i) ini.SetValue("Dice", DiceKeyName(i), values.dice[i]);
-  ini.SetValue("Count", "Run", IntegerText(values.runCount));
-  ini.SetValue("Roll", "DiceRoll", IntegerText(values.diceRoll));
-  ini.SetValue("Roll", "AutoTransfer", BoolText(values.autoTransfer));
-  if (!values.diceType.isEmpty()) ini.SetValue("Roll", "DiceType", values.diceType);
-  ini.SetValue("Roll", "Delay", IntegerText(values.delay));
-  ini.SetValue("Roll", "FlipStyle", IntegerText(values.flipStyle));
-  ini.SetValue("Chrome", "Dicepic", BoolText(values.dicePicture));
-  ini.SetValue("Chrome", "RetroScreen", BoolText(values.retroScreen));
-  ini.SetValue("Default", "ScreenWidth", IntegerText(values.screenWidth));
-  ini.SetValue("Default", "TableEditor", values.tableEditor);
-  ini.SetValue("Default", "VerbosePaths", BoolText(values.verbosePaths));
+  ini.SetValue(kStartPathKey, values.startPath);
+  for (int i = 0; i < kTableButtonCount; ++i) ini.SetValue(kTableButtonKeys[i], values.tableButtons[i]);
+  for (int i = 0; i < kDiceButtonCount; ++i) ini.SetValue(kDiceKeys[i], values.dice[i]);
+  ini.SetValue(kRunCountKey, IntegerText(values.runCount));
+  ini.SetValue(kDiceRollKey, IntegerText(values.diceRoll));
+  ini.SetValue(kAutoTransferKey, BoolText(values.autoTransfer));
+  if (!values.diceType.isEmpty()) ini.SetValue(kDiceTypeKey, values.diceType);
+  ini.SetValue(kDelayKey, IntegerText(values.delay));
+  ini.SetValue(kFlipStyleKey, IntegerText(values.flipStyle));
+  ini.SetValue(kDicePictureKey, BoolText(values.dicePicture));
+  ini.SetValue(kRetroScreenKey, BoolText(values.retroScreen));
+  ini.SetValue(kScreenWidthKey, IntegerText(values.screenWidth));
+  ini.SetValue(kTableEditorKey, values.tableEditor);
+  ini.SetValue(kVerbosePathsKey, BoolText(values.verbosePaths));
 
   // A temporary file in the same folder, renamed over the old one: a crash or
   // a full disk never leaves half a settings file behind.
@@ -218,6 +203,27 @@ bool Settings::Save(const SettingsValues& values, QString* error) const {
     return false;
   }
   return true;
+}
+
+SettingsValues Settings::Load(Preferences& preferences) const {
+  SettingsValues values = Load();
+  preferences.SetScreenType(values.retroScreen);
+  preferences.SetDelayTime(values.delay);
+  preferences.SetFlipStyle(values.flipStyle);
+  preferences.SetPrefWidth(values.screenWidth);
+  preferences.SetPrefEditor(values.tableEditor);
+  preferences.SetPrefVerbose(values.verbosePaths);
+  return values;
+}
+
+bool Settings::Save(SettingsValues values, const Preferences& preferences, QString* error) const {
+  values.retroScreen = preferences.ScreenType();
+  values.delay = preferences.DelayTime();
+  values.flipStyle = preferences.FlipStyle();
+  values.screenWidth = preferences.PrefWidth();
+  values.tableEditor = preferences.PrefEditor();
+  values.verbosePaths = preferences.prefVerbose();
+  return Save(values, error);
 }
 
 }  // namespace rollwright

@@ -70,11 +70,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, const ProgramEnvironm
 
 std::unique_ptr<MainWindow> CreateWindows(const QString& settingsPath) {
   auto main = std::make_unique<MainWindow>(settingsPath);
-  // The preferences dialog reads the main window's fields each time it opens,
-  // never at its creation.
-  main->SetPreferencesDialog(new PreferencesDialog(*main, main.get()));
+  // The preferences dialog reads the preferences each time it opens, never at
+  // its creation; the generation window's screen style is the one just read.
+  main->SetPreferencesDialog(new PreferencesDialog(main->Prefs(), main.get()));
   main->SetAboutBox(new AboutBox(main.get()));
-  auto* generate = new GenerateWindow(main->Random(), main->ScreenType, main.get());
+  auto* generate = new GenerateWindow(main->Random(), main->Prefs(), main.get());
   main->SetGenerateWindow(generate);
   return main;
 }

@@ -145,6 +145,12 @@ void TableBrowser::DriveChosen(int index) {
   OpenFolder(folder);
 }
 
+bool TableBrowser::KeepsEnter(const QObject* receiver) const {
+  for (const QObject* o = receiver; o; o = o->parent())
+    if (o == drives_ || o == folders_) return true;
+  return false;
+}
+
 QString TableBrowser::SelectedPath() const {
   const QList<QListWidgetItem*> selected = files_->selectedItems();
   return selected.isEmpty() ? QString() : selected.first()->data(kPathRole).toString();

@@ -52,6 +52,9 @@ class TableBrowser : public QWidget {
   void SelectName(const QString& name);
 
   TableFileList* FileList() const { return files_; }
+  // Whether a key sent to `receiver` goes to the drive or the folder list,
+  // where Enter has a meaning of its own (it opens the folder).
+  bool KeepsEnter(const QObject* receiver) const;
   // The file list's popup items, for the enabled state of "View Notes".
   QAction* ViewNotesAction() const { return viewNotes_; }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionButton>
 
 #include "Dialogs.h"
 #include "TableBrowser.h"
@@ -35,9 +36,28 @@ TableButton::TableButton(int number, QWidget* parent) : QPushButton(parent) {
 
 void TableButton::Assign(const QString& path) {
   path_ = path;
-  // "&" in a file name is shown, not taken as an access key.
-  setText(TableButtonCaption(path).replace('&', "&&"));
+  caption_ = TableButtonCaption(path);
+  ShowCaption();
   setToolTip(QDir::toNativeSeparators(path));
+}
+
+void TableButton::ShowCaption() {
+  QStyleOptionButton option;
+  option.initFrom(this);
+  option.text = caption_;
+  const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+  // "&" in a file name is shown, not taken as an access key.
+  setText(fontMetrics().elidedText(caption_, Qt::ElideMiddle, room).replace('&', "&&"));
+}
+
+void TableButton::resizeEvent(QResizeEvent* event) {
+  QPushButton::resizeEvent(event);
+  ShowCaption();
+}
+
+void TableButton::changeEvent(QEvent* event) {
+  QPushButton::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) ShowCaption();
 }
 
 void TableButton::dragEnterEvent(QDragEnterEvent* event) {

@@ -27,7 +27,9 @@ class TableButton : public QPushButton {
   explicit TableButton(int number, QWidget* parent = nullptr);
 
   QString AssignedPath() const { return path_; }
-  // The caption follows the path; the tooltip shows the full path.
+  // The caption follows the path; the tooltip shows the full path. A caption
+  // wider than the button loses its middle to an ellipsis, so that both the
+  // start and the end of the name stay in sight.
   void Assign(const QString& path);
 
  signals:
@@ -39,9 +41,14 @@ class TableButton : public QPushButton {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void ShowCaption();
+
   QString path_;
+  QString caption_;
 };
 
 class TableButtons : public QWidget {

@@ -114,25 +114,11 @@ std::optional<QString> LoadTextFile(const QString& path) {
   return Decode(bytes);
 }
 
-QStringList SplitLines(const QString& text) {
-  if (text.isEmpty()) return {};
-  QString unified = text;
-  unified.replace("\r\n", "\n");
-  QStringList lines = unified.split('\n');
-  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+QString NumberedLine(qsizetype index, const QString& text) {
+  return QString::number(index + 1) + ")  " + text;
 }
 
-void NumberLines(QStringList& lines, const std::function<void(const QString&)>& throb) {
-  int step = 0;
-  for (qsizetype j = 0; j < lines.size(); ++j) {
-    lines[j] = QString::number(j + 1) + ")  " + lines[j];
-    if (j % 10 == 0 && throb) {
-      throb(kThrobber[step]);
-      step = (step + 1) % THROBSTEPS;
-    }
-  }
-}
+QString ThrobberAfter(qsizetype lastIndex) { return kThrobber[(lastIndex / 10) % THROBSTEPS]; }
 
 QString NewTableFileName(const QString& typed, QString* error) {
   QString name = typed.trimmed();

@@ -1,9 +1,9 @@
 // The table browser's rules that need no display: which files of a folder are
-// table files, a table's description, notes file and pack picture, the text View
-// loads and numbers, and the name and starter text of a new table file.
+// table files, a table's description, notes file and pack picture, the text
+// Notes loads, the lines View numbers, and the name and starter text of a new
+// table file.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -55,13 +55,12 @@ QStringList PackPictureCandidates(const QString& tablePath, const QString& folde
 // A text file decoded like a table file (UTF-8, else Windows-1252); nothing when
 // it cannot be read.
 std::optional<QString> LoadTextFile(const QString& path);
-// A text split into the lines the output panel shows (the last line ending
-// does not start another line).
-QStringList SplitLines(const QString& text);
-// Line j becomes "j+1)  text". Before moving on from every line whose index is a
-// multiple of 10, `throb` receives the next loading text (first, second, third,
-// fourth, then the first again).
-void NumberLines(QStringList& lines, const std::function<void(const QString&)>& throb = {});
+// Line `index` (from 0) as View numbers it: "index+1)  text", never padded.
+QString NumberedLine(qsizetype index, const QString& text);
+// The loading text shown once lines 0 to `lastIndex` are numbered: every line
+// whose index is a multiple of 10 moves on to the next text (first, second,
+// third, fourth, then the first again).
+QString ThrobberAfter(qsizetype lastIndex);
 
 // The file name for a new table as typed by the user: trimmed, with ".tbl"
 // added when it has no such extension. Empty (with `error` set) when the name

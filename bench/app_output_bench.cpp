@@ -232,8 +232,7 @@ int main(int argc, char** argv) {
           request.path = tablePath.toStdString();
           request.originalName = request.path;
           request.timesToRun = lines;
-          request.preferences = {main->parseonly, main->debugcode, main->PrefWidth,
-                                 main->prefVerbose};
+          request.preferences = main->Prefs().ForEngine();
           main->hide();
           if (!generate->Launch(request)) {
             wrongState = true;

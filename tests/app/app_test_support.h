@@ -1,18 +1,18 @@
 // Helpers shared by the desktop program's tests: temporary folders with the
-// fixture tables and a settings file, and the windows built as at start-up.
+// fixture tables and a settings file, the windows built as at start-up, and
+// the fixture of the tests that drive those windows.
 #pragma once
 
 #include <memory>
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtGlobal>
 
-namespace rollwright {
-class MainWindow;
-}
+#include "MainWindow.h"
 
 namespace rollwright::testing {
 
@@ -42,7 +42,45 @@ T* NamedChild(QObject* root, const QString& name) {
   return found;
 }
 
+// The contrast of two colours as WCAG defines it: 1 for the same colour, 21
+// for black on white; 4.5 makes text readable.
+double Contrast(const QColor& a, const QColor& b);
+
 // The windows as start-up creates them, on `settingsPath`.
 std::unique_ptr<MainWindow> CreateTestWindows(const QString& settingsPath);
+
+// The fixture of every test class that drives the real windows: before each
+// test the dialog seams are reset and a fresh temporary folder holds the
+// fixture tables; after it the windows and the folder are gone.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<TableFolder> folder_;
+  std::unique_ptr<MainWindow> main_;
+
+  // Writes a settings file whose start path selects `table` (a file of the
+  // folder), with `extraSettings` appended, and opens the windows on it.
+  void OpenOn(const QString& table, const QByteArray& extraSettings = {});
+  void Open(const QByteArray& extraSettings = {}) { OpenOn("simple.tbl", extraSettings); }
+  // Opens the windows on the settings file as it is, or on none.
+  void OpenExisting();
+
+  template <typename T = QWidget>
+  T* Find(const QString& name) {
+    return NamedChild<T>(main_.get(), name);
+  }
+  Preferences& Prefs() { return main_->Prefs(); }
+  // Waits for the run to finish and closes the generation window with Done.
+  void FinishRun();
+
+  // Hooks of a test class: after the fresh folder is made, before the windows go.
+  virtual void SetUp() {}
+  virtual void TearDown() {}
+
+ private slots:
+  void init();
+  void cleanup();
+};
 
 }  // namespace rollwright::testing

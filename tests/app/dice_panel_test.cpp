@@ -31,44 +31,31 @@ QColor TextColour(QLabel* label) { return label->palette().color(QPalette::Windo
 
 }  // namespace
 
-class DicePanelTest : public QObject {
+class DicePanelTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
   DicePanel* Panel() { return main_->Dice(); }
   QLabel* Result() { return Find<QLabel>("Label_DiceRoll"); }
   void Click(const char* name) { QTest::mouseClick(Find<QToolButton>(name), Qt::LeftButton); }
+  // The windows with a short blink (`delay` ms; -1 keeps the file's) and the
+  // generator at kSeed.
   void Open(const QByteArray& extraSettings = {}, int delay = 20) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    OpenExisting(delay);
+    WindowTest::Open(extraSettings);
+    Prepare(delay);
   }
   void OpenExisting(int delay = 20) {
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    if (delay >= 0) main_->DelayTime = delay;
+    WindowTest::OpenExisting();
+    Prepare(delay);
+  }
+  void Prepare(int delay) {
+    if (delay >= 0) Prefs().SetDelayTime(delay);
     main_->Random().Seed(kSeed);
   }
   void WaitForResult() { QTRY_VERIFY(!Panel()->Blinking()); }
   int RunCount() { return main_->RunCount().Value(); }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void buttons_carry_their_captions_and_dice_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -140,7 +127,7 @@ class DicePanelTest : public QObject {
     const QString hint = Find<QToolButton>(qPrintable(button))->toolTip();
     const QString expected = QString::number(ExpectedRoll(kSeed, number, sides));
     Click(qPrintable(button));
-    QCOMPARE(main_->MetCutoff, blinks);
+    QCOMPARE(Prefs().MetCutoff(), blinks);
     if (blinks) {
       // Blank first, even if the same number comes again.
       QVERIFY(Panel()->Blinking());
@@ -215,7 +202,7 @@ class DicePanelTest : public QObject {
     RandomGenerator reference(before);
     QCOMPARE(Result()->text(), QString::number(reference.Draw(20) + 1));
 
-    main_->FlipStyle = 3;
+    Prefs().SetFlipStyle(3);
     Click("SpeedButton_d2");
     WaitForResult();
     QCOMPARE(Result()->toolTip(), QString("1d2"));
@@ -225,18 +212,14 @@ class DicePanelTest : public QObject {
     WaitForResult();
     RandomGenerator flip(beforeFlip);
     const int expected = int(flip.Draw(2)) + 1;
-    QCOMPARE(main_->FlipValue, expected);
+    QCOMPARE(Prefs().FlipValue(), expected);
     QCOMPARE(Result()->text(), QString(expected == 1 ? "H" : "T"));
     QCOMPARE(Result()->toolTip(), QString("1d2"));
   }
 
   void a_fresh_start_shows_0_and_rerolls_1d6() {
     // No settings file at all.
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    main_->DelayTime = 0;
-    main_->Random().Seed(kSeed);
+    OpenExisting(0);
     QCOMPARE(Result()->text(), QString("0"));
     QCOMPARE(Result()->toolTip(), QString());
     QTest::mouseClick(Result(), Qt::LeftButton);
@@ -254,7 +237,7 @@ class DicePanelTest : public QObject {
     Click("SpeedButton_d2");
     QCOMPARE(Result()->text(), QString());
     QTRY_COMPARE(Result()->text(), QString("T"));
-    QCOMPARE(main_->FlipValue, 2);
+    QCOMPARE(Prefs().FlipValue(), 2);
     Find<QAction>("actionTransfer")->trigger();
     QCOMPARE(RunCount(), 2);
   }
@@ -379,8 +362,8 @@ class DicePanelTest : public QObject {
     QCOMPARE(Result()->text(), QString("7"));
     QCOMPARE(Result()->toolTip(), QString("2d10"));
     QVERIFY(Find<QAction>("actionAutoTransfer")->isChecked());
-    QCOMPARE(main_->DelayTime, 40);
-    QCOMPARE(main_->FlipStyle, 5);
+    QCOMPARE(Prefs().DelayTime(), 40);
+    QCOMPARE(Prefs().FlipStyle(), 5);
     QVERIFY(!Find<QAction>("actionBackground")->isChecked());
     QVERIFY(!Find<QLabel>("Image_DiceBag")->isVisible());
     QCOMPARE(TextColour(Result()), QPalette().color(QPalette::ButtonText));
@@ -395,8 +378,8 @@ class DicePanelTest : public QObject {
     const QString shown = Result()->text();
     Find<QAction>("actionAutoTransfer")->trigger();
     Find<QAction>("actionBackground")->trigger();
-    main_->DelayTime = 0;
-    main_->FlipStyle = 6;
+    Prefs().SetDelayTime(0);
+    Prefs().SetFlipStyle(6);
     main_->close();
     SettingsValues v = Settings(folder_->SettingsPath(), "/start/").Load();
     QCOMPARE(v.dice, (std::array<QString, 6>{"1d6", "2d6", "3d6/2", "1d30", "2d10", "1d1000"}));
@@ -433,7 +416,7 @@ class DicePanelTest : public QObject {
     OpenExisting();
     QCOMPARE(Result()->text(), symbol);
     QCOMPARE(Result()->toolTip(), QString("1d2"));
-    QCOMPARE(main_->FlipValue, flip);
+    QCOMPARE(Prefs().FlipValue(), flip);
     Click("SpeedButton_XFR");
     QCOMPARE(RunCount(), flip);
   }

@@ -1,10 +1,16 @@
 // Runs through the generation window: to "Done", aborted, ended by an error,
 // closed during a run, and the window's screen styles.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Dialogs.h"
 #include "GenerateWindow.h"
@@ -19,29 +25,25 @@ namespace {
 constexpr int kTimeout = 30000;
 }
 
-class GenerateWindowTest : public QObject {
+class GenerateWindowTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
   GenerateWindow* generate_ = nullptr;
   std::atomic<bool> release_{false};
   std::atomic<bool> started_{false};
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* found = generate_->findChild<T*>(name);
-    if (!found) qFatal("no control named %s", name);
-    return found;
+  void SetUp() override {
+    release_ = false;
+    started_ = false;
   }
+  // A run still holding lets go, so the windows can close.
+  void TearDown() override { release_ = true; }
+
   QPushButton* Button() { return Find<QPushButton>("BitBtn_Button"); }
   void Open(const QByteArray& extraSettings = {}) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    main_ = CreateTestWindows(folder_->SettingsPath());
+    WindowTest::Open(extraSettings);
     generate_ = main_->Generate();
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   }
   // A run that holds until the test releases it (or aborts it).
   void UseHeldRun(const std::string& lineBeforeHolding = "before holding") {
@@ -61,27 +63,16 @@ class GenerateWindowTest : public QObject {
   QStringList Output() { return main_->Output()->Lines(); }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-    release_ = false;
-    started_ = false;
-  }
-  void cleanup() {
-    release_ = true;
-    main_.reset();
-    folder_.reset();
-  }
-
   void window_as_designed() {
     Open();
     QCOMPARE(generate_->windowTitle(), QString("Generate"));
-    QCOMPARE(generate_->size(), QSize(517, 126));
+    QCOMPARE(generate_->width(), 517);
     QCOMPARE(Find<QLabel>("Label_RunningTable")->text(), QString("Generating..."));
     QCOMPARE(Find<QLabel>("Label_Progress")->text(), QString("Table processing in progress."));
     QCOMPARE(Find<QLabel>("Label_TableLines")->text(), QString("... lines read."));
     QCOMPARE(Button()->text(), QString("&Abort"));
     QVERIFY(!Button()->isDefault());
+    QVERIFY(!Button()->icon().isNull());
     QStringList screen = Find<QPlainTextEdit>("Memo_Screen")->toPlainText().split('\n');
     QCOMPARE(screen.size(), 24);
     QCOMPARE(screen[0].size(), 80);
@@ -132,7 +123,8 @@ class GenerateWindowTest : public QObject {
     QTest::mouseClick(Button(), Qt::LeftButton);
     release_ = true;
     QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
-    QTest::qWait(200);  // nothing closes the window but Done
+    // Once the run has ended, nothing closes the window but Done.
+    QTRY_VERIFY_WITH_TIMEOUT(!generate_->Controller().IsRunning(), kTimeout);
     QVERIFY(generate_->isVisible());
     QTest::mouseClick(Button(), Qt::LeftButton);
     QTRY_VERIFY(!generate_->isVisible());
@@ -237,12 +229,12 @@ class GenerateWindowTest : public QObject {
     if (command == "ParseOnly") main_->ParseOnly();
     else if (command == "TestRun") main_->TestRun();
     else main_->Run();
-    if (command == "ParseOnly") QVERIFY(main_->parseonly && main_->debugcode);
+    if (command == "ParseOnly") QVERIFY(Prefs().parseonly() && Prefs().debugcode());
     QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
     QTest::mouseClick(Button(), Qt::LeftButton);
     QTRY_VERIFY(main_->isVisible());
     QTEST(Output().join(""), "seen");
-    QVERIFY(!main_->parseonly && !main_->debugcode);
+    QVERIFY(!Prefs().parseonly() && !Prefs().debugcode());
   }
 
   void running_twice_shows_the_last_state_until_the_next_run_starts() {
@@ -276,9 +268,10 @@ class GenerateWindowTest : public QObject {
     auto check = [&](bool expectRetro) {
       QCOMPARE(generate_->RetroScreen(), expectRetro);
       QCOMPARE(screen->palette().color(QPalette::Base) == QColor(Qt::black), expectRetro);
-      QCOMPARE(screen->font().family(), QString(expectRetro ? "Courier New" : "Arial"));
+      // Retro: a bold typewriter face; regular: a plain proportional one.
+      QCOMPARE(QFontInfo(screen->font()).fixedPitch(), expectRetro);
       QCOMPARE(screen->font().bold(), expectRetro);
-      QCOMPARE(screen->font().pixelSize(), 17);
+      QVERIFY(screen->font().pixelSize() >= 17);
       QCOMPARE(Find("Label_Cursor")->isVisibleTo(generate_), expectRetro);
     };
     check(retro);
@@ -288,6 +281,95 @@ class GenerateWindowTest : public QObject {
     QCOMPARE(Settings(folder_->SettingsPath(), "/").Load().retroScreen, !retro);
     QTest::mouseDClick(screen->viewport(), Qt::LeftButton);
     check(retro);
+  }
+
+  void the_screen_area_is_in_sight_data() {
+    QTest::addColumn<QByteArray>("retroSetting");
+    QTest::newRow("regular screen") << QByteArray("0");
+    QTest::newRow("retro screen") << QByteArray("1");
+  }
+  void the_screen_area_is_in_sight() {
+    QFETCH(QByteArray, retroSetting);
+    Open("[Chrome]\nRetroScreen=" + retroSetting + "\n");
+    main_->Run();
+    QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
+    // Below the report, inside the window: several lines of the screen text,
+    // where a double click switches the style, and the whole input line.
+    auto* screen = Find<QPlainTextEdit>("Memo_Screen");
+    const QRect text(screen->viewport()->mapTo(generate_, QPoint()), screen->viewport()->size());
+    const QRect shown = text & generate_->rect();
+    QVERIFY(text.top() >= Button()->geometry().bottom());
+    QVERIFY2(shown.height() >= 4 * screen->fontMetrics().lineSpacing(),
+             qPrintable(QString("%1 pixels of the screen text in sight").arg(shown.height())));
+    QWidget* input = Find("Edit_Input");
+    QVERIFY(generate_->rect().contains(QRect(input->mapTo(generate_, QPoint()), input->size())));
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    QTRY_VERIFY(main_->isVisible());
+  }
+
+  void a_question_open_when_the_run_ends_is_answered_no_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("the run finishes: the window stays with Done") << false;
+    QTest::newRow("the run fails: the window closes, the error is shown") << true;
+  }
+  void a_question_open_when_the_run_ends_is_answered_no() {
+    QFETCH(bool, fails);
+    Open();
+    const QPoint place(137, 91);
+    main_->move(place);
+    QTRY_COMPARE(main_->pos(), place);
+    generate_->Controller().SetRunBody([this, fails](Engine& e, const std::string&) {
+      e.Host().ClearOutput();
+      e.Host().SetButtonState(RunButtonState::Abort);
+      started_ = true;
+      while (!release_) QThread::msleep(1);
+      if (fails) e.DropDeadOf(erTestError, U"", 2);
+      e.Host().SetButtonState(RunButtonState::Done);
+    });
+    main_->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
+
+    // The question is really shown (no answer given in advance). While it is
+    // open, the run ends; the program must close the question itself. Should
+    // it not, the question is closed here after a while, so the test ends.
+    QPointer<QMessageBox> question;
+    QString asked;
+    bool closedByTest = false;
+    QTimer watch;
+    QElapsedTimer sinceRunEnded;
+    connect(&watch, &QTimer::timeout, this, [&] {
+      if (!question) {
+        for (auto* box : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QMessageBox*>(box); b && b->isVisible()) question = b;
+        if (!question) return;
+        asked = question->text();
+        if (fails) Dialogs::SetNextAnswer(QMessageBox::Ok);  // the error box that follows
+        release_ = true;
+        return;
+      }
+      if (generate_->Controller().IsRunning() || !question->isVisible()) return;
+      if (!sinceRunEnded.isValid()) sinceRunEnded.start();
+      if (sinceRunEnded.elapsed() > 3000) {
+        closedByTest = true;
+        question->done(QMessageBox::No);
+      }
+    });
+    watch.start(20);
+    QTest::mouseClick(Button(), Qt::LeftButton);  // returns when the question has closed
+    watch.stop();
+    QCOMPARE(asked, QString("Really abort table execution?"));
+    QVERIFY2(!closedByTest, "the question stayed open after the run had ended");
+    if (fails) {
+      QTRY_VERIFY_WITH_TIMEOUT(!generate_->isVisible(), kTimeout);
+      QCOMPARE(Dialogs::LastMessage(), QString("ERROR: Test error raised in simple.tbl at line 2"));
+    } else {
+      // Answered "No": the run ended as it would have, and Done closes the window.
+      QCOMPARE(Button()->text(), QString("Done"));
+      QVERIFY(generate_->isVisible());
+      QTest::mouseClick(Button(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(main_->isVisible());
+    QCOMPARE(main_->pos(), place);  // back where it was
   }
 
   void the_test_statement_writes_to_the_screen() {

@@ -1,16 +1,23 @@
 // The main window: start-up from the settings file, regions and the resize
 // rule, the "Aux Buttons" column, the hidden debug menu, the output panel's
 // commands (copy, print, font) and closing with an unwritable settings file.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "Dialogs.h"
@@ -37,27 +44,34 @@ QString RunTool(const QString& tool, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The widgets that show something and hold nothing else: buttons, fields,
+// labels, list views, scroll bars.
+QList<QWidget*> ShownLeaves(QWidget* root) {
+  QList<QWidget*> leaves;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    bool holdsShown = false;
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      holdsShown = holdsShown || child->isVisible();
+    if (!holdsShown) leaves << w;
+  }
+  return leaves;
+}
+
+QString NameOf(QWidget* w) {
+  for (QObject* o = w; o; o = o->parent())
+    if (!o->objectName().isEmpty() && !o->objectName().startsWith("qt_"))
+      return o->objectName() + " (" + w->metaObject()->className() + ")";
+  return w->metaObject()->className();
+}
+
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
   QAction* Action(const char* name) { return Find<QAction>(name); }
-  void Open(const QByteArray& extraSettings = {}) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
   QSize ClientSize() { return Find("ClientArea")->size(); }
   void ResizeClient(int width, int height) {
     QSize frame = main_->size() - ClientSize();
@@ -66,28 +80,20 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void start_up_reads_the_settings() {
     Open("[Default]\nScreenWidth=120\nTableEditor=gedit\nVerbosePaths=1\n"
          "[Roll]\nDelay=250\nFlipStyle=3\n[Count]\nRun=42\n[Chrome]\nRetroScreen=1\n");
     QCOMPARE(main_->windowTitle(), QString("Rollwright"));
-    QCOMPARE(main_->PrefWidth, 120);
-    QCOMPARE(main_->PrefEditor, QString("gedit"));
-    QVERIFY(main_->prefVerbose);
-    QCOMPARE(main_->DelayTime, 250);
-    QCOMPARE(main_->FlipStyle, 3);
-    QCOMPARE(main_->DelayCutoff, 16);
+    QCOMPARE(Prefs().PrefWidth(), 120);
+    QCOMPARE(Prefs().PrefEditor(), QString("gedit"));
+    QVERIFY(Prefs().prefVerbose());
+    QCOMPARE(Prefs().DelayTime(), 250);
+    QCOMPARE(Prefs().FlipStyle(), 3);
+    QCOMPARE(Prefs().DelayCutoff(), 16);
     QCOMPARE(main_->RunCount().Value(), 42);
-    QVERIFY(!main_->debugcode && !main_->parseonly && !main_->DebugPrimed && !main_->DebugEnabled);
-    QVERIFY(!main_->NumberView);
+    QVERIFY(!Prefs().debugcode() && !Prefs().parseonly() && !Prefs().DebugPrimed() &&
+            !Prefs().DebugEnabled());
+    QVERIFY(!Prefs().NumberView());
     QVERIFY(main_->Generate()->RetroScreen());
     QCOMPARE(main_->SelectedTablePath(), folder_->Path("simple.tbl"));
     QVERIFY(Find<QPushButton>("BitBtn_Run")->isEnabled());
@@ -96,7 +102,7 @@ class MainWindowTest : public QObject {
   void closing_writes_what_changed() {
     Open();
     main_->RunCount().SetValue(17);
-    main_->PrefWidth = 96;
+    Prefs().SetPrefWidth(96);
     main_->Generate()->SetRetroScreen(true);
     main_->close();
     Settings settings(folder_->SettingsPath(), "/start/");
@@ -139,6 +145,172 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find("Panel_SpeedButtons")->geometry(), QRect(254, 64, 760, 30));
     QCOMPARE(Find("Panel_Dice")->geometry(), QRect(636, 0, 380, 64));
     QCOMPARE(main_->Designed(), DesignedSizes{});
+  }
+
+  void the_window_keeps_its_designed_size_as_its_smallest_data() {
+    QTest::addColumn<QSize>("asked");  // client size asked for
+    QTest::addColumn<bool>("aux");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("the designed size") << QSize(1016, 704) << false << QSize(1016, 704);
+    QTest::newRow("800 x 560 stays at the designed size") << QSize(800, 560) << false << QSize(1016, 704);
+    QTest::newRow("400 x 250 stays at the designed size") << QSize(400, 250) << false << QSize(1016, 704);
+    QTest::newRow("400 x 250 with the aux column") << QSize(400, 250) << true << QSize(1016, 704);
+    QTest::newRow("larger") << QSize(1300, 900) << false << QSize(1300, 900);
+    QTest::newRow("larger with the aux column") << QSize(1300, 900) << true << QSize(1300, 900);
+  }
+  void the_window_keeps_its_designed_size_as_its_smallest() {
+    QFETCH(QSize, asked);
+    QFETCH(bool, aux);
+    QFETCH(QSize, expected);
+    Open();
+    if (aux) Action("actionAuxButtons")->trigger();
+    const QSize frame = main_->size() - ClientSize();
+    main_->resize(asked + frame);
+    QTRY_COMPARE(ClientSize(), expected);
+    // Every control is whole inside the window, and every caption fits its button.
+    QWidget* client = Find("ClientArea");
+    for (QWidget* w : ShownLeaves(client)) {
+      const QRect at(w->mapTo(client, QPoint(0, 0)), w->size());
+      QVERIFY2(client->rect().contains(at), qPrintable(NameOf(w) + " is cut off"));
+      if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+        const QString shown = QString(button->text()).replace("&&", "\x01").remove('&').replace('\x01', '&');
+        QVERIFY2(button->fontMetrics().horizontalAdvance(shown) <= button->width() - 4,
+                 qPrintable(NameOf(w) + " cuts its caption " + shown));
+      }
+    }
+  }
+
+  void enter_does_what_the_focused_control_does_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("file list: runs the table") << "FileListBox1" << true;
+    QTest::newRow("run count field: runs the table") << "SpinEdit_RunCount" << true;
+    QTest::newRow("output panel: runs the table") << "Memo_Output" << true;
+    QTest::newRow("a command button: runs the table") << "BitBtn_View" << true;
+    QTest::newRow("a table button: runs the selected table") << "Button_Table01" << true;
+    QTest::newRow("folder list: opens the folder, no run") << "DirectoryListBox1" << false;
+    QTest::newRow("drive list: no run") << "DriveComboBox1" << false;
+  }
+  void enter_does_what_the_focused_control_does() {
+    QFETCH(QString, control);
+    QFETCH(bool, runs);
+    const QString folder = QFileInfo(folder_->Path("simple.tbl")).absolutePath() + "/";
+    QDir(folder).mkdir("sub");
+    Open();
+    // The folder list's current entry is the subfolder, its last entry.
+    auto* folders = Find<QListWidget>("DirectoryListBox1");
+    folders->setCurrentRow(folders->count() - 1);
+    QWidget* focused = Find(control);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    QTest::keyClick(focused, Qt::Key_Return);
+    QCOMPARE(main_->Generate()->isVisible(), runs);
+    if (runs) FinishRun();
+    QCOMPARE(main_->Folder(), control == "DirectoryListBox1" ? folder + "sub/" : folder);
+  }
+
+  void access_keys_are_unique_in_the_window() {
+    Open();
+    QMap<QKeySequence, QString> owners;
+    auto claim = [&](const QString& text, const QString& owner) {
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty()) return;
+      QVERIFY2(!owners.contains(key), qPrintable(key.toString() + ": " + owners.value(key) + " and " + owner));
+      owners[key] = owner;
+    };
+    for (QAbstractButton* button : main_->findChildren<QAbstractButton*>())
+      if (button->window() == main_.get()) claim(button->text(), button->objectName());
+    for (QAction* menu : main_->menuBar()->actions()) claim(menu->text(), menu->text());
+    QVERIFY(owners.contains(QKeySequence("Alt+R")));
+  }
+
+  void access_keys_act_data() {
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Alt+R runs") << int(Qt::Key_R) << "run";
+    QTest::newRow("Alt+A creates") << int(Qt::Key_A) << "create";
+    QTest::newRow("Alt+F opens the preferences") << int(Qt::Key_F) << "prefs";
+  }
+  void access_keys_act() {
+    QFETCH(int, letter);
+    QFETCH(QString, effect);
+    Open();
+    Dialogs::SetNextTextAnswer(std::nullopt);  // Create asks for a name: cancelled
+    QTest::keyClick(main_.get(), Qt::Key(letter), Qt::AltModifier);
+    // An access key presses its button as a click would, a moment later.
+    if (effect == "run") {
+      QTRY_VERIFY(main_->Generate()->isVisible());
+      FinishRun();
+    } else if (effect == "create") {
+      QTRY_COMPARE(Dialogs::MessageCount(), 1);
+      QVERIFY(Dialogs::LastMessage().startsWith("Name of the new table file"));
+    } else {
+      auto* prefs = Find<QDialog>("PrefsForm");
+      QTRY_VERIFY(prefs->isVisible());
+      prefs->reject();
+    }
+  }
+
+  void tab_goes_from_the_top_left_to_the_bottom_right() {
+    Open();
+    QStringList expected{"FileListBox1", "DriveComboBox1", "DirectoryListBox1", "SpinEdit_RunCount",
+                         "BitBtn_Run",   "BitBtn_Create",  "BitBtn_Edit",       "BitBtn_View",
+                         "BitBtn_Prefs", "BitBtn_Exit",    "Memo_Output"};
+    for (int i = 1; i <= 20; ++i) expected << QString("Button_Table%1").arg(i, 2, 10, QChar('0'));
+    expected << "FileListBox1";  // and round again
+    Find("FileListBox1")->setFocus();
+    QTRY_VERIFY(Find("FileListBox1")->hasFocus());
+    QStringList visited{"FileListBox1"};
+    for (int i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+      visited << (focus ? focus->objectName() : QString("(none)"));
+    }
+    QCOMPARE(visited, expected);
+  }
+
+  void the_output_scroll_bar_stands_out() {
+    Open();
+    main_->Output()->AppendLines(Numbered(500));
+    QScrollBar* bar = main_->Output()->verticalScrollBar();
+    bar->setValue(0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarAddPage, bar);
+    QVERIFY(!handle.isEmpty() && !groove.isEmpty());
+    const QImage picture = bar->grab().toImage();
+    const double contrast = Contrast(picture.pixelColor(handle.center()), picture.pixelColor(groove.center()));
+    QVERIFY2(contrast >= 1.6, qPrintable(QString("handle against groove: %1").arg(contrast)));
+  }
+
+  void fixed_size_dialogs_ask_for_no_minimise_or_maximise_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("preferences") << "PrefsForm";
+    QTest::newRow("about box") << "AboutForm";
+    QTest::newRow("Set Dice") << "DiceSettingForm";
+    QTest::newRow("generation window") << "generate";
+  }
+  void fixed_size_dialogs_ask_for_no_minimise_or_maximise() {
+    QFETCH(QString, dialog);
+    Open();
+    auto* d = Find<QDialog>(dialog);
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    const Qt::WindowFlags flags = d->windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                               Qt::WindowContextHelpButtonHint));
   }
 
   void aux_buttons_data() {
@@ -209,7 +381,7 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < clicks; ++i) QTest::mouseClick(Find("Image_Logo"), Qt::LeftButton);
     QTest::keyClicks(Find("Memo_Output"), typed);
     QTEST(Find<QMenu>("menuDebug")->menuAction()->isVisible(), "shown");
-    QTEST(main_->DebugEnabled, "shown");
+    QTEST(Prefs().DebugEnabled(), "shown");
   }
 
   void debug_off_hides_the_menu_and_keeps_the_priming() {
@@ -219,8 +391,8 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QMenu>("menuDebug")->menuAction()->isVisible());
     Action("actionDebugOff")->trigger();
     QVERIFY(!Find<QMenu>("menuDebug")->menuAction()->isVisible());
-    QVERIFY(!main_->DebugEnabled);
-    QVERIFY(main_->DebugPrimed);
+    QVERIFY(!Prefs().DebugEnabled());
+    QVERIFY(Prefs().DebugPrimed());
   }
 
   void save_ini_shortcut_works_with_the_menu_hidden() {
@@ -320,9 +492,13 @@ class MainWindowTest : public QObject {
   void print_writes_every_line_to_a_pdf() {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
-      QFAIL("pdftotext and pdfinfo are needed (poppler-utils, scripts/install-deps.sh)");
+    const QString pdffonts = QStandardPaths::findExecutable("pdffonts");
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty() || pdffonts.isEmpty())
+      QFAIL("pdftotext, pdfinfo and pdffonts are needed (poppler-utils, scripts/install-deps.sh)");
     Open();
+    QFont panelFont("Liberation Mono");
+    panelFont.setPixelSize(14);
+    main_->Output()->setFont(panelFont);
     QStringList lines = Numbered(150, "Printed line");
     lines << QString(300, 'w');  // wider than the page: continues on the next line
     main_->Output()->AppendLines(lines);
@@ -356,6 +532,24 @@ class MainWindowTest : public QObject {
     QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
     QVERIFY(size.hasMatch());
     QVERIFY2(size.captured(1).toDouble() < size.captured(2).toDouble(), "portrait");
+
+    // In the panel's font, and no nearer the paper's edge than 15 mm, where
+    // every printer prints.
+    QVERIFY2(RunTool(pdffonts, {pdf}).contains("LiberationMono"), "the panel's font");
+    const qreal margin = 15 / 25.4 * 72;  // in points
+    const QString boxes = RunTool(pdftotext, {"-bbox", pdf, "-"});
+    QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\"");
+    int words = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+      ++words;
+      QVERIFY2(m.captured(1).toDouble() >= margin - 0.5, qPrintable("left edge: " + m.captured(0)));
+      QVERIFY2(m.captured(2).toDouble() >= margin - 0.5, qPrintable("top edge: " + m.captured(0)));
+      QVERIFY2(m.captured(3).toDouble() <= size.captured(1).toDouble() - margin + 0.5,
+               qPrintable("right edge: " + m.captured(0)));
+      QVERIFY2(m.captured(4).toDouble() <= size.captured(2).toDouble() - margin + 0.5,
+               qPrintable("bottom edge: " + m.captured(0)));
+    }
+    QVERIFY(words > 150);
   }
 
   void cancelled_print_prints_nothing() {

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include "AboutBox.h"
@@ -22,42 +25,28 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
-class PreferencesDialogTest : public QObject {
+class PreferencesDialogTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const QString& name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
-  QDialog* Prefs() { return main_->findChild<QDialog*>("PrefsForm"); }
+  QDialog* Dialog() { return main_->findChild<QDialog*>("PrefsForm"); }
   template <typename T = QWidget>
   T* Control(const char* name) {
-    return testing::NamedChild<T>(Prefs(), name);
+    return testing::NamedChild<T>(Dialog(), name);
   }
   QSpinBox* Width() { return Control<QSpinBox>("SpinEdit_Width"); }
   QLineEdit* WidthText() { return Width()->findChild<QLineEdit*>(); }
 
-  void Open(const QByteArray& extra = {}) {
-    folder_->WriteSettings("simple.tbl", extra);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
   void OpenPrefs() {
     QTest::mouseClick(Find<QPushButton>("BitBtn_Prefs"), Qt::LeftButton);
-    QTRY_VERIFY(Prefs()->isVisible());
-    Prefs()->activateWindow();
-    QTRY_VERIFY(Prefs()->isActiveWindow());
+    QTRY_VERIFY(Dialog()->isVisible());
+    Dialog()->activateWindow();
+    QTRY_VERIFY(Dialog()->isActiveWindow());
   }
   void ClosePrefs(QDialogButtonBox::StandardButton which) {
     auto* box = Control<QDialogButtonBox>("ButtonBox_Prefs");
     QTest::mouseClick(box->button(which), Qt::LeftButton);
-    QTRY_VERIFY(!Prefs()->isVisible());
+    QTRY_VERIFY(!Dialog()->isVisible());
   }
   void TypeWidth(const QString& text) {
     Width()->setFocus();
@@ -73,21 +62,12 @@ class PreferencesDialogTest : public QObject {
   }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void dialog_as_designed() {
     Open();
     OpenPrefs();
-    QCOMPARE(Prefs()->windowTitle(), QString("Rollwright Preferences"));
-    QCOMPARE(Prefs()->size(), QSize(478, 255));
-    QVERIFY(Prefs()->isModal());
+    QCOMPARE(Dialog()->windowTitle(), QString("Rollwright Preferences"));
+    QCOMPARE(Dialog()->size(), QSize(478, 255));
+    QVERIFY(Dialog()->isModal());
     QCOMPARE(Width()->minimum(), 1);
     QCOMPARE(Width()->maximum(), 196);
     QCOMPARE(Width()->toolTip(), QString("Default line length for table output"));
@@ -125,7 +105,7 @@ class PreferencesDialogTest : public QObject {
       if (control.startsWith("Button_Aux")) Find<QAction>("actionAuxButtons")->trigger();
       QTest::mouseClick(Find<QPushButton>(control), Qt::LeftButton);
     }
-    QTRY_VERIFY(Prefs()->isVisible());
+    QTRY_VERIFY(Dialog()->isVisible());
     ClosePrefs(QDialogButtonBox::Cancel);
   }
 
@@ -145,9 +125,9 @@ class PreferencesDialogTest : public QObject {
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(main_->FlipStyle, 3);
+    QCOMPARE(Prefs().FlipStyle(), 3);
     ClosePrefs(QDialogButtonBox::Cancel);
-    QCOMPARE(main_->FlipStyle, 3);
+    QCOMPARE(Prefs().FlipStyle(), 3);
     OpenPrefs();
     QCOMPARE(list->currentText(), QString("H T"));
     ClosePrefs(QDialogButtonBox::Ok);
@@ -155,10 +135,10 @@ class PreferencesDialogTest : public QObject {
 
   void a_style_outside_the_list_selects_nothing() {
     Open();
-    main_->FlipStyle = 9;
+    Prefs().SetFlipStyle(9);
     OpenPrefs();
     QCOMPARE(Control<QComboBox>("ComboBox_FlipOptions")->currentIndex(), -1);
-    QCOMPARE(main_->FlipStyle, 9);
+    QCOMPARE(Prefs().FlipStyle(), 9);
     ClosePrefs(QDialogButtonBox::Ok);
   }
 
@@ -181,12 +161,12 @@ class PreferencesDialogTest : public QObject {
     Open("[Default]\nScreenWidth=" + setting + "\n");
     OpenPrefs();
     if (!typed.isEmpty()) TypeWidth(typed == "<empty>" ? QString() : typed);
-    QTEST(main_->PrefWidth, "whileTyping");
+    QTEST(Prefs().PrefWidth(), "whileTyping");
     LeaveWidth();
-    QTEST(main_->PrefWidth, "afterLeaving");
+    QTEST(Prefs().PrefWidth(), "afterLeaving");
     QTEST(Width()->value(), "afterLeaving");
     ClosePrefs(QDialogButtonBox::Cancel);  // undoes nothing
-    QTEST(main_->PrefWidth, "afterLeaving");
+    QTEST(Prefs().PrefWidth(), "afterLeaving");
   }
 
   void width_arrows_change_the_width_at_once() {
@@ -194,7 +174,7 @@ class PreferencesDialogTest : public QObject {
     OpenPrefs();
     Width()->setFocus();
     QTest::keyClick(Width(), Qt::Key_Up);
-    QCOMPARE(main_->PrefWidth, 81);
+    QCOMPARE(Prefs().PrefWidth(), 81);
     ClosePrefs(QDialogButtonBox::Ok);
   }
 
@@ -206,9 +186,9 @@ class PreferencesDialogTest : public QObject {
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClicks(editor, " -s");
-    QCOMPARE(main_->PrefEditor, QString("gedit -s"));
+    QCOMPARE(Prefs().PrefEditor(), QString("gedit -s"));
     editor->clear();
-    QCOMPARE(main_->PrefEditor, QString());
+    QCOMPARE(Prefs().PrefEditor(), QString());
     ClosePrefs(QDialogButtonBox::Cancel);
     main_->close();
     QVERIFY(ReadTextFile(folder_->SettingsPath()).contains("TableEditor=\n"));
@@ -223,13 +203,13 @@ class PreferencesDialogTest : public QObject {
     QVERIFY(blink->isChecked());
     QTest::mouseClick(blink, Qt::LeftButton, {}, QPoint(blink->width() - 8, blink->height() / 2));
     QVERIFY(!blink->isChecked());
-    QCOMPARE(main_->DelayTime, 0);
+    QCOMPARE(Prefs().DelayTime(), 0);
     ClosePrefs(QDialogButtonBox::Cancel);
-    QCOMPARE(main_->DelayTime, 0);
+    QCOMPARE(Prefs().DelayTime(), 0);
     OpenPrefs();
     QVERIFY(!blink->isChecked());  // not refreshed on opening
     blink->click();
-    QCOMPARE(main_->DelayTime, 200);
+    QCOMPARE(Prefs().DelayTime(), 200);
     ClosePrefs(QDialogButtonBox::Ok);
   }
 
@@ -241,15 +221,15 @@ class PreferencesDialogTest : public QObject {
 
     QTest::mouseClick(Find("Image_Logo"), Qt::LeftButton);
     QTest::keyClicks(main_->Output(), "d");
-    QVERIFY(main_->DebugEnabled);
+    QVERIFY(Prefs().DebugEnabled());
     OpenPrefs();
     auto* verbose = Control<QCheckBox>("CheckBox_Verbose");
     QVERIFY(verbose->isVisible());
     QVERIFY(!verbose->isChecked());
     verbose->click();
-    QVERIFY(main_->prefVerbose);
+    QVERIFY(Prefs().prefVerbose());
     ClosePrefs(QDialogButtonBox::Cancel);
-    QVERIFY(main_->prefVerbose);
+    QVERIFY(Prefs().prefVerbose());
 
     Find<QAction>("actionDebugOff")->trigger();
     OpenPrefs();
@@ -260,25 +240,64 @@ class PreferencesDialogTest : public QObject {
 
   void line_numbers_in_view_start_off_whatever_the_box_shows() {
     WriteTextFile(folder_->Path("two.tbl"), "first\nsecond\n");
-    folder_->WriteSettings("two.tbl");
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    OpenOn("two.tbl");
     OpenPrefs();
     auto* numbers = Control<QCheckBox>("CheckBox_NumberView");
     QVERIFY(numbers->isChecked());
-    QVERIFY(!main_->NumberView);
+    QVERIFY(!Prefs().NumberView());
     ClosePrefs(QDialogButtonBox::Ok);
     QTest::mouseClick(Find<QPushButton>("BitBtn_View"), Qt::LeftButton);
-    QCOMPARE(main_->Output()->Lines(), (QStringList{"first", "second"}));
+    QTRY_COMPARE(main_->Output()->Lines(), (QStringList{"first", "second"}));
 
     OpenPrefs();
     numbers->click();
     numbers->click();
-    QVERIFY(main_->NumberView);
+    QVERIFY(Prefs().NumberView());
     ClosePrefs(QDialogButtonBox::Cancel);
     QTest::mouseClick(Find<QPushButton>("BitBtn_View"), Qt::LeftButton);
-    QCOMPARE(main_->Output()->Lines(), (QStringList{"1)  first", "2)  second"}));
+    QTRY_COMPARE(main_->Output()->Lines(), (QStringList{"1)  first", "2)  second"}));
+  }
+
+  void the_editor_field_shows_a_command_with_arguments_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("gedit in a new window") << "gedit --new-window";
+    QTest::newRow("emacsclient with a frame") << "emacsclient --create-frame";
+    QTest::newRow("kate by its full path") << "/usr/bin/kate --new -b";
+  }
+  void the_editor_field_shows_a_command_with_arguments() {
+    QFETCH(QString, command);
+    Open("[Default]\nTableEditor=" + command.toUtf8() + "\n");
+    OpenPrefs();
+    auto* editor = Control<QLineEdit>("Edit_TableEditor");
+    QCOMPARE(editor->text(), command);
+    // The whole command is in sight, not just its tail.
+    QStyleOptionFrame option;
+    option.initFrom(editor);
+    option.rect = editor->rect();
+    option.lineWidth = editor->hasFrame() ? editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, editor) : 0;
+    const QRect room = editor->style()->subElementRect(QStyle::SE_LineEditContents, &option, editor);
+    QVERIFY2(editor->fontMetrics().horizontalAdvance(command) + 4 <= room.width(),
+             qPrintable(QString("%1 pixels of text in %2").arg(editor->fontMetrics().horizontalAdvance(command)).arg(room.width())));
+    QVERIFY(Dialog()->rect().contains(editor->geometry()));
+    ClosePrefs(QDialogButtonBox::Ok);
+  }
+
+  void the_check_boxes_line_up() {
+    Open();
+    OpenPrefs();
+    // The boxes of "Blink Small Dice Rolls" and "Show line numbers in View",
+    // one above the other, stand at the same place.
+    auto boxLeft = [this](const char* name) {
+      auto* box = Control<QCheckBox>(name);
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.text = box->text();
+      QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+      indicator = QStyle::visualRect(box->layoutDirection(), box->rect(), indicator);
+      return box->mapTo(Dialog(), indicator.topLeft()).x();
+    };
+    QCOMPARE(boxLeft("CheckBox_Blink"), boxLeft("CheckBox_NumberView"));
+    ClosePrefs(QDialogButtonBox::Ok);
   }
 
   void about_box() {
@@ -290,6 +309,11 @@ class PreferencesDialogTest : public QObject {
     QCOMPARE(about->size(), QSize(539, 200));
     QVERIFY(!(about->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!about->findChild<QLabel*>("Image_Logotype")->pixmap().isNull());
+    // The version of the program, as its build was told.
+    auto* version = about->findChild<QLabel*>("Label_Version");
+    QVERIFY(version && version->isVisible());
+    QVERIFY2(QRegularExpression("^Version \\d+\\.\\d+\\.\\d+").match(version->text()).hasMatch(),
+             qPrintable(version->text()));
     auto* ok = about->findChild<QPushButton*>("Button_OK");
     QVERIFY(ok->isDefault());
     QTest::keyClick(about, Qt::Key_Return);

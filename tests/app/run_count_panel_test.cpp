@@ -13,35 +13,10 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
-class RunCountPanelTest : public QObject {
+class RunCountPanelTest : public WindowTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const QString& name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
-  void Open(const QByteArray& extra = {}) {
-    folder_->WriteSettings("simple.tbl", extra);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
-
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void keypad_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("keys");  // digits, b = backspace, r = reset

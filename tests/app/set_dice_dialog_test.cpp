@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,17 +18,13 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
-class SetDiceDialogTest : public QObject {
+class SetDiceDialogTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
+  // An "Invalid dice value" box is answered rather than blocking.
+  void SetUp() override { Dialogs::SetNextAnswer(QMessageBox::Ok); }
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
   SetDiceDialog* Dialog() { return main_->Dice()->SetDice(); }
   QSpinBox* Number() { return Find<QSpinBox>("SpinEdit_Number"); }
   QSpinBox* Sides() { return Find<QSpinBox>("SpinEdit_Sides"); }
@@ -37,11 +34,8 @@ class SetDiceDialogTest : public QObject {
     return Find<QToolButton>(qPrintable(QString("SpeedButton_d") + letter));
   }
   void Open(const QByteArray& extraSettings = {}) {
-    folder_->WriteSettings("simple.tbl", extraSettings);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    main_->DelayTime = 0;
+    WindowTest::Open(extraSettings);
+    Prefs().SetDelayTime(0);
   }
   // Right-click on the button, then "Set" in its menu.
   void OpenSet(QChar letter) {
@@ -60,17 +54,6 @@ class SetDiceDialogTest : public QObject {
   }
 
  private slots:
-  void init() {
-    // An "Invalid dice value" box is answered rather than blocking.
-    Dialogs::ResetForTest();
-    Dialogs::SetNextAnswer(QMessageBox::Ok);
-    folder_ = std::make_unique<TableFolder>();
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
   void the_dialog_and_its_menu() {
     Open();
     QCOMPARE(Dialog()->objectName(), QString("DiceSettingForm"));
@@ -88,12 +71,11 @@ class SetDiceDialogTest : public QObject {
     QStringList items;
     for (int i = 0; i < Operator()->count(); ++i) items << Operator()->itemText(i);
     QCOMPARE(items, (QStringList{"", "+", "-", "x", QString::fromUtf16(u"\u00F7")}));
+    // The lettered buttons roll on a click; their menu only sets them.
     QAction* set = Find<QAction>("actionSetDice");
-    QAction* roll = Find<QAction>("actionRollDice");
     QCOMPARE(set->text(), QString("Set"));
     QVERIFY(set->isVisible() && set->isEnabled());
-    QCOMPARE(roll->text(), QString("Roll"));
-    QVERIFY(!roll->isVisible() && !roll->isEnabled());
+    QCOMPARE(Find<QMenu>("PopupMenu_DiceButtons")->actions(), QList<QAction*>{set});
   }
 
   void opens_with_the_button_s_dice_data() {
@@ -249,6 +231,19 @@ class SetDiceDialogTest : public QObject {
     Operator()->setCurrentIndex(index);
     QCOMPARE(Bonus()->isEnabled(), enabled);
     QCOMPARE(SilverBonus(), !enabled);
+    Press("BitBtn2");
+  }
+
+  void the_bonus_stays_readable_when_disabled() {
+    Open();
+    OpenSet('D');  // 1d30: no operator, so the bonus field is disabled
+    QVERIFY(!Bonus()->isEnabled());
+    QVERIFY(SilverBonus());
+    // The line of text inside the field, as it is drawn while disabled.
+    const QPalette drawn = Bonus()->findChild<QLineEdit*>()->palette();
+    const double contrast = Contrast(drawn.color(QPalette::Disabled, QPalette::Text),
+                                     drawn.color(QPalette::Disabled, QPalette::Base));
+    QVERIFY2(contrast >= 4.5, qPrintable(QString("text against silver: %1").arg(contrast)));
     Press("BitBtn2");
   }
 

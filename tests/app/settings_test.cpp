@@ -6,6 +6,7 @@
 #include <QTest>
 #include <unistd.h>
 
+#include "Preferences.h"
 #include "Settings.h"
 #include "app_test_support.h"
 
@@ -321,6 +322,38 @@ class SettingsTest : public QObject {
     QVERIFY(Make().Save(SettingsValues{}));
     QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files, QStringList{"rollwright.ini"});
+  }
+
+  void preferences_are_read_into_and_written_from_the_live_object() {
+    WriteTextFile(Path(), "[Default]\nScreenWidth=120\nTableEditor=gedit -s\nVerbosePaths=1\n"
+                          "[Roll]\nDelay=250\nFlipStyle=3\n[Chrome]\nRetroScreen=1\n[Count]\nRun=42\n");
+    Preferences preferences;
+    Settings settings = Make();
+    SettingsValues v = settings.Load(preferences);
+    QCOMPARE(preferences.PrefWidth(), 120);
+    QCOMPARE(preferences.PrefEditor(), QString("gedit -s"));
+    QVERIFY(preferences.prefVerbose());
+    QCOMPARE(preferences.DelayTime(), 250);
+    QCOMPARE(preferences.FlipStyle(), 3);
+    QVERIFY(preferences.ScreenType());
+    QCOMPARE(v.runCount, 42);
+
+    // What is saved is what the object holds, whatever `v` says.
+    preferences.SetPrefWidth(64);
+    preferences.SetPrefEditor("kwrite");
+    preferences.SetPrefVerbose(false);
+    preferences.SetDelayTime(0);
+    preferences.SetFlipStyle(7);
+    preferences.SetScreenType(false);
+    QVERIFY(settings.Save(v, preferences));
+    SettingsValues back = settings.Load();
+    QCOMPARE(back.screenWidth, 64);
+    QCOMPARE(back.tableEditor, QString("kwrite"));
+    QVERIFY(!back.verbosePaths);
+    QCOMPARE(back.delay, 0);
+    QCOMPARE(back.flipStyle, 7);
+    QVERIFY(!back.retroScreen);
+    QCOMPARE(back.runCount, 42);
   }
 
   void every_key_has_one_row() {

@@ -33,31 +33,25 @@ void SavePicture(const QString& path, const QColor& color, const char* format) {
   image.fill(color);
   if (!image.save(path, format)) qFatal("cannot save %s", qPrintable(path));
 }
+// A table file of `lines` lines, with letters beyond ASCII.
+QByteArray BigTable(int lines) {
+  QByteArray text = ";A big table\n";
+  for (int i = 2; i <= lines; ++i)
+    text += "line " + QByteArray::number(i) + " of a big table, with \xC3\xBCmlauts\n";
+  return text;
+}
+
 }  // namespace
 
-class TableBrowserTest : public QObject {
+class TableBrowserTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    return testing::NamedChild<T>(main_.get(), name);
-  }
   QAction* Action(const char* name) { return Find<QAction>(name); }
   QListWidget* FileList() { return Find<QListWidget>("FileListBox1"); }
   QString Description() { return Find<QLabel>("Panel_Description")->text(); }
   QString Folder() { return QFileInfo(folder_->Path("simple.tbl")).absolutePath() + "/"; }
 
-  void Open(const QString& table = "simple.tbl") {
-    folder_->WriteSettings(table);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
   QStringList Listed() {
     QStringList names;
     for (int i = 0; i < FileList()->count(); ++i) names << FileList()->item(i)->text();
@@ -84,13 +78,6 @@ class TableBrowserTest : public QObject {
     QByteArray name = control.toLatin1();
     if (control.startsWith("action")) Action(name.constData())->trigger();
     else QTest::mouseClick(Find<QPushButton>(name.constData()), Qt::LeftButton);
-  }
-  // Waits for the run to finish and closes the generation window with Done.
-  void FinishRun() {
-    auto* button = main_->Generate()->findChild<QPushButton*>("BitBtn_Button");
-    QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Done"), kTimeout);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(main_->isVisible());
   }
   QColor ShownPictureColor() {
     return Find<QLabel>("Image_Logo")->pixmap().toImage().pixelColor(2, 2);
@@ -126,21 +113,15 @@ class TableBrowserTest : public QObject {
     return text.split('\n');
   }
 
- private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
+  void SetUp() override {
     WriteTextFile(folder_->Path("dragon.tbl"), ";Dragon lair\n.table main\nA dragon sleeps.\n");
     WriteTextFile(folder_->Path("dragon.txt"), "Notes on the dragon.\nSecond line.\n");
     SavePicture(folder_->Path("dragon.bmp"), kOwnPictureColor, "BMP");
     SavePicture(folder_->Path("packlogo.bmp"), kPackLogoColor, "BMP");
     WriteTextFile(folder_->Path("kobold.tbl"), ";Kobold warren\n.table main\nKobolds.\n");
   }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
 
+ private slots:
   void file_list_shows_the_table_files_sorted() {
     WriteTextFile(folder_->Path("Zed.TBL"), ";z\n");
     WriteTextFile(folder_->Path("alpha.Tbl"), ";a\n");
@@ -180,7 +161,7 @@ class TableBrowserTest : public QObject {
     QFETCH(QString, picture);
     if (!removed.isEmpty()) QVERIFY(QFile::remove(folder_->Path(removed)));
     if (!garbled.isEmpty()) WriteTextFile(folder_->Path(garbled), "not a picture");
-    Open("error.tbl");
+    OpenOn("error.tbl");
     Click(select);
     QCOMPARE(main_->SelectedTablePath(), folder_->Path(select));
     QTEST(Description(), "description");
@@ -198,7 +179,7 @@ class TableBrowserTest : public QObject {
     QDir(Folder()).mkdir("more");
     WriteTextFile(folder_->Path("more/deep.tbl"), ";Deep\n");
     SavePicture(folder_->Path("more/PACKLOGO.PNG"), kOwnPictureColor, "PNG");
-    Open("dragon.tbl");
+    OpenOn("dragon.tbl");
     QCOMPARE(NotesStates(), QList<bool>(3, true));
     auto* folders = Find<QListWidget>("DirectoryListBox1");
     auto more = folders->findItems("more", Qt::MatchEndsWith);
@@ -253,13 +234,15 @@ class TableBrowserTest : public QObject {
     QFETCH(bool, numbered);
     const QString longLine = "long " + QString(400, 'x');
     WriteTextFile(folder_->Path("three.tbl"), ";Three lines\r\n.table main\r\n" + longLine.toUtf8() + "\r\n");
-    Open("three.tbl");
-    main_->NumberView = numbered;
+    OpenOn("three.tbl");
+    Prefs().SetNumberView(numbered);
     if (control.startsWith("Button_Aux")) Action("actionAuxButtons")->trigger();
     Trigger(control);
     const QStringList plain{";Three lines", ".table main", longLine};
     QStringList expected = plain;
-    if (numbered) NumberLines(expected);
+    if (numbered)
+      for (int i = 0; i < expected.size(); ++i) expected[i] = NumberedLine(i, expected[i]);
+    QTRY_VERIFY(!main_->ViewLoading());
     QCOMPARE(main_->Output()->Lines(), expected);
     if (numbered) QCOMPARE(main_->Output()->Lines()[2], "3)  " + longLine);
     QCOMPARE(Find<QLabel>("Label_Loading")->text(),
@@ -276,12 +259,66 @@ class TableBrowserTest : public QObject {
     QByteArray text;
     for (int i = 1; i <= 25; ++i) text += "line " + QByteArray::number(i) + "\n";
     WriteTextFile(folder_->Path("long.tbl"), text);
-    Open("long.tbl");
-    main_->NumberView = true;
+    OpenOn("long.tbl");
+    Prefs().SetNumberView(true);
     Trigger("BitBtn_View");
+    QTRY_VERIFY(!main_->ViewLoading());
     // Lines 0, 10 and 20 each showed the next text: the third stays.
     QCOMPARE(Find<QLabel>("Label_Loading")->text(), QString("LOADING  (\\)"));
     QCOMPARE(main_->Output()->Lines().last(), QString("25)  line 25"));
+  }
+
+  void a_large_file_is_viewed_without_blocking_the_window() {
+    constexpr int kLines = 300000;
+    WriteTextFile(folder_->Path("big.tbl"), BigTable(kLines));
+    OpenOn("big.tbl");
+    Prefs().SetNumberView(true);
+    Trigger("BitBtn_View");
+    // View has returned to the window at once: the loading label shows in
+    // place of the panel, which fills while the window goes on answering.
+    QVERIFY(Find<QLabel>("Label_Loading")->isVisible());
+    QVERIFY(!main_->Output()->isVisible());
+    QVERIFY(main_->Output()->Lines().size() < kLines);
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->ViewLoading(), kTimeout);
+    const QStringList& lines = main_->Output()->Lines();
+    QCOMPARE(lines.size(), kLines);
+    QCOMPARE(lines.first(), QString("1)  ;A big table"));
+    QCOMPARE(lines[1234], QString("1235)  line 1235 of a big table, with ümlauts"));
+    QCOMPARE(lines.last(), QString("%1)  line %1 of a big table, with ümlauts").arg(kLines));
+    QVERIFY(!Find<QLabel>("Label_Loading")->isVisible());
+    QVERIFY(main_->Output()->isVisible());
+    QVERIFY(main_->Output()->WordWrap());
+    QTRY_VERIFY(main_->Output()->hasFocus());
+  }
+
+  void a_command_during_a_view_replaces_the_load_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Notes") << "BitBtn_Notes" << QStringList{"Notes on the big table."};
+    QTest::newRow("View again, unnumbered") << "BitBtn_View" << QStringList{};
+  }
+  void a_command_during_a_view_replaces_the_load() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, shown);
+    constexpr int kLines = 300000;
+    WriteTextFile(folder_->Path("big.tbl"), BigTable(kLines));
+    WriteTextFile(folder_->Path("big.txt"), "Notes on the big table.\n");
+    OpenOn("big.tbl");
+    Prefs().SetNumberView(true);
+    Trigger("BitBtn_View");
+    QVERIFY(main_->ViewLoading());
+    Prefs().SetNumberView(false);
+    Trigger(command);
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->ViewLoading(), kTimeout);
+    const QStringList& lines = main_->Output()->Lines();
+    if (!shown.isEmpty()) {
+      QCOMPARE(lines, shown);
+    } else {  // the second View alone, whole and unnumbered
+      QCOMPARE(lines.size(), kLines);
+      QCOMPARE(lines.first(), QString(";A big table"));
+    }
+    QVERIFY(main_->Output()->isVisible());
+    QVERIFY(!Find<QLabel>("Label_Loading")->isVisible());
   }
 
   void notes_data() {
@@ -292,14 +329,14 @@ class TableBrowserTest : public QObject {
   }
   void notes() {
     QFETCH(QString, control);
-    Open("dragon.tbl");
+    OpenOn("dragon.tbl");
     main_->Output()->AppendLines({"earlier output"});
     Trigger(control);
     QCOMPARE(main_->Output()->Lines(), (QStringList{"Notes on the dragon.", "Second line."}));
   }
 
   void notes_gone_since_the_selection_does_nothing() {
-    Open("dragon.tbl");
+    OpenOn("dragon.tbl");
     main_->Output()->AppendLines({"earlier output"});
     QVERIFY(QFile::remove(folder_->Path("dragon.txt")));
     Trigger("actionNotes");
@@ -314,7 +351,7 @@ class TableBrowserTest : public QObject {
   }
   void refresh() {
     QFETCH(QString, start);
-    Open(start);
+    OpenOn(start);
     WriteTextFile(folder_->Path("added.tbl"), ";Added later\n");
     QVERIFY(!Listed().contains("added.tbl"));
     Trigger("actionFileListRefresh");
@@ -325,7 +362,7 @@ class TableBrowserTest : public QObject {
   }
 
   void enter_without_a_selection_does_nothing() {
-    Open("");
+    OpenOn("");
     QVERIFY(main_->SelectedTablePath().isEmpty());
     QTest::keyClick(main_->Output(), Qt::Key_Return);
     QVERIFY(main_->isVisible());
@@ -345,7 +382,7 @@ class TableBrowserTest : public QObject {
   void run() {
     QFETCH(QString, how);
     QFETCH(bool, focusOutput);
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     main_->RunCount().SetValue(2);
     FileList()->setFocus();
     if (how == "Button_AuxRunTable") Action("actionAuxButtons")->trigger();
@@ -368,8 +405,8 @@ class TableBrowserTest : public QObject {
   }
   void file_list_popup_without_a_selection_is_ignored() {
     QFETCH(QString, action);
-    Open("");
-    main_->PrefEditor = WriteTestEditor();
+    OpenOn("");
+    Prefs().SetPrefEditor(WriteTestEditor());
     main_->Output()->AppendLines({"kept"});
     Trigger(action);
     QVERIFY(main_->isVisible());
@@ -390,11 +427,11 @@ class TableBrowserTest : public QObject {
     const QString odd = "it's \"odd\"; echo & more $(touch pwned-name) `x`.tbl";
     WriteTextFile(folder_->Path(odd), ";Odd name\n");
     const QString script = WriteTestEditor();
-    Open(odd);
+    OpenOn(odd);
     QCOMPARE(Description(), QString("Odd name"));
     const QString pwned = folder_->Path("pwned");
-    main_->PrefEditor = QString("\"%1\" --title \"two words\" ; touch %2-semicolon $(touch %2-subst)")
-                            .arg(script, pwned);
+    Prefs().SetPrefEditor(QString("\"%1\" --title \"two words\" ; touch %2-semicolon $(touch %2-subst)")
+                              .arg(script, pwned));
     if (control.startsWith("Button_Aux")) Action("actionAuxButtons")->trigger();
     Trigger(control);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder_->Path("argv.txt")), kTimeout);
@@ -409,18 +446,20 @@ class TableBrowserTest : public QObject {
   }
 
   void an_editor_that_cannot_start_is_reported() {
-    Open("simple.tbl");
-    main_->PrefEditor = folder_->Path("no such editor");
+    OpenOn("simple.tbl");
+    Prefs().SetPrefEditor(folder_->Path("no such editor"));
     Dialogs::SetNextAnswer(QMessageBox::Ok);
     Trigger("BitBtn_Edit");
     QCOMPARE(Dialogs::MessageCount(), 1);
     QVERIFY2(Dialogs::LastMessage().contains("could not be started"),
              qPrintable(Dialogs::LastMessage()));
+    // and says where the editor is set
+    QVERIFY2(Dialogs::LastMessage().contains("Prefs"), qPrintable(Dialogs::LastMessage()));
   }
 
   void create_makes_the_file_and_opens_it() {
-    Open("simple.tbl");
-    main_->PrefEditor = WriteTestEditor();
+    OpenOn("simple.tbl");
+    Prefs().SetPrefEditor(WriteTestEditor());
     Dialogs::SetNextTextAnswer(QString("My Dungeon"));
     Trigger("BitBtn_Create");
     const QString created = folder_->Path("My Dungeon.tbl");
@@ -434,8 +473,8 @@ class TableBrowserTest : public QObject {
   }
 
   void create_a_starter_table_that_runs() {
-    Open("simple.tbl");
-    main_->PrefEditor = WriteTestEditor();
+    OpenOn("simple.tbl");
+    Prefs().SetPrefEditor(WriteTestEditor());
     Dialogs::SetNextTextAnswer(QString("starter"));
     Trigger("BitBtn_Create");
     QCOMPARE(main_->SelectedTablePath(), folder_->Path("starter.tbl"));
@@ -448,8 +487,8 @@ class TableBrowserTest : public QObject {
   }
 
   void create_keeps_an_existing_file() {
-    Open("simple.tbl");
-    main_->PrefEditor = WriteTestEditor();
+    OpenOn("simple.tbl");
+    Prefs().SetPrefEditor(WriteTestEditor());
     Dialogs::SetNextTextAnswer(QString("kobold.TBL"));
     QFile::rename(folder_->Path("kobold.tbl"), folder_->Path("kobold.TBL"));
     Trigger("actionFileListRefresh");
@@ -461,7 +500,7 @@ class TableBrowserTest : public QObject {
   }
 
   void create_refuses_a_name_outside_the_folder() {
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     Dialogs::SetNextTextAnswer(QString("../escape"));
     Dialogs::SetNextAnswer(QMessageBox::Ok);
     Trigger("BitBtn_Create");
@@ -472,7 +511,7 @@ class TableBrowserTest : public QObject {
   }
 
   void create_cancelled_does_nothing() {
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     const QStringList before = Listed();
     Dialogs::SetNextTextAnswer(std::nullopt);
     Trigger("BitBtn_Create");

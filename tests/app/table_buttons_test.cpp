@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "Dialogs.h"
@@ -32,29 +33,18 @@ QByteArray ButtonKey(int number) {
 }
 }  // namespace
 
-class TableButtonsTest : public QObject {
+class TableButtonsTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TableFolder> folder_;
-  std::unique_ptr<MainWindow> main_;
-
-  template <typename T = QWidget>
-  T* Find(const QString& name) {
-    return testing::NamedChild<T>(main_.get(), name);
+  void SetUp() override {
+    WriteTextFile(folder_->Path("the.old.map.tbl"), ":Map\n.table main\nOld map.\n");
   }
   QPushButton* Button(int number) {
     return Find<QPushButton>(QString("Button_Table%1").arg(number, 2, 10, QChar('0')));
   }
   QListWidget* FileList() { return Find<QListWidget>("FileListBox1"); }
 
-  void Open(const QString& table = "simple.tbl", const QByteArray& extra = {}) {
-    folder_->WriteSettings(table, extra);
-    main_ = CreateTestWindows(folder_->SettingsPath());
-    main_->show();
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-  }
   // Opens the popup menu on a button, as a right click does, and chooses an item.
   void Popup(int number, const char* item) {
     QPushButton* button = Button(number);
@@ -64,12 +54,6 @@ class TableButtonsTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     Find<QAction>(item)->trigger();
     menu->close();
-  }
-  void FinishRun() {
-    auto* button = main_->Generate()->findChild<QPushButton*>("BitBtn_Button");
-    QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Done"), kTimeout);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(main_->isVisible());
   }
   // The mime data of a drag out of the file list, for the selected file.
   std::unique_ptr<QMimeData> DragFromFileList() {
@@ -89,15 +73,6 @@ class TableButtonsTest : public QObject {
   }
 
  private slots:
-  void init() {
-    Dialogs::ResetForTest();
-    folder_ = std::make_unique<TableFolder>();
-    WriteTextFile(folder_->Path("the.old.map.tbl"), ":Map\n.table main\nOld map.\n");
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
 
   void buttons_as_designed() {
     Open();
@@ -112,7 +87,7 @@ class TableButtonsTest : public QObject {
   }
 
   void assign_by_the_popup_menu() {
-    Open("the.old.map.tbl");
+    OpenOn("the.old.map.tbl");
     Popup(7, "actionButtonAssign");
     QCOMPARE(Button(7)->text(), QString("the.old.map"));  // only the last extension goes
     QCOMPARE(Button(7)->toolTip(), folder_->Path("the.old.map.tbl"));
@@ -120,8 +95,43 @@ class TableButtonsTest : public QObject {
     QCOMPARE(Button(6)->text(), QString());
   }
 
+  void long_captions_are_shortened_in_the_middle_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a short name stays whole") << "short name.tbl" << true;
+    QTest::newRow("a long name") << "a_very_long_table_file_name_for_the_crypts.tbl" << false;
+    QTest::newRow("a long name with an ampersand")
+        << "Dungeons & Dragons & other very long names.tbl" << false;
+  }
+  void long_captions_are_shortened_in_the_middle() {
+    QFETCH(QString, file);
+    QFETCH(bool, fits);
+    WriteTextFile(folder_->Path(file), ";x\n");
+    OpenOn(file);
+    Popup(1, "actionButtonAssign");
+    QPushButton* button = Button(1);
+    const QString caption = QFileInfo(file).completeBaseName();
+    // What the button shows ("&&" stands for one "&").
+    const QString shown = QString(button->text()).replace("&&", "&");
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    QVERIFY2(button->fontMetrics().horizontalAdvance(shown) <= room, qPrintable(shown));
+    if (fits) {
+      QCOMPARE(shown, caption);
+    } else {
+      // Both ends stay, an ellipsis stands for the middle.
+      const qsizetype dots = shown.indexOf(QChar(0x2026));
+      QVERIFY2(dots > 2 && dots < shown.size() - 3, qPrintable(shown));
+      QVERIFY(caption.startsWith(shown.left(dots)));
+      QVERIFY(caption.endsWith(shown.mid(dots + 1)));
+    }
+    QCOMPARE(button->toolTip(), folder_->Path(file));  // the whole path
+  }
+
   void assign_with_no_selection_unassigns() {
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     Popup(3, "actionButtonAssign");
     QCOMPARE(Button(3)->text(), QString("simple"));
     main_->PointBrowserAt(QFileInfo(folder_->Path("simple.tbl")).absolutePath());
@@ -131,7 +141,7 @@ class TableButtonsTest : public QObject {
   }
 
   void clear_by_the_popup_menu() {
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     Popup(1, "actionButtonAssign");
     Popup(2, "actionButtonAssign");
     Popup(1, "actionButtonClear");
@@ -146,7 +156,7 @@ class TableButtonsTest : public QObject {
   }
   void click_and_popup_run_the_assigned_file() {
     QFETCH(bool, byMenu);
-    Open("simple.tbl", "[Buttons]\nTable12=" + folder_->Path("the.old.map.tbl").toUtf8() + "\n");
+    OpenOn("simple.tbl", "[Buttons]\nTable12=" + folder_->Path("the.old.map.tbl").toUtf8() + "\n");
     QCOMPARE(Button(12)->text(), QString("the.old.map"));
     main_->RunCount().SetValue(2);
     if (byMenu) Popup(12, "actionButtonRun");
@@ -168,7 +178,7 @@ class TableButtonsTest : public QObject {
     QFETCH(bool, byMenu);
     QFETCH(bool, assigned);
     const QString gone = folder_->Path("gone.tbl");
-    Open("simple.tbl", assigned ? "[Buttons]\nTable05=" + gone.toUtf8() + "\n" : QByteArray());
+    OpenOn("simple.tbl", assigned ? "[Buttons]\nTable05=" + gone.toUtf8() + "\n" : QByteArray());
     QCOMPARE(Button(5)->text(), assigned ? QString("gone") : QString());
     main_->Output()->AppendLines({"kept"});
     if (byMenu) Popup(5, "actionButtonRun");
@@ -181,7 +191,7 @@ class TableButtonsTest : public QObject {
   void find_shows_the_file_in_the_browser() {
     QDir(QFileInfo(folder_->Path("x")).absolutePath()).mkdir("sub");
     WriteTextFile(folder_->Path("sub/far.tbl"), ";Far away\n");
-    Open("simple.tbl", "[Buttons]\nTable20=" + folder_->Path("sub/far.tbl").toUtf8() + "\n");
+    OpenOn("simple.tbl", "[Buttons]\nTable20=" + folder_->Path("sub/far.tbl").toUtf8() + "\n");
     Popup(20, "actionButtonFind");
     QCOMPARE(main_->Folder(), folder_->Path("sub/"));
     QCOMPARE(main_->SelectedTablePath(), folder_->Path("sub/far.tbl"));
@@ -189,7 +199,7 @@ class TableButtonsTest : public QObject {
   }
 
   void find_on_a_stale_button_opens_the_nearest_folder() {
-    Open("simple.tbl", "[Buttons]\nTable04=" + folder_->Path("gone/far.tbl").toUtf8() + "\n");
+    OpenOn("simple.tbl", "[Buttons]\nTable04=" + folder_->Path("gone/far.tbl").toUtf8() + "\n");
     main_->PointBrowserAt(QDir::homePath());
     Popup(4, "actionButtonFind");
     QCOMPARE(main_->Folder(), QFileInfo(folder_->Path("simple.tbl")).absolutePath() + "/");
@@ -197,13 +207,13 @@ class TableButtonsTest : public QObject {
   }
 
   void find_on_an_unassigned_button_opens_the_home_folder() {
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     Popup(9, "actionButtonFind");
     QCOMPARE(main_->Folder(), QDir::homePath() + "/");
   }
 
   void drag_from_the_file_list_assigns() {
-    Open("the.old.map.tbl");
+    OpenOn("the.old.map.tbl");
     std::unique_ptr<QMimeData> data = DragFromFileList();
     QVERIFY(data);
     QVERIFY(data->hasFormat(kTableFileMimeType));
@@ -219,7 +229,7 @@ class TableButtonsTest : public QObject {
   }
   void drags_from_elsewhere_are_refused() {
     QFETCH(QString, format);
-    Open("simple.tbl");
+    OpenOn("simple.tbl");
     QMimeData data;
     data.setData(format, ("file://" + folder_->Path("simple.tbl")).toUtf8());
     QVERIFY(!Drop(2, &data));
@@ -238,7 +248,7 @@ class TableButtonsTest : public QObject {
     QByteArray buttons = "[Buttons]\n";
     for (int number = 1; number <= 20; ++number)
       buttons += ButtonKey(number) + "=" + folder_->Path(QString("t%1.tbl").arg(number)).toUtf8() + "\n";
-    Open("simple.tbl", buttons);
+    OpenOn("simple.tbl", buttons);
     QCOMPARE(Button(20)->text(), QString("t20"));
     Dialogs::SetNextAnswer(QMessageBox::StandardButton(answer));
     Find<QAction>("actionClearAll")->trigger();
@@ -258,7 +268,7 @@ class TableButtonsTest : public QObject {
   }
 
   void buttons_are_saved_and_restored() {
-    Open("the.old.map.tbl");
+    OpenOn("the.old.map.tbl");
     Popup(1, "actionButtonAssign");
     std::unique_ptr<QMimeData> data = DragFromFileList();
     QVERIFY(Drop(17, data.get()));

@@ -1,6 +1,7 @@
 // The table browser's rules without a display: table file names, descriptions,
 // notes and pictures beside a table, line numbering for View, new table names,
 // table button captions and the editor command built from the editor setting.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include "EditorLauncher.h"
 #include "TableButtons.h"
 #include "TableFiles.h"
+#include "ViewLoader.h"
 
 using namespace rollwright;
 
@@ -137,28 +139,50 @@ class TableFilesTest : public QObject {
   }
   void numbering() {
     QFETCH(int, count);
-    QStringList lines;
-    for (int i = 0; i < count; ++i) lines << QString("line %1").arg(char('a' + i % 26));
-    const QStringList before = lines;
+    // The texts in turn: numbering moves on at lines 0, 10, 20 ... only.
     QStringList throbs;
-    NumberLines(lines, [&](const QString& text) { throbs << text; });
+    for (int last = 0; last < count; ++last) {
+      if (last % 10 == 0) throbs << ThrobberAfter(last);
+      else QCOMPARE(ThrobberAfter(last), throbs.last());
+    }
     QTEST(throbs, "throbs");
-    QCOMPARE(lines.size(), before.size());
     for (int i = 0; i < count; ++i)
-      QCOMPARE(lines[i], QString::number(i + 1) + ")  " + before[i]);  // never padded
+      QCOMPARE(NumberedLine(i, "line"), QString::number(i + 1) + ")  line");  // never padded
   }
 
-  void split_lines_data() {
-    QTest::addColumn<QString>("text");
+  void file_lines_data() {
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("final line ending") << "a\nb\n" << QStringList{"a", "b"};
-    QTest::newRow("CR LF") << "a\r\nb" << QStringList{"a", "b"};
-    QTest::newRow("empty lines kept") << "a\n\nb\n" << QStringList{"a", "", "b"};
-    QTest::newRow("empty text") << "" << QStringList{};
+    QTest::newRow("final line ending") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("a CR alone stays") << QByteArray("a\rb\r") << QStringList{"a\rb\r"};
+    QTest::newRow("empty lines kept") << QByteArray("a\n\nb\n") << QStringList{"a", "", "b"};
+    QTest::newRow("one empty line") << QByteArray("\n") << QStringList{""};
+    QTest::newRow("empty text") << QByteArray() << QStringList{};
+    QTest::newRow("UTF-8, its byte-order mark dropped")
+        << QByteArray("\xEF\xBB\xBF\xC3\xBC" "ber\n\xE2\x86\x91") << QStringList{"über", "↑"};
+    QTest::newRow("not UTF-8 throughout: Windows-1252")
+        << QByteArray("caf\xE9\n\x93quoted\x94 \xC3\xBC") << QStringList{"café", "“quoted” Ã¼"};
   }
-  void split_lines() {
-    QFETCH(QString, text);
-    QTEST(SplitLines(text), "lines");
+  void file_lines() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QBuffer file(&bytes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Pieces small enough to part a line, a CR LF or a UTF-8 sequence, or the whole file.
+    for (qint64 piece : {3, 4, 5, 7, 1 << 20}) {
+      QStringList read;
+      int batches = 0;
+      QVERIFY(ReadFileLines(file, piece, 2, [] { return false; }, [&](QStringList&& batch) {
+        QVERIFY(batch.size() >= 1 && batch.size() <= 2);
+        read += batch;
+        ++batches;
+      }));
+      QCOMPARE(read, lines);
+      QCOMPARE(batches, (lines.size() + 1) / 2);
+    }
+    // Told to stop, it stops and says so.
+    if (!bytes.isEmpty()) QVERIFY(!ReadFileLines(file, 4, 2, [] { return true; }, [](QStringList&&) {}));
   }
 
   void new_table_names_data() {

@@ -203,7 +203,7 @@ TEST(table_execution, reset_restores_the_defaults_of_the_named_table) {
   }
 }
 
-TEST(table_execution, writes_the_specified_trace_lines) {
+TEST(table_execution, debug_runs_trace_each_pass_and_statement) {
   EngineRun run(".table Main\n.chanceof 1 2 skipped\n.roll 3\n", 1, /*debug=*/true);
   ASSERT_TRUE(run.finished) << run.error;
   const auto& lines = run.host.lines;
