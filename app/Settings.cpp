@@ -3,7 +3,6 @@
 #include "Settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -18,6 +17,7 @@
 #include "Preferences.h"
 
 #include "ProgramFolders.h"
+#include "RegularFile.h"
 
 namespace rollwright {
 
@@ -32,11 +32,7 @@ class IniFile {
     ini_.SetSpaces(false);  // key=value, as the profile functions write it
   }
 
-  // Missing or unreadable files give an empty set of keys.
-  void Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray data = file.readAll();
+  void Parse(const QByteArray& data) {
     // SimpleIni stops at a NUL byte; a file with one is corrupt beyond that point anyway.
     if (ini_.LoadData(data.constData(), size_t(data.size())) < 0) ini_.Reset();
   }
@@ -98,8 +94,6 @@ QString Settings::DefaultStartPath() {
   return WithSlash(examples.isEmpty() ? QDir::homePath() : examples);
 }
 
-bool Settings::FileExists() const { return QFileInfo(path_).isFile(); }
-
 int Settings::ParseInteger(const QString& text, int fallback) {
   bool ok = false;
   // More than two characters beginning with 0x: hexadecimal, 32 bits that may
@@ -117,7 +111,8 @@ int Settings::ParseInteger(const QString& text, int fallback) {
 
 SettingsValues Settings::Load() const {
   SettingsValues values;
-  if (!FileExists()) {
+  const FileRead file = ReadRegularFile(path_);
+  if (file.status == FileRead::Status::Missing || file.status == FileRead::Status::NotRegular) {
     // No settings file: nothing is read, and the dice result shows 0.
     values.startPath = defaultStartPath_;
     values.tableEditor = QString::fromUtf8(kTableEditorKey.defaultValue);
@@ -125,8 +120,9 @@ SettingsValues Settings::Load() const {
     return values;
   }
 
+  // A file that is there but cannot be read gives the defaults of its keys.
   IniFile ini;
-  ini.Read(path_);
+  ini.Parse(file.contents);
   Reader read(ini);
 
   values.startPath = read.Text(kStartPathKey);
@@ -158,17 +154,20 @@ SettingsValues Settings::Load() const {
 bool Settings::Save(const SettingsValues& values, QString* error) const {
   // Start from what the file holds now, so keys written by anyone else survive;
   // a file that is there but cannot be read is left alone rather than replaced
-  // by one that has lost those keys.
-  QFile current(path_);
-  if (current.exists() && !current.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QString("the file cannot be read (%1); it was left as it is")
-                   .arg(current.errorString());
+  // by one that has lost those keys. Only a regular file is ever replaced: a
+  // named pipe, device or socket given as the settings file stays what it is.
+  const FileRead current = ReadRegularFile(path_);
+  QString refusal;
+  if (current.status == FileRead::Status::NotRegular)
+    refusal = QString("it is %1, not a regular file").arg(current.what);
+  else if (current.status == FileRead::Status::Unreadable)
+    refusal = QString("the file cannot be read (%1)").arg(current.reason);
+  if (!refusal.isEmpty()) {
+    if (error) *error = refusal + "; it was left as it is";
     return false;
   }
-  current.close();
   IniFile ini;
-  ini.Read(path_);
+  ini.Parse(current.contents);
 
   ini.SetValue(kStartPathKey, values.startPath);
   for (int i = 0; i < kTableButtonCount; ++i) ini.SetValue(kTableButtonKeys[i], values.tableButtons[i]);

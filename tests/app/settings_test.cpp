@@ -316,6 +316,55 @@ class SettingsTest : public QObject {
     }
   }
 
+  // Only a regular file is read or replaced: a named pipe would block the
+  // program (for good, as nothing writes to it) and a device or socket would be
+  // swapped for a plain file. Anything else gives the first-start values and
+  // is left exactly as it was.
+  void paths_that_are_not_regular_files_are_left_alone_data() { AddSpecialFileRows(); }
+  void paths_that_are_not_regular_files_are_left_alone() {
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    QTemporaryDir place;
+    const QString path = place.filePath("rollwright.ini");
+    if (QString why = MakeSpecialFile(kind, path); !why.isEmpty()) QSKIP(qPrintable(why));
+    const QString identity = FileIdentity(path);
+    const auto entries = [&] {
+      return QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+
+    Settings settings(path, "/start/");
+    SettingsValues loaded;
+    bool saved = true;
+    QString error;
+    QVERIFY(FinishesWithoutBlockingOn(path, [&] {
+      loaded = settings.Load();
+      saved = settings.Save(loaded, &error);
+    }));
+    QCOMPARE(loaded, Settings(place.filePath("missing.ini"), "/start/").Load());
+    QVERIFY(!saved);
+    QCOMPARE(error, QString("it is %1, not a regular file; it was left as it is").arg(what));
+    QCOMPARE(FileIdentity(path), identity);
+    QCOMPARE(entries(), before);
+  }
+
+  void a_link_to_a_regular_file_is_read_and_saved_through() {
+    QTemporaryDir place;
+    const QString target = place.filePath("real.ini");
+    const QString link = place.filePath("link.ini");
+    WriteTextFile(target, "[Count]\nRun=5\n[Mine]\nKeep=1\n");
+    QVERIFY(QFile::link(target, link));
+    Settings settings(link, "/start/");
+    SettingsValues v = settings.Load();
+    QCOMPARE(v.runCount, 5);
+    v.runCount = 6;
+    QVERIFY(settings.Save(v));
+    QCOMPARE(QFile::symLinkTarget(link), target);
+    QCOMPARE(Settings(target, "/start/").Load().runCount, 6);
+    QVERIFY(ReadTextFile(target).contains("[Mine]\nKeep=1\n"));
+  }
+
   void saving_replaces_the_file_in_one_step() {
     // No temporary file is left beside the settings file.
     QVERIFY(Make().Save(SettingsValues{}));
