@@ -13,6 +13,8 @@
 #include <SimpleIni.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "Preferences.h"
 
@@ -22,6 +24,42 @@
 namespace rollwright {
 
 namespace {
+
+// SimpleIni reads text only up to its first NUL byte, so a NUL in the file
+// (none of ours, but a damaged or foreign file may hold one) would lose every
+// line after it on the next save. SimpleIni therefore sees each NUL as the
+// bytes C0 80 and each C0 as C0 C1 (C0 is never part of UTF-8 text), and
+// both are turned back into what they were when the file is written.
+constexpr char kNulStandIn = '\xC0';
+
+std::string HideNuls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0' || c == kNulStandIn) {
+      out += kNulStandIn;
+      out += c == '\0' ? '\x80' : '\xC1';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string RestoreNuls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == kNulStandIn && (next == '\x80' || next == '\xC1')) {
+      out += next == '\x80' ? '\0' : kNulStandIn;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 
 // The file's keys as SimpleIni holds them: case-insensitive section and key names.
 class IniFile {
@@ -33,28 +71,30 @@ class IniFile {
   }
 
   void Parse(const QByteArray& data) {
-    // SimpleIni stops at a NUL byte; a file with one is corrupt beyond that point anyway.
-    if (ini_.LoadData(data.constData(), size_t(data.size())) < 0) ini_.Reset();
+    const std::string text = HideNuls(std::string_view(data.constData(), size_t(data.size())));
+    if (ini_.LoadData(text) < 0) ini_.Reset();
   }
 
   // The stored text, or nothing when the key is missing.
   std::optional<QString> Value(const char* section, const char* key) const {
     const char* value = ini_.GetValue(section, key, nullptr);
     if (!value) return std::nullopt;
-    QString text = QString::fromUtf8(value);
+    const std::string bytes = RestoreNuls(value);
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (text.size() > kMaxValueLength) text.truncate(kMaxValueLength);
     return text;
   }
 
   void SetValue(const SettingKey& key, const QString& value) {
-    QByteArray v = value.toUtf8();
-    ini_.SetValue(key.section, key.key, v.constData());
+    const QByteArray bytes = value.toUtf8();
+    ini_.SetValue(key.section, key.key,
+                  HideNuls(std::string_view(bytes.constData(), size_t(bytes.size()))).c_str());
   }
 
   std::string Text() const {
     std::string out;
     ini_.Save(out);
-    return out;
+    return RestoreNuls(out);
   }
 
  private:

@@ -365,6 +365,36 @@ class SettingsTest : public QObject {
     QVERIFY(ReadTextFile(target).contains("[Mine]\nKeep=1\n"));
   }
 
+  // A NUL byte is only a byte: what follows it is read, and saving keeps the
+  // keys, sections and comments the program does not know, NUL bytes and all.
+  void nul_bytes_lose_nothing_data() {
+    QTest::addColumn<QByteArray>("kept");  // lies between known keys and must survive a save
+    // The whole literal, NUL bytes and all.
+    const auto bytes = []<size_t N>(const char (&text)[N]) { return QByteArray(text, N - 1); };
+    QTest::newRow("in an unknown value") << bytes("[Window]\nTitle=a\0b\n");
+    QTest::newRow("in a key name") << bytes("[Window]\nTi\0tle=ab\n");
+    QTest::newRow("in a section name") << bytes("[Win\0dow]\nTitle=ab\n");
+    QTest::newRow("in a comment") << bytes("; a\0b\n[Window]\nTitle=ab\n");
+    QTest::newRow("several in a row") << bytes("[Window]\nTitle=\0\0\0\n");
+    QTest::newRow("in a value the program reads") << bytes("[Default]\nTableEditor=gedit\0-s\n");
+    QTest::newRow("bytes that are no NUL") << bytes("[Window]\nTitle=a\xC0\x80\xC0\xC0\xC0\n");
+  }
+  void nul_bytes_lose_nothing() {
+    QFETCH(QByteArray, kept);
+    WriteTextFile(Path(), "[Count]\nRun=3\n" + kept + "[Later]\nKeep=yes\n[Roll]\nDelay=250\n");
+    Settings settings = Make();
+    SettingsValues v = settings.Load();
+    v.runCount = 4;
+    QVERIFY(settings.Save(v));
+    const QByteArray saved = ReadTextFile(Path());
+    QVERIFY2(saved.contains(kept), saved.toPercentEncoding("[]=;").constData());
+    QVERIFY(saved.contains("[Later]\nKeep=yes\n"));
+    QVERIFY(saved.contains("Run=4\n"));
+    // The keys after the NUL were read, and what was saved reads back.
+    QCOMPARE(v.delay, 250);
+    QCOMPARE(settings.Load(), v);
+  }
+
   void saving_replaces_the_file_in_one_step() {
     // No temporary file is left beside the settings file.
     QVERIFY(Make().Save(SettingsValues{}));
