@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "RegularFile.h"
+
 namespace rollwright {
 
 namespace {
@@ -82,18 +84,23 @@ QString DescribeSettingsLocation(const SettingsLocation& location) {
 
 QString SettingsFileProblem(const QString& path) {
   const QString shown = QDir::toNativeSeparators(path);
-  QFileInfo file(path);
-  if (file.exists()) {
-    if (file.isDir()) return QString("The settings file %1 is a folder.").arg(shown);
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly))
+  const FileRead file = ReadRegularFile(path);
+  switch (file.status) {
+    case FileRead::Status::Read:
+      return {};
+    case FileRead::Status::NotRegular:
+      return QString("The settings file %1 is %2, not a regular file. Rollwright starts with its "
+                     "default settings, never opens it and cannot save the settings there.")
+          .arg(shown, file.what);
+    case FileRead::Status::Unreadable:
       return QString("The settings file %1 cannot be read (%2). Rollwright starts with its "
                      "default settings and leaves the file as it is.")
-          .arg(shown, probe.errorString());
-    return {};
+          .arg(shown, file.reason);
+    case FileRead::Status::Missing:
+      break;
   }
   // The file is created on the first save, with the folders above it.
-  const QFileInfo existing = NearestExisting(file.absolutePath());
+  const QFileInfo existing = NearestExisting(QFileInfo(path).absolutePath());
   const QString blocker = QDir::toNativeSeparators(existing.absoluteFilePath());
   if (!existing.isDir())
     return QString("The settings cannot be saved to %1: %2 is not a folder.").arg(shown, blocker);

@@ -43,8 +43,9 @@ QString SettingsSearchOrder();
 QString DescribeSettingsLocation(const SettingsLocation& location);
 
 // What keeps the program from reading the settings file or from saving it
-// later (a file it cannot read, a folder that cannot be created); empty when
-// nothing does. A file that does not exist yet is no problem.
+// later (a file it cannot read, anything but a regular file, a folder that
+// cannot be created); empty when nothing does. A file that does not exist yet
+// is no problem. A named pipe or device is named without being opened.
 QString SettingsFileProblem(const QString& path);
 
 // The example tables shipped with the program: examples/ beside the program,

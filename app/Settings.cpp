@@ -3,7 +3,6 @@
 #include "Settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -14,14 +13,53 @@
 #include <SimpleIni.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "Preferences.h"
 
 #include "ProgramFolders.h"
+#include "RegularFile.h"
 
 namespace rollwright {
 
 namespace {
+
+// SimpleIni reads text only up to its first NUL byte, so a NUL in the file
+// (none of ours, but a damaged or foreign file may hold one) would lose every
+// line after it on the next save. SimpleIni therefore sees each NUL as the
+// bytes C0 80 and each C0 as C0 C1 (C0 is never part of UTF-8 text), and
+// both are turned back into what they were when the file is written.
+constexpr char kNulStandIn = '\xC0';
+
+std::string HideNuls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0' || c == kNulStandIn) {
+      out += kNulStandIn;
+      out += c == '\0' ? '\x80' : '\xC1';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string RestoreNuls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == kNulStandIn && (next == '\x80' || next == '\xC1')) {
+      out += next == '\x80' ? '\0' : kNulStandIn;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 
 // The file's keys as SimpleIni holds them: case-insensitive section and key names.
 class IniFile {
@@ -32,33 +70,31 @@ class IniFile {
     ini_.SetSpaces(false);  // key=value, as the profile functions write it
   }
 
-  // Missing or unreadable files give an empty set of keys.
-  void Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray data = file.readAll();
-    // SimpleIni stops at a NUL byte; a file with one is corrupt beyond that point anyway.
-    if (ini_.LoadData(data.constData(), size_t(data.size())) < 0) ini_.Reset();
+  void Parse(const QByteArray& data) {
+    const std::string text = HideNuls(std::string_view(data.constData(), size_t(data.size())));
+    if (ini_.LoadData(text) < 0) ini_.Reset();
   }
 
   // The stored text, or nothing when the key is missing.
   std::optional<QString> Value(const char* section, const char* key) const {
     const char* value = ini_.GetValue(section, key, nullptr);
     if (!value) return std::nullopt;
-    QString text = QString::fromUtf8(value);
+    const std::string bytes = RestoreNuls(value);
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (text.size() > kMaxValueLength) text.truncate(kMaxValueLength);
     return text;
   }
 
   void SetValue(const SettingKey& key, const QString& value) {
-    QByteArray v = value.toUtf8();
-    ini_.SetValue(key.section, key.key, v.constData());
+    const QByteArray bytes = value.toUtf8();
+    ini_.SetValue(key.section, key.key,
+                  HideNuls(std::string_view(bytes.constData(), size_t(bytes.size()))).c_str());
   }
 
   std::string Text() const {
     std::string out;
     ini_.Save(out);
-    return out;
+    return RestoreNuls(out);
   }
 
  private:
@@ -98,8 +134,6 @@ QString Settings::DefaultStartPath() {
   return WithSlash(examples.isEmpty() ? QDir::homePath() : examples);
 }
 
-bool Settings::FileExists() const { return QFileInfo(path_).isFile(); }
-
 int Settings::ParseInteger(const QString& text, int fallback) {
   bool ok = false;
   // More than two characters beginning with 0x: hexadecimal, 32 bits that may
@@ -117,7 +151,8 @@ int Settings::ParseInteger(const QString& text, int fallback) {
 
 SettingsValues Settings::Load() const {
   SettingsValues values;
-  if (!FileExists()) {
+  const FileRead file = ReadRegularFile(path_);
+  if (file.status == FileRead::Status::Missing || file.status == FileRead::Status::NotRegular) {
     // No settings file: nothing is read, and the dice result shows 0.
     values.startPath = defaultStartPath_;
     values.tableEditor = QString::fromUtf8(kTableEditorKey.defaultValue);
@@ -125,8 +160,9 @@ SettingsValues Settings::Load() const {
     return values;
   }
 
+  // A file that is there but cannot be read gives the defaults of its keys.
   IniFile ini;
-  ini.Read(path_);
+  ini.Parse(file.contents);
   Reader read(ini);
 
   values.startPath = read.Text(kStartPathKey);
@@ -158,17 +194,20 @@ SettingsValues Settings::Load() const {
 bool Settings::Save(const SettingsValues& values, QString* error) const {
   // Start from what the file holds now, so keys written by anyone else survive;
   // a file that is there but cannot be read is left alone rather than replaced
-  // by one that has lost those keys.
-  QFile current(path_);
-  if (current.exists() && !current.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QString("the file cannot be read (%1); it was left as it is")
-                   .arg(current.errorString());
+  // by one that has lost those keys. Only a regular file is ever replaced: a
+  // named pipe, device or socket given as the settings file stays what it is.
+  const FileRead current = ReadRegularFile(path_);
+  QString refusal;
+  if (current.status == FileRead::Status::NotRegular)
+    refusal = QString("it is %1, not a regular file").arg(current.what);
+  else if (current.status == FileRead::Status::Unreadable)
+    refusal = QString("the file cannot be read (%1)").arg(current.reason);
+  if (!refusal.isEmpty()) {
+    if (error) *error = refusal + "; it was left as it is";
     return false;
   }
-  current.close();
   IniFile ini;
-  ini.Read(path_);
+  ini.Parse(current.contents);
 
   ini.SetValue(kStartPathKey, values.startPath);
   for (int i = 0; i < kTableButtonCount; ++i) ini.SetValue(kTableButtonKeys[i], values.tableButtons[i]);

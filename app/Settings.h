@@ -109,15 +109,17 @@ class Settings {
   static QString DefaultStartPath();
 
   const QString& Path() const { return path_; }
-  bool FileExists() const;
 
   // Reads every key in order, with the defaults and corrections. A missing,
-  // unreadable or corrupt file never fails: it gives the defaults.
+  // unreadable or corrupt file never fails: it gives the defaults. Anything
+  // but a regular file (a folder, named pipe, device, socket) counts as
+  // missing and is never opened.
   SettingsValues Load() const;
 
   // Writes every key in order into the file's current contents, keeping every
   // other key and section, and replaces the file in one step. On failure the
-  // file is left as it was and `error` says why.
+  // file is left as it was and `error` says why; a file that cannot be read,
+  // and anything but a regular file, is never written.
   bool Save(const SettingsValues& values, QString* error = nullptr) const;
 
   // The same with the live preferences: loading puts the values that are

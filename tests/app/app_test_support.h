@@ -3,6 +3,7 @@
 // the fixture of the tests that drive those windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QColor>
@@ -19,6 +20,27 @@ namespace rollwright::testing {
 // Writes `contents` to `path` (UTF-8), creating nothing else.
 void WriteTextFile(const QString& path, const QByteArray& contents);
 QByteArray ReadTextFile(const QString& path);
+
+// Makes something other than a regular file at `path`: "fifo", "folder",
+// "socket", "device" (a character device) or "link-to-fifo" (a symbolic link
+// to a named pipe made beside it). The device is a null device node of our
+// own when we may make one (root); otherwise a link to /dev/null, which a
+// faulty save could not replace without root anyway. Returns why it cannot
+// be made, or nothing.
+QString MakeSpecialFile(const QString& kind, const QString& path);
+
+// Rows for a test's _data(): "kind", one of MakeSpecialFile's kinds, and
+// "what", the words that messages name it with.
+void AddSpecialFileRows();
+
+// What stands at `path` itself (without following a link): its type, inode
+// and link target. It stays the same as long as nothing replaces it.
+QString FileIdentity(const QString& path);
+
+// Runs `call` and tells whether it finished on its own. Should it still run
+// after a few seconds, blocked opening the named pipe `fifo`, the pipe is
+// opened here until the call ends, so that the test fails instead of hanging.
+bool FinishesWithoutBlockingOn(const QString& fifo, const std::function<void()>& call);
 
 // A temporary folder holding copies of the fixture tables.
 class TableFolder {

@@ -150,6 +150,22 @@ class ProgramFoldersTest : public QObject {
     QVERIFY2(problem.contains(expected), qPrintable(problem));
   }
 
+  // Named at start without being opened: a named pipe that nothing writes to
+  // would keep the program from ever showing its window.
+  void paths_that_are_not_regular_files_are_named_data() { AddSpecialFileRows(); }
+  void paths_that_are_not_regular_files_are_named() {
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    const QString path = Under("home/rollwright.ini");
+    if (QString why = MakeSpecialFile(kind, path); !why.isEmpty()) QSKIP(qPrintable(why));
+    QString problem;
+    QVERIFY(FinishesWithoutBlockingOn(path, [&] { problem = SettingsFileProblem(path); }));
+    QCOMPARE(problem, QString("The settings file %1 is %2, not a regular file. Rollwright starts "
+                              "with its default settings, never opens it and cannot save the "
+                              "settings there.")
+                          .arg(path, what));
+  }
+
   void usable_places_have_no_problem_data() {
     QTest::addColumn<QString>("relative");
     QTest::newRow("existing file") << "home/rollwright.ini";

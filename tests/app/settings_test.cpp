@@ -316,6 +316,85 @@ class SettingsTest : public QObject {
     }
   }
 
+  // Only a regular file is read or replaced: a named pipe would block the
+  // program (for good, as nothing writes to it) and a device or socket would be
+  // swapped for a plain file. Anything else gives the first-start values and
+  // is left exactly as it was.
+  void paths_that_are_not_regular_files_are_left_alone_data() { AddSpecialFileRows(); }
+  void paths_that_are_not_regular_files_are_left_alone() {
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    QTemporaryDir place;
+    const QString path = place.filePath("rollwright.ini");
+    if (QString why = MakeSpecialFile(kind, path); !why.isEmpty()) QSKIP(qPrintable(why));
+    const QString identity = FileIdentity(path);
+    const auto entries = [&] {
+      return QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+
+    Settings settings(path, "/start/");
+    SettingsValues loaded;
+    bool saved = true;
+    QString error;
+    QVERIFY(FinishesWithoutBlockingOn(path, [&] {
+      loaded = settings.Load();
+      saved = settings.Save(loaded, &error);
+    }));
+    QCOMPARE(loaded, Settings(place.filePath("missing.ini"), "/start/").Load());
+    QVERIFY(!saved);
+    QCOMPARE(error, QString("it is %1, not a regular file; it was left as it is").arg(what));
+    QCOMPARE(FileIdentity(path), identity);
+    QCOMPARE(entries(), before);
+  }
+
+  void a_link_to_a_regular_file_is_read_and_saved_through() {
+    QTemporaryDir place;
+    const QString target = place.filePath("real.ini");
+    const QString link = place.filePath("link.ini");
+    WriteTextFile(target, "[Count]\nRun=5\n[Mine]\nKeep=1\n");
+    QVERIFY(QFile::link(target, link));
+    Settings settings(link, "/start/");
+    SettingsValues v = settings.Load();
+    QCOMPARE(v.runCount, 5);
+    v.runCount = 6;
+    QVERIFY(settings.Save(v));
+    QCOMPARE(QFile::symLinkTarget(link), target);
+    QCOMPARE(Settings(target, "/start/").Load().runCount, 6);
+    QVERIFY(ReadTextFile(target).contains("[Mine]\nKeep=1\n"));
+  }
+
+  // A NUL byte is only a byte: what follows it is read, and saving keeps the
+  // keys, sections and comments the program does not know, NUL bytes and all.
+  void nul_bytes_lose_nothing_data() {
+    QTest::addColumn<QByteArray>("kept");  // lies between known keys and must survive a save
+    // The whole literal, NUL bytes and all.
+    const auto bytes = []<size_t N>(const char (&text)[N]) { return QByteArray(text, N - 1); };
+    QTest::newRow("in an unknown value") << bytes("[Window]\nTitle=a\0b\n");
+    QTest::newRow("in a key name") << bytes("[Window]\nTi\0tle=ab\n");
+    QTest::newRow("in a section name") << bytes("[Win\0dow]\nTitle=ab\n");
+    QTest::newRow("in a comment") << bytes("; a\0b\n[Window]\nTitle=ab\n");
+    QTest::newRow("several in a row") << bytes("[Window]\nTitle=\0\0\0\n");
+    QTest::newRow("in a value the program reads") << bytes("[Default]\nTableEditor=gedit\0-s\n");
+    QTest::newRow("bytes that are no NUL") << bytes("[Window]\nTitle=a\xC0\x80\xC0\xC0\xC0\n");
+  }
+  void nul_bytes_lose_nothing() {
+    QFETCH(QByteArray, kept);
+    WriteTextFile(Path(), "[Count]\nRun=3\n" + kept + "[Later]\nKeep=yes\n[Roll]\nDelay=250\n");
+    Settings settings = Make();
+    SettingsValues v = settings.Load();
+    v.runCount = 4;
+    QVERIFY(settings.Save(v));
+    const QByteArray saved = ReadTextFile(Path());
+    QVERIFY2(saved.contains(kept), saved.toPercentEncoding("[]=;").constData());
+    QVERIFY(saved.contains("[Later]\nKeep=yes\n"));
+    QVERIFY(saved.contains("Run=4\n"));
+    // The keys after the NUL were read, and what was saved reads back.
+    QCOMPARE(v.delay, 250);
+    QCOMPARE(settings.Load(), v);
+  }
+
   void saving_replaces_the_file_in_one_step() {
     // No temporary file is left beside the settings file.
     QVERIFY(Make().Save(SettingsValues{}));

@@ -177,6 +177,34 @@ class StartUpTest : public QObject {
     QVERIFY2(Dialogs::LastMessage().contains("is not a folder"), qPrintable(Dialogs::LastMessage()));
   }
 
+  void a_settings_path_that_is_a_named_pipe_is_reported_and_left_alone() {
+    const QString pipe = folder_->Path("pipe.ini");
+    QVERIFY(MakeSpecialFile("fifo", pipe).isEmpty());
+    const QString identity = FileIdentity(pipe);
+    const CommandLine line = Parse({"--settings", pipe});
+    std::unique_ptr<MainWindow> main;
+    QVERIFY(FinishesWithoutBlockingOn(pipe, [&] {
+      main = CreateWindows(line.settings.path);
+      main->show();
+      ApplyStartOptions(*main, line, folder_->Path(""));
+    }));
+    QTRY_COMPARE(Dialogs::MessageCount(), 1);
+    QVERIFY2(Dialogs::LastMessage().contains("is a named pipe (FIFO), not a regular file"),
+             qPrintable(Dialogs::LastMessage()));
+    QVERIFY(main->isVisible());
+
+    // Closing says once more that nothing was saved, and closes all the same.
+    Dialogs::SetNextAnswer(QMessageBox::Ok);
+    QVERIFY(FinishesWithoutBlockingOn(pipe, [&] { main->close(); }));
+    QVERIFY(!main->isVisible());
+    QCOMPARE(Dialogs::MessageCount(), 2);
+    QCOMPARE(Dialogs::LastMessage(),
+             QString("The settings could not be saved to %1:\nit is a named pipe (FIFO), not a "
+                     "regular file; it was left as it is")
+                 .arg(pipe));
+    QCOMPARE(FileIdentity(pipe), identity);
+  }
+
   void the_about_box_names_the_settings_file() {
     auto main = Start({});
     const QString shown = NamedChild<QLabel>(main->About(), "Label_SettingsFile")->text();
