@@ -13,6 +13,31 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
+namespace {
+
+// A value for every key, none of them a default, a path in UTF-8 among them.
+SettingsValues EveryKeySet() {
+  SettingsValues v;
+  v.startPath = QString::fromUtf8("/home/jörg/Tabellen/Ärger.tbl");
+  for (int i = 0; i < kTableButtonCount; ++i) v.tableButtons[i] = QString("/t/b%1.tbl").arg(i + 1);
+  v.tableButtons[6].clear();  // an unassigned button among them
+  v.dice = {"1d4", "2d8", "3d12", "1d2", "4d6+2", "1d100"};
+  v.retroScreen = true;
+  v.dicePicture = false;
+  v.runCount = 250;
+  v.diceRoll = -17;
+  v.autoTransfer = true;
+  v.diceType = "3d6";
+  v.delay = 0;
+  v.flipStyle = 4;
+  v.screenWidth = 132;
+  v.tableEditor = "gedit --new-window";
+  v.verbosePaths = true;
+  return v;
+}
+
+}  // namespace
+
 class SettingsTest : public QObject {
   Q_OBJECT
 
@@ -57,24 +82,32 @@ class SettingsTest : public QObject {
   }
 
   void round_trip_keeps_every_value() {
-    SettingsValues v;
-    v.startPath = "/tables/treasure.tbl";
-    for (int i = 0; i < kTableButtonCount; ++i) v.tableButtons[i] = QString("/t/b%1.tbl").arg(i);
-    v.dice = {"1d4", "2d8", "3d12", "1d2", "4d6", "1d100"};
-    v.retroScreen = true;
-    v.dicePicture = false;
-    v.runCount = 250;
-    v.diceRoll = 17;
-    v.autoTransfer = true;
-    v.diceType = "3d6";
-    v.delay = 200;
-    v.flipStyle = 4;
-    v.screenWidth = 132;
-    v.tableEditor = "gedit --new-window";
-    v.verbosePaths = true;
+    const SettingsValues v = EveryKeySet();
     Settings settings = Make();
     QVERIFY(settings.Save(v));
     QCOMPARE(settings.Load(), v);
+  }
+
+  // A settings file the program starts afresh is laid out as it always was:
+  // sections in the order they are written, two blank lines between them.
+  void first_save_writes_the_known_layout_data() {
+    QTest::addColumn<bool>("emptyFile");  // an empty file is there, instead of none
+    QTest::addColumn<bool>("everyKeySet");
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("no file, first-start values") << false << false << "first-start.ini";
+    QTest::newRow("empty file, first-start values") << true << false << "first-start.ini";
+    QTest::newRow("no file, every key set") << false << true << "every-key.ini";
+    QTest::newRow("empty file, every key set") << true << true << "every-key.ini";
+  }
+  void first_save_writes_the_known_layout() {
+    QFETCH(bool, emptyFile);
+    QFETCH(bool, everyKeySet);
+    QFETCH(QString, fixture);
+    Settings settings = Make();
+    const SettingsValues v = everyKeySet ? EveryKeySet() : settings.Load();
+    if (emptyFile) WriteTextFile(Path(), "");
+    QVERIFY(settings.Save(v));
+    QCOMPARE(ReadTextFile(Path()), ReadTextFile(QString(ROLLWRIGHT_APP_FIXTURES "/settings/") + fixture));
   }
 
   void unknown_keys_sections_and_comments_are_kept() {
