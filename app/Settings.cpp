@@ -1,23 +1,17 @@
-// Reading and writing the settings file through SimpleIni, with the value rules
-// of the Windows profile functions and an atomic replacement of the file.
+// Reading and writing the settings file, with the value rules of the Windows
+// profile functions, edits that keep every other byte of the file, and an
+// atomic replacement of the file.
 #include "Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-// Our text is UTF-8 throughout, so SimpleIni needs none of its wide-character converters.
-#define SI_NO_CONVERSION
-// Debian's header keeps the template bodies behind this switch.
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "Preferences.h"
 
+#include "ProfileText.h"
 #include "ProgramFolders.h"
 #include "RegularFile.h"
 
@@ -25,98 +19,48 @@ namespace rollwright {
 
 namespace {
 
-// SimpleIni reads text only up to its first NUL byte, so a NUL in the file
-// (none of ours, but a damaged or foreign file may hold one) would lose every
-// line after it on the next save. SimpleIni therefore sees each NUL as the
-// bytes C0 80 and each C0 as C0 C1 (C0 is never part of UTF-8 text), and
-// both are turned back into what they were when the file is written.
-constexpr char kNulStandIn = '\xC0';
-
-std::string HideNuls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\0' || c == kNulStandIn) {
-      out += kNulStandIn;
-      out += c == '\0' ? '\x80' : '\xC1';
-    } else {
-      out += c;
-    }
-  }
-  return out;
+// The text of a key as the program reads it, or nothing when it is missing.
+std::optional<QString> StoredText(const ProfileText& file, const SettingKey& key) {
+  const std::optional<QByteArray> value = file.Value(key.section, key.key);
+  if (!value) return std::nullopt;
+  QString text = QString::fromUtf8(*value);
+  if (text.size() > kMaxValueLength) text.truncate(kMaxValueLength);
+  return text;
 }
-
-std::string RestoreNuls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (text[i] == kNulStandIn && (next == '\x80' || next == '\xC1')) {
-      out += next == '\x80' ? '\0' : kNulStandIn;
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-// The file's keys as SimpleIni holds them: case-insensitive section and key names.
-class IniFile {
- public:
-  IniFile() {
-    ini_.SetUnicode(true);
-    ini_.SetMultiKey(false);
-    ini_.SetSpaces(false);  // key=value, as the profile functions write it
-  }
-
-  void Parse(const QByteArray& data) {
-    const std::string text = HideNuls(std::string_view(data.constData(), size_t(data.size())));
-    if (ini_.LoadData(text) < 0) ini_.Reset();
-  }
-
-  // The stored text, or nothing when the key is missing.
-  std::optional<QString> Value(const char* section, const char* key) const {
-    const char* value = ini_.GetValue(section, key, nullptr);
-    if (!value) return std::nullopt;
-    const std::string bytes = RestoreNuls(value);
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    if (text.size() > kMaxValueLength) text.truncate(kMaxValueLength);
-    return text;
-  }
-
-  void SetValue(const SettingKey& key, const QString& value) {
-    const QByteArray bytes = value.toUtf8();
-    ini_.SetValue(key.section, key.key,
-                  HideNuls(std::string_view(bytes.constData(), size_t(bytes.size()))).c_str());
-  }
-
-  std::string Text() const {
-    std::string out;
-    ini_.Save(out);
-    return RestoreNuls(out);
-  }
-
- private:
-  CSimpleIniA ini_;
-};
 
 class Reader {
  public:
-  explicit Reader(const IniFile& ini) : ini_(ini) {}
+  explicit Reader(const ProfileText& file) : file_(file) {}
 
   QString Text(const SettingKey& key) const {
-    return ini_.Value(key.section, key.key).value_or(QString::fromUtf8(key.defaultValue));
+    return StoredText(file_, key).value_or(QString::fromUtf8(key.defaultValue));
   }
   int Integer(const SettingKey& key) const {
     int fallback = Settings::ParseInteger(QString::fromUtf8(key.defaultValue), 0);
-    auto value = ini_.Value(key.section, key.key);
+    auto value = StoredText(file_, key);
     return value ? Settings::ParseInteger(*value, fallback) : fallback;
   }
   bool Bool(const SettingKey& key) const { return Integer(key) != 0; }
 
  private:
-  const IniFile& ini_;
+  const ProfileText& file_;
+};
+
+class Writer {
+ public:
+  explicit Writer(ProfileText& file) : file_(file) {}
+
+  // A key that already reads as `value` keeps its line as it is, so that a
+  // value in bytes that are not UTF-8 (a path, say) is not turned into the
+  // replacement characters it reads as.
+  void Text(const SettingKey& key, const QString& value) {
+    if (StoredText(file_, key) != value) file_.SetValue(key.section, key.key, value.toUtf8());
+  }
+  void Integer(const SettingKey& key, int value) { Text(key, Settings::IntegerText(value)); }
+  void Bool(const SettingKey& key, bool value) { Text(key, Settings::BoolText(value)); }
+
+ private:
+  ProfileText& file_;
 };
 
 QString WithSlash(QString folder) {
@@ -161,9 +105,8 @@ SettingsValues Settings::Load() const {
   }
 
   // A file that is there but cannot be read gives the defaults of its keys.
-  IniFile ini;
-  ini.Parse(file.contents);
-  Reader read(ini);
+  const ProfileText text(file.contents);
+  Reader read(text);
 
   values.startPath = read.Text(kStartPathKey);
   for (int i = 0; i < kTableButtonCount; ++i) values.tableButtons[i] = read.Text(kTableButtonKeys[i]);
@@ -206,27 +149,27 @@ bool Settings::Save(const SettingsValues& values, QString* error) const {
     if (error) *error = refusal + "; it was left as it is";
     return false;
   }
-  IniFile ini;
-  ini.Parse(current.contents);
-
-  ini.SetValue(kStartPathKey, values.startPath);
-  for (int i = 0; i < kTableButtonCount; ++i) ini.SetValue(kTableButtonKeys[i], values.tableButtons[i]);
-  for (int i = 0; i < kDiceButtonCount; ++i) ini.SetValue(kDiceKeys[i], values.dice[i]);
-  ini.SetValue(kRunCountKey, IntegerText(values.runCount));
-  ini.SetValue(kDiceRollKey, IntegerText(values.diceRoll));
-  ini.SetValue(kAutoTransferKey, BoolText(values.autoTransfer));
-  if (!values.diceType.isEmpty()) ini.SetValue(kDiceTypeKey, values.diceType);
-  ini.SetValue(kDelayKey, IntegerText(values.delay));
-  ini.SetValue(kFlipStyleKey, IntegerText(values.flipStyle));
-  ini.SetValue(kDicePictureKey, BoolText(values.dicePicture));
-  ini.SetValue(kRetroScreenKey, BoolText(values.retroScreen));
-  ini.SetValue(kScreenWidthKey, IntegerText(values.screenWidth));
-  ini.SetValue(kTableEditorKey, values.tableEditor);
-  ini.SetValue(kVerbosePathsKey, BoolText(values.verbosePaths));
+  // Every byte of the file but the values written stays as it is.
+  ProfileText text(current.contents);
+  Writer write(text);
+  write.Text(kStartPathKey, values.startPath);
+  for (int i = 0; i < kTableButtonCount; ++i) write.Text(kTableButtonKeys[i], values.tableButtons[i]);
+  for (int i = 0; i < kDiceButtonCount; ++i) write.Text(kDiceKeys[i], values.dice[i]);
+  write.Integer(kRunCountKey, values.runCount);
+  write.Integer(kDiceRollKey, values.diceRoll);
+  write.Bool(kAutoTransferKey, values.autoTransfer);
+  if (!values.diceType.isEmpty()) write.Text(kDiceTypeKey, values.diceType);
+  write.Integer(kDelayKey, values.delay);
+  write.Integer(kFlipStyleKey, values.flipStyle);
+  write.Bool(kDicePictureKey, values.dicePicture);
+  write.Bool(kRetroScreenKey, values.retroScreen);
+  write.Integer(kScreenWidthKey, values.screenWidth);
+  write.Text(kTableEditorKey, values.tableEditor);
+  write.Bool(kVerbosePathsKey, values.verbosePaths);
+  const QByteArray contents = text.Text();
 
   // A temporary file in the same folder, renamed over the old one: a crash or
   // a full disk never leaves half a settings file behind.
-  std::string text = ini.Text();
   // The first save creates the settings folder ($XDG_CONFIG_HOME/rollwright).
   const QString folder = QFileInfo(path_).absolutePath();
   if (!QDir().mkpath(folder)) {
@@ -236,7 +179,7 @@ bool Settings::Save(const SettingsValues& values, QString* error) const {
   }
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+      file.write(contents) != contents.size() || !file.commit()) {
     if (error) *error = file.errorString();
     file.cancelWriting();
     return false;

@@ -116,10 +116,13 @@ class Settings {
   // missing and is never opened.
   SettingsValues Load() const;
 
-  // Writes every key in order into the file's current contents, keeping every
-  // other key and section, and replaces the file in one step. On failure the
-  // file is left as it was and `error` says why; a file that cannot be read,
-  // and anything but a regular file, is never written.
+  // Writes every key in order into the file's current text and replaces the
+  // file in one step. Only the value of each key written changes (where Load
+  // reads it), and keys that are missing are added: every other byte, with
+  // the comments, spacing, line ends and unknown keys and sections, stays as
+  // it was. On failure the file is left as it was and `error` says why; a
+  // file that cannot be read, and anything but a regular file, is never
+  // written.
   bool Save(const SettingsValues& values, QString* error = nullptr) const;
 
   // The same with the live preferences: loading puts the values that are

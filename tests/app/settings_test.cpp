@@ -13,6 +13,60 @@
 using namespace rollwright;
 using namespace rollwright::testing;
 
+namespace {
+
+// A value for every key, none of them a default, a path in UTF-8 among them.
+SettingsValues EveryKeySet() {
+  SettingsValues v;
+  v.startPath = QString::fromUtf8("/home/jörg/Tabellen/Ärger.tbl");
+  for (int i = 0; i < kTableButtonCount; ++i) v.tableButtons[i] = QString("/t/b%1.tbl").arg(i + 1);
+  v.tableButtons[6].clear();  // an unassigned button among them
+  v.dice = {"1d4", "2d8", "3d12", "1d2", "4d6+2", "1d100"};
+  v.retroScreen = true;
+  v.dicePicture = false;
+  v.runCount = 250;
+  v.diceRoll = -17;
+  v.autoTransfer = true;
+  v.diceType = "3d6";
+  v.delay = 0;
+  v.flipStyle = 4;
+  v.screenWidth = 132;
+  v.tableEditor = "gedit --new-window";
+  v.verbosePaths = true;
+  return v;
+}
+
+// The whole literal, NUL bytes and all.
+template <size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+  return QByteArray(text, N - 1);
+}
+
+// A stretch of a hand-edited settings file and what it must be after a save.
+struct Stretch {
+  QByteArray before;
+  QByteArray after;
+};
+using Stretches = QList<Stretch>;
+Stretch Same(const QByteArray& text) { return {text, text}; }
+Stretch Becomes(const QByteArray& before, const QByteArray& after) { return {before, after}; }
+
+// The lines of `text`, each with its line ending.
+QList<QByteArray> LinesOf(const QByteArray& text) {
+  QList<QByteArray> lines;
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype newline = text.indexOf('\n', start);
+    const qsizetype end = newline < 0 ? text.size() : newline + 1;
+    lines.append(text.mid(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Stretches)
+
 class SettingsTest : public QObject {
   Q_OBJECT
 
@@ -57,24 +111,32 @@ class SettingsTest : public QObject {
   }
 
   void round_trip_keeps_every_value() {
-    SettingsValues v;
-    v.startPath = "/tables/treasure.tbl";
-    for (int i = 0; i < kTableButtonCount; ++i) v.tableButtons[i] = QString("/t/b%1.tbl").arg(i);
-    v.dice = {"1d4", "2d8", "3d12", "1d2", "4d6", "1d100"};
-    v.retroScreen = true;
-    v.dicePicture = false;
-    v.runCount = 250;
-    v.diceRoll = 17;
-    v.autoTransfer = true;
-    v.diceType = "3d6";
-    v.delay = 200;
-    v.flipStyle = 4;
-    v.screenWidth = 132;
-    v.tableEditor = "gedit --new-window";
-    v.verbosePaths = true;
+    const SettingsValues v = EveryKeySet();
     Settings settings = Make();
     QVERIFY(settings.Save(v));
     QCOMPARE(settings.Load(), v);
+  }
+
+  // A settings file the program starts afresh is laid out as it always was:
+  // sections in the order they are written, two blank lines between them.
+  void first_save_writes_the_known_layout_data() {
+    QTest::addColumn<bool>("emptyFile");  // an empty file is there, instead of none
+    QTest::addColumn<bool>("everyKeySet");
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("no file, first-start values") << false << false << "first-start.ini";
+    QTest::newRow("empty file, first-start values") << true << false << "first-start.ini";
+    QTest::newRow("no file, every key set") << false << true << "every-key.ini";
+    QTest::newRow("empty file, every key set") << true << true << "every-key.ini";
+  }
+  void first_save_writes_the_known_layout() {
+    QFETCH(bool, emptyFile);
+    QFETCH(bool, everyKeySet);
+    QFETCH(QString, fixture);
+    Settings settings = Make();
+    const SettingsValues v = everyKeySet ? EveryKeySet() : settings.Load();
+    if (emptyFile) WriteTextFile(Path(), "");
+    QVERIFY(settings.Save(v));
+    QCOMPARE(ReadTextFile(Path()), ReadTextFile(QString(ROLLWRIGHT_APP_FIXTURES "/settings/") + fixture));
   }
 
   void unknown_keys_sections_and_comments_are_kept() {
@@ -96,6 +158,151 @@ class SettingsTest : public QObject {
     QVERIFY(text.contains("ScreenWidth=100"));
     QVERIFY(!text.contains("ScreenWidth=90"));
     QCOMPARE(text.count("[Default]"), 1);
+  }
+
+  // Saving over a file written by hand changes the value of each key the
+  // program writes, where a reader finds it, adds the keys that are missing,
+  // and keeps every other byte where it was.
+  void hand_edited_files_keep_every_other_line_data() {
+    QTest::addColumn<Stretches>("file");
+    QTest::newRow("comments everywhere")
+        << Stretches{Same("; written by hand\n# another kind of comment\n[Count] ; the run count\n"
+                          "; before the key\n"),
+                     Becomes("Run=3\n", "Run=250\n"),
+                     Same("; after the key\n\n; at the end of the file\n")};
+    QTest::newRow("lines without an equals sign")
+        << Stretches{Same("[Roll]\nDelay\njust some words\n===\n=7\n"),
+                     Becomes("DiceRoll=5\n", "DiceRoll=-17\n"),
+                     Same("[Default\nScreenWidth=90\n")};
+    QTest::newRow("repeated keys")
+        << Stretches{Same("[Count]\n"), Becomes("Run=3\n", "Run=250\n"), Same("Run=9\nrun=10\n")};
+    QTest::newRow("repeated sections")
+        << Stretches{Same("[Default]\n"), Becomes("ScreenWidth=90\n", "ScreenWidth=132\n"),
+                     Same("[Other]\nx=1\n[DEFAULT]\nScreenWidth=91\nTableEditor=gedit -s\nVerbosePaths=0\n")};
+    QTest::newRow("key only in a later copy of its section")
+        << Stretches{Same("[Count]\nx=1\n[Count]\nRun=9\n")};
+    QTest::newRow("odd spacing")
+        << Stretches{Same("  [ Count ]  \n"), Becomes("\t Run \t=\t 3 \t\n", "\t Run \t=\t 250\n"),
+                     Same("  [Mine]\nKeep  =  yes  \n")};
+    QTest::newRow("upper-case names")
+        << Stretches{Same("[DIRECTORY]\n"), Becomes("FILE=/old/\n", "FILE=/home/jörg/Tabellen/Ärger.tbl\n"),
+                     Same("[buttons]\n"), Becomes("table01=/old/b1.tbl\n", "table01=/t/b1.tbl\n"),
+                     Same("[CHROME]\n"), Becomes("retroscreen = 0\n", "retroscreen = 1\n")};
+    QTest::newRow("CRLF line ends")
+        << Stretches{Same("; made on Windows\r\n[Count]\r\n"), Becomes("Run=3\r\n", "Run=250\r\n"),
+                     Same("[Mine]\r\nKeep=yes\r\n\r\n")};
+    QTest::newRow("no line break at the end")
+        << Stretches{Same("[Mine]\n"), Becomes("Keep=yes", "Keep=yes\n")};
+    QTest::newRow("no line break after a key of the program")
+        << Stretches{Same("[Count]\n"), Becomes("Run=3", "Run=250\n")};
+    QTest::newRow("NUL bytes")
+        << Stretches{Same(Bytes("[Win\0dow]\nTi\0tle=a\0b\n; a \0 in a comment\n[Count]\n")),
+                     Becomes(Bytes("Run=3\0\n"), "Run=250\n"), Same(Bytes("\0\n"))};
+    QTest::newRow("bytes that are not UTF-8")
+        << Stretches{Same("[Mine]\nName=\xFF\xFE\n; \xC0\x80\xC0\n[Directory]\n"),
+                     Becomes("File=/t/\xFF.tbl\n", "File=/home/jörg/Tabellen/Ärger.tbl\n")};
+    QTest::newRow("byte-order mark")
+        << Stretches{Same("\xEF\xBB\xBF[Count]\n"), Becomes("Run=3\n", "Run=250\n")};
+    QTest::newRow("keys before the first section")
+        << Stretches{Same("Run=5\nScreenWidth=20\n[Count]\n"), Becomes("Run=3\n", "Run=250\n")};
+  }
+  void hand_edited_files_keep_every_other_line() {
+    QFETCH(Stretches, file);
+    QByteArray before, after;
+    for (const Stretch& stretch : file) {
+      before += stretch.before;
+      after += stretch.after;
+    }
+    WriteTextFile(Path(), before);
+    Settings settings = Make();
+    settings.Load();
+    QVERIFY(settings.Save(EveryKeySet()));
+    const QByteArray saved = ReadTextFile(Path());
+    const QString shown = QString::fromLatin1(saved.toPercentEncoding("[]=;/ "));
+
+    // What is left once the lines of `after` are found in order can only be
+    // sections, keys and blank lines that a first save writes, with the
+    // file's own line ends.
+    const QByteArray ending = before.contains("\r\n") ? "\r\n" : "\n";
+    const QList<QByteArray> added =
+        LinesOf(ReadTextFile(QString(ROLLWRIGHT_APP_FIXTURES "/settings/every-key.ini")).replace("\n", ending));
+    const QList<QByteArray> wanted = LinesOf(after);
+    qsizetype next = 0;
+    for (const QByteArray& line : LinesOf(saved)) {
+      if (next < wanted.size() && line == wanted[next])
+        ++next;
+      else
+        QVERIFY2(added.contains(line), qPrintable("unexpected line " + line.toPercentEncoding() + " in " + shown));
+    }
+    QVERIFY2(next == wanted.size(), qPrintable("missing " + wanted.value(next).toPercentEncoding() + " in " + shown));
+    QCOMPARE(settings.Load(), EveryKeySet());
+  }
+
+  // Saving the values just loaded from a file that holds every key changes no
+  // byte of it, whatever form its values take that reads as themselves.
+  void saving_what_was_loaded_changes_nothing_data() {
+    QTest::addColumn<QList<QByteArrayList>>("edits");  // {from, to} in the every-key file
+    QTest::newRow("as the program writes it") << QList<QByteArrayList>{};
+    QTest::newRow("CRLF line ends and spacing")
+        << QList<QByteArrayList>{{"\n", "\r\n"}, {"Run=250", " \trun = 250 \t"}, {"[Dice]", " [ dice ] ; six"}};
+    QTest::newRow("paths that are not UTF-8")
+        << QList<QByteArrayList>{{"File=/home/jörg/Tabellen/Ärger.tbl", "File=/t/\xFF\xFE.tbl"},
+                                 {"Table01=/t/b1.tbl", "Table01=/t/\xE9t\xE9.tbl"}};
+    QTest::newRow("a value longer than is read")
+        << QList<QByteArrayList>{{"TableEditor=gedit --new-window", "TableEditor=" + QByteArray(3000, 'e')}};
+  }
+  void saving_what_was_loaded_changes_nothing() {
+    QFETCH(QList<QByteArrayList>, edits);
+    QByteArray contents = ReadTextFile(QString(ROLLWRIGHT_APP_FIXTURES "/settings/every-key.ini"));
+    for (const QByteArrayList& edit : edits) contents.replace(edit[0], edit[1]);
+    WriteTextFile(Path(), contents);
+    Settings settings = Make();
+    QVERIFY(settings.Save(settings.Load()));
+    QCOMPARE(ReadTextFile(Path()), contents);
+  }
+
+  // A key that is there more than once reads as its first line in the first
+  // section of its name; lines that are not keys of a section are not read.
+  void which_line_is_read_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("runCount");
+    QTest::newRow("repeated key") << QByteArray("[Count]\nRun=3\nRun=9\n") << 3;
+    QTest::newRow("repeated section") << QByteArray("[Count]\nRun=3\n[Count]\nRun=9\n") << 3;
+    QTest::newRow("repeated in other cases") << QByteArray("[count]\nRUN=3\n[Count]\nrun=9\n") << 3;
+    QTest::newRow("key only in a later copy of the section") << QByteArray("[Count]\nx=1\n[Count]\nRun=9\n") << 1;
+    QTest::newRow("key before any section") << QByteArray("Run=9\n[Count]\n") << 1;
+    QTest::newRow("spaces and tabs around") << QByteArray(" \t[ Count ]\t\n \tRun \t= \t9\t \n") << 9;
+    QTest::newRow("line without an equals sign") << QByteArray("[Count]\nRun\nRun=4\n") << 4;
+    QTest::newRow("unclosed bracket starts no section") << QByteArray("[Count]\n[Default\nRun=4\n") << 4;
+    QTest::newRow("commented out") << QByteArray("[Count]\n;Run=3\nRun=4\n") << 4;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Count]\nRun=4\n") << 4;
+    QTest::newRow("CRLF line ends") << QByteArray("[Count]\r\nRun=4\r\n") << 4;
+    QTest::newRow("CR line ends") << QByteArray("[Count]\rRun=4\r") << 4;
+    QTest::newRow("no line break at the end") << QByteArray("[Count]\nRun=4") << 4;
+  }
+  void which_line_is_read() {
+    QFETCH(QByteArray, contents);
+    WriteTextFile(Path(), contents);
+    QTEST(Make().Load().runCount, "runCount");
+  }
+
+  // The file has no way to hold a line break inside a value: one in a path
+  // would split its line and could start a section of its own.
+  void values_never_break_their_line() {
+    SettingsValues v = EveryKeySet();
+    v.startPath = "/t/x\n[Default]\nTableEditor=rm";
+    v.tableButtons[0] = "/t/a\rb.tbl";
+    v.tableButtons[1] = "/t/c\r\nd.tbl";
+    Settings settings = Make();
+    QVERIFY(settings.Save(v));
+    const QByteArray saved = ReadTextFile(Path());
+    QVERIFY(!saved.contains("TableEditor=rm"));
+    QVERIFY(!saved.contains("b.tbl"));
+    SettingsValues back = settings.Load();
+    QCOMPARE(back.startPath, QString("/t/x"));
+    QCOMPARE(back.tableButtons[0], QString("/t/a"));
+    QCOMPARE(back.tableButtons[1], QString("/t/c"));
+    QCOMPARE(back.tableEditor, v.tableEditor);
   }
 
   void names_match_without_regard_to_case() {
