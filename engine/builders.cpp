@@ -27,10 +27,7 @@ int Engine::ListNamed(const Text& name) const { return listIndex_.Find(name, ERR
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
   // auto entries it has.
-  if (AutoEntryRollOp > 0) {
-    if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
-    ClearAutoEntry();
-  }
+  CompletePendingEvenRoll();
   CheckItemLimit();
   int n = TableHeader.Add();
   TableHeaderType& header = TableHeader[n];
@@ -128,8 +125,6 @@ void Engine::AttachEntryTo(SectionType section) {
       if (table.NumRegulars == 0) table.FirstRegular = n;
       table.NumRegulars += 1;
       break;
-    case seUnknown:
-      break;
   }
 }
 
@@ -145,13 +140,8 @@ void Engine::CloseoutTable() {
       break;
     case seInit:
       break;
-    case seUnknown:
-      DropDeadOf(erTestError, {}, CumulativeLineNum);
   }
-  if (AutoEntryRollOp > 0) {
-    if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
-    ClearAutoEntry();
-  }
+  CompletePendingEvenRoll();
 }
 
 void Engine::OrderEntryRanges() {
@@ -182,11 +172,7 @@ void Engine::OrderEntryRanges() {
   }
 }
 
-void Engine::ClearAutoEntry() {
-  AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE;
-  AutoEntryWord.clear();
-  AutoFindCode = afNone;
-}
+void Engine::ClearAutoEntry() { AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE; }
 
 void Engine::AddNewList(const Text& name) {
   CheckItemLimit();

@@ -11,8 +11,6 @@ Engine::Engine(EngineHost& host, RandomGenerator& random) : host_(host), random_
   for (char32_t c = 33; c <= 44; ++c) ImplicitPrintChars.member[c] = true;
   ImplicitPrintChars.member[U'/'] = true;
   for (char32_t c = 59; c <= 126; ++c) ImplicitPrintChars.member[c] = true;
-  LineStartChars = ImplicitPrintChars;
-  LineStartChars.member[U'.'] = true;
 }
 
 }  // namespace rollwright

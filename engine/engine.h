@@ -101,8 +101,6 @@ class Engine {
   void RemoveFirstWord(Text& line);
   Text NextValidWord(Text& line);
   static int TestNextNonBlank(const Text& text);
-  static int InStr(const Text& part, const Text& text, int start);
-  static Text NextUserVar(const Text& text, int& position);
   Text GetRangeString(Text& line, int start);
   void ParseRangeString(const Text& range, int& low, int& high);
   static void GetRangeToClear(const Text& text, int& from, int& to);
@@ -156,7 +154,6 @@ class Engine {
   Text TextValue(int var);
   double VarAsReal(int var);
   double VarAsReal(const Text& name);
-  int VarAsInteger(int var);
 
   // ---- Table and statement execution (interpreter_*.cpp) -------------------
   // `named`: the table's number when the caller has already looked the name up.
@@ -164,12 +161,10 @@ class Engine {
   void ExecuteEntry(int entry);
 
   // ---- Text expansion (text_expansion.cpp) ---------------------------------
-  Text ExpandTextPlus(const Text& TextToExpand);
-  // Expands into ExpandedString without returning a copy of it. `plan`: the
-  // text is a compiled text, cut up as the plan says (see PlanFor); it stays as
-  // it is for the whole run, so the tables it calls cannot change it and no
-  // copy need be kept.
-  void ExpandInto(TextView TextToExpand, const TextPlan* plan = nullptr);
+  // Expands into ExpandedString. `plan`: the text is a compiled text, cut up as
+  // the plan says (see PlanFor); it stays as it is for the whole run, so the
+  // tables it calls cannot change it and no copy need be kept.
+  void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
   // The word an expression at `at` in printed text takes: up to the next
   // whitespace, cut after its last `closer`.
   TextView ExpressionWord(TextView text, size_t at, char32_t closer) const;
@@ -185,9 +180,6 @@ class Engine {
     }
     return FirstPlanFor(number, text);
   }
-  void AddToExpanded(const Text& TextToAdd);
-  static Text Suffix(char32_t TestChar, const Text& suffix);
-  static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
 
   // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
   double Evaluate_Expression(TextView InputText, int& Index);
@@ -233,16 +225,16 @@ class Engine {
     std::array<bool, 256> member{};
     bool Contains(char32_t c) const { return c < 256 && member[c]; }
   };
-  TCharSet Whitespace, LineStartChars, CommentChars, ImplicitPrintChars;
+  TCharSet Whitespace, CommentChars, ImplicitPrintChars;
 
   // ---- Pools ---------------------------------------------------------------
-  Pool<TableHeaderType> TableHeader{10, TABLEHEADERINC};
-  Pool<TableEntryType> TableEntry{100, TABLEENTRYINC};
-  Pool<TableLineType> TableLine{100, TABLELINEINC};
-  Pool<ListHeaderType> ListHeader{5, LISTHEADERINC};
-  Pool<ListLineType> ListLine{5, LISTLINEINC};
-  Pool<UserVarType> UserVar{20, USERVARINC};
-  Pool<double> NumberOp{100, NUMBEROPSINC};
+  Pool<TableHeaderType> TableHeader;
+  Pool<TableEntryType> TableEntry;
+  Pool<TableLineType> TableLine;
+  Pool<ListHeaderType> ListHeader;
+  Pool<ListLineType> ListLine;
+  Pool<UserVarType> UserVar;
+  Pool<double> NumberOp;
   TextStore TextOp;
   TextStore SourceTexts;  // the listing's copies of the statements' source lines
   int NumTableHeaders() const { return TableHeader.Count(); }
@@ -256,10 +248,8 @@ class Engine {
 
   // ---- Reader state --------------------------------------------------------
   std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
-  int TFtop = 0;
-  bool TopTable = true;
+  int TFtop = 0;  // the slot being read; slot 1 is the top file
   bool InExclude = false;
-  std::string IncludeTableName;
   int CurrentLineNum = 0;
   int CumulativeLineNum = 0;
   Text linesource;
@@ -269,21 +259,16 @@ class Engine {
   bool AtLeastOneTable = false;
   SectionType Section = sePrelim;
   TableEntryType TempEntry;
-  int CurrentLow = ERRORCODE, CurrentHigh = MaxInt;
   bool DoingPredicate = false;
   ChanceStateType ChanceState = csNone;
   int AutoEntryRollOp = ERRORCODE;
   int AutoEntryLow = ERRORCODE, AutoEntryHigh = ERRORCODE;
-  Text AutoEntryWord;
-  AutoFindType AutoFindCode = afNone;
-  int DefaultVarPlaces = 2;
 
   // ---- Run state -----------------------------------------------------------
   int CurrentTable = 1;
   int CurrentEntry = 1;
   int CurrentLine = 1;
   int GosubDepth = 0;
-  int GosubCounter = 0;
   int LoopCounter = 0;
   int LoopLimit = MAXTABLELOOPS;  // passes allowed since LoopCounter was last set to 0
   ChanceResultType ChanceResult = crNone;
@@ -308,7 +293,7 @@ class Engine {
   char32_t LastChar = NULLCHAR;
   int OutputLineNumber = 0;
   Text LineNumberPreString, LineNumberPostString;
-  int EmbedDepth = 0, EmbeddedCount = 0;
+  int EmbedDepth = 0;  // table calls from text in progress: their pieces join the line
   int EffectiveNumber = 0;
   long long LinesWritten = 0;  // output lines of this run, checked against Limits
   long long CharactersWritten = 0;  // printed characters of this run, checked against Limits

@@ -48,7 +48,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, in
 
   if (OutputFlavor == ofTextPlus) {
     // Settles pending article and case requests itself.
-    ExpandInto(piece, compiledText != 0 ? PlanFor(compiledText, piece) : nullptr);
+    ExpandTextPlus(piece, compiledText != 0 ? PlanFor(compiledText, piece) : nullptr);
   } else {
     // A pending "a\n" is settled by the first visible character of this piece.
     if (Hanging_N != NULLCHAR) {
@@ -156,7 +156,7 @@ void Engine::SetLastNumber(int TheNumber) {
 void Engine::ResetOutputForRun() {
   PrintBuffer.clear();
   ExpandedString.clear();
-  EmbedDepth = EmbeddedCount = 0;
+  EmbedDepth = 0;
   OutputWidth = prefs_.PrefWidth;
   LeftMargin = NewLeftMargin = 0;
   AppendFlag = TrailingPlus = false;
@@ -175,7 +175,6 @@ void Engine::ResetOutputForTopLevel() {
   OutputWidth = prefs_.PrefWidth;
   LeftMargin = NewLeftMargin = 0;
   AppendFlag = TrailingPlus = false;
-  EmbeddedCount = 0;
   Hanging_N = NULLCHAR;
   StoredWhitespace.clear();
 }

@@ -215,9 +215,7 @@ void Engine::DoGosub(const TableLineType& line) {
   const int called = TableNamed(name);
   if (called != ERRORCODE) TableHeader[called].OverrideRoll = OperandText(line, 3);
 
-  GosubCounter += 1;
   ExecuteTable(name, count);
-  GosubCounter -= 1;
 
   // The caller becomes current before $more_rolls is written, so the write
   // lands on the caller's own count rather than on the table just run.

@@ -34,12 +34,6 @@ inline constexpr TOpCodeSet ValidPredicate{
     OpCodeType::restart,    OpCodeType::stop,          OpCodeType::pause,
     OpCodeType::noop,       OpCodeType::test};
 
-// Keywords that carry a further statement on the same line.
-inline constexpr TOpCodeSet KeywordsWithPredicates{
-    OpCodeType::chanceeq, OpCodeType::chancele, OpCodeType::chancege,
-    OpCodeType::ifthen,   OpCodeType::ifyes,    OpCodeType::ifno,
-    OpCodeType::otherwise, OpCodeType::also};
-
 // Keywords that end a list.
 inline constexpr TOpCodeSet UnitEnds{OpCodeType::table, OpCodeType::list, OpCodeType::endlist};
 

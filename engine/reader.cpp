@@ -47,8 +47,6 @@ void Engine::ReadTable(const std::string& path) {
   const int openErrorLine = TFtop == 0 ? 0 : includingLine;
   CurrentLineNum = 0;
   Section = sePrelim;
-  CurrentLow = ERRORCODE;
-  CurrentHigh = MaxInt;
   if (TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
 
   const int slot = ++TFtop;
@@ -71,7 +69,6 @@ void Engine::ReadTable(const std::string& path) {
                  openErrorLine);
     }
   }
-  TopTable = slot == 1;
 
   ReaderLine line;
   std::string counter;
@@ -107,7 +104,6 @@ void Engine::ReadTable(const std::string& path) {
   TFtop = slot - 1;
   if (TFtop >= 1) {
     // Back in the including file: its table and entry simply go on.
-    TopTable = TFtop == 1;
     CurrentLineNum = includingLine;
     return;
   }
@@ -118,7 +114,7 @@ void Engine::ReadTable(const std::string& path) {
 void Engine::ReadTableModeLine(ReaderLine& line) {
   Text& working = line.working;
   // An excluded include file is skipped up to the end of the exclusion.
-  if (InExclude && !TopTable) {
+  if (InExclude && TFtop != 1) {
     if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) InExclude = false;
     return;
   }
@@ -275,9 +271,7 @@ void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
     }
   }
   rangeText = GetRangeString(line.working, 1);
-  ParseRangeString(rangeText, CurrentLow, CurrentHigh);
-  TempEntry.Low = CurrentLow;
-  TempEntry.High = CurrentHigh;
+  ParseRangeString(rangeText, TempEntry.Low, TempEntry.High);
   TempEntry.Ranged = true;
   TableHeader[NumTableHeaders()].TotalRangedEntries += 1;
 }
@@ -301,8 +295,7 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
 #endif
   std::string folder =
       separator == std::string::npos ? std::string() : OriginalTableName.substr(0, separator + 1);
-  IncludeTableName = folder + ToUtf8(name);
-  ReadTable(IncludeTableName);
+  ReadTable(folder + ToUtf8(name));
 }
 
 void Engine::CompletePendingEvenRoll() {

@@ -7,15 +7,15 @@
 namespace rollwright {
 
 void Engine::NumberAutoEntry(Text& working) {
-  AutoEntryWord = LowerCase(TestNextWord(working, 1));
-  AutoFindCode = afKeyword;
-  if (AutoEntryWord == U".e" || AutoEntryWord == U".entry")
-    AutoFindCode = afEntry;
-  else if (AutoEntryWord.size() >= 2 && IsAsciiDigit(AutoEntryWord[1]))
-    AutoFindCode = afNumber;  // "." and a weight: ".3" claims three numbers
-  if (AutoFindCode == afKeyword) return;
+  const Text word = LowerCase(TestNextWord(working, 1));
+  AutoFindType found = afKeyword;
+  if (word == U".e" || word == U".entry")
+    found = afEntry;
+  else if (word.size() >= 2 && IsAsciiDigit(word[1]))
+    found = afNumber;  // "." and a weight: ".3" claims three numbers
+  if (found == afKeyword) return;
 
-  long long weight = AutoFindCode == afEntry ? 1 : StrToInt(AutoEntryWord.substr(1));
+  long long weight = found == afEntry ? 1 : StrToInt(word.substr(1));
   long long low = (long long)AutoEntryHigh + 1;
   long long high = low + weight - 1;
   if (low > MaxInt || high > MaxInt)
@@ -26,7 +26,7 @@ void Engine::NumberAutoEntry(Text& working) {
   RemoveFirstWord(working);
   // The line now begins with its range and is read as a range line.
   Text range = IntToText(AutoEntryLow);
-  if (AutoFindCode == afNumber) range += U"-" + IntToText(AutoEntryHigh);
+  if (found == afNumber) range += U"-" + IntToText(AutoEntryHigh);
   working.insert(0, range + U" ");
 }
 
@@ -119,7 +119,8 @@ void Engine::ReadListModeLine(ReaderLine& line) {
   const char32_t first = working[0];
   if (first == U'-' || IsAsciiDigit(first)) {  // a list line: a range, then its value word
     RecycleLine = false;
-    ParseRangeString(NextWord(working, 1), CurrentLow, CurrentHigh);
+    int low, high;
+    ParseRangeString(NextWord(working, 1), low, high);
     if (working.empty()) DropDeadOf(erZeroLength, line.prepared, CurrentLineNum);
     AddNewListLine();
     const int n = NumListLines();
@@ -127,8 +128,8 @@ void Engine::ReadListModeLine(ReaderLine& line) {
     if (list.FirstLine == 0) list.FirstLine = n;
     list.NumLines += 1;
     ListLineType& entry = ListLine[n];
-    entry.Low = CurrentLow;
-    entry.High = CurrentHigh;
+    entry.Low = low;
+    entry.High = high;
     entry.Xlate = CutTo(NextWord(working, 1), kLineTextLimit);
     entry.SourceLine = CurrentLineNum;
     return;

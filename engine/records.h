@@ -20,35 +20,26 @@ constexpr int MAXINCLUDEDEPTH = 7;  // the top file and six nested includes
 constexpr int MAXGOSUBDEPTH = 64;
 constexpr int MAXTABLELOOPS = 5000;
 
-constexpr int TABLEHEADERINC = 10;
-constexpr int TABLEENTRYINC = 100;
-constexpr int TABLELINEINC = 100;
-constexpr int LISTHEADERINC = 2;
-constexpr int LISTLINEINC = 20;
-constexpr int USERVARINC = 10;
-constexpr int NUMBEROPSINC = 100;
-
 constexpr char32_t NULLCHAR = U'\0';
 
 constexpr size_t kNameLimit = 32;       // names of tables, lists and variables
 constexpr size_t kLineTextLimit = 255;  // stored source lines and list words
+constexpr int kDefaultVarPlaces = 2;    // decimals a decimal variable shows
 
-enum OperandFlavorType : unsigned char {
-  ofNoneYet, ofGeneric, ofNumber, ofText, ofTextPlus, ofVar, ofDice, ofExpression, ofItem, ofNull
-};
-enum SectionType : unsigned char { seUnknown, seInit, sePrelim, seMain };
-enum UnitType : unsigned char { utUnknown, utTable, utList };
-enum OOBactionType : unsigned char { OOBnone, OOBreroll, OOBignore, OOBnext, OOBlimit };
+enum OperandFlavorType : unsigned char { ofNoneYet, ofNumber, ofText, ofTextPlus, ofVar, ofExpression };
+enum SectionType : unsigned char { seInit, sePrelim, seMain };
+enum UnitType : unsigned char { utTable, utList };
+enum OOBactionType : unsigned char { OOBnone, OOBreroll, OOBignore, OOBnext };
 enum UserVarFlavorType : unsigned char { uvUnknown, uvInteger, uvDecimal, uvText };
 enum RollFlavorType : unsigned char { rfNormal, rfOpen, rfOpenLow, rfOpenHigh };
 enum ChanceStateType : unsigned char { csNone, csTrue, csOtherwise };
 enum ChanceResultType : unsigned char { crNone, crTrue, crFalse };
-enum AutoFindType : unsigned char { afNone, afEntry, afNumber, afRange, afPrint, afKeyword };
+enum AutoFindType : unsigned char { afEntry, afNumber, afKeyword };
 enum OperatorType : unsigned char { opNone, opGT, opGE, opEQ, opNE, opLE, opLT };
 enum MorethanActionType : unsigned char { moInvalid, moReroll, moIgnore, moNext };
 enum ExtraCodeType : unsigned char { ekText, ekDecimal, ekBefore, ekAfter, ekFormat, ekInvalid };
 enum ParseDiceStateType : unsigned char { LFstart, LFhilo, LFnum, LFsides, LFbonus };
-enum ParseRangeStateType : unsigned char { lrLowStart, lrLow, lrDash, lrHighStart, lrHigh, lrEnd };
+enum ParseRangeStateType : unsigned char { lrLowStart, lrLow, lrHighStart, lrHigh };
 
 // The name of a variable flavor as the listing prints it.
 std::string_view ShowUserVarFlavor(UserVarFlavorType flavor);

@@ -12,8 +12,6 @@ void Engine::ResetReaderState() {
   AtLeastOneTable = false;
   InExclude = false;
   TFtop = 0;
-  TopTable = true;
-  DefaultVarPlaces = 2;
   RecycleLine = false;
   TypeOfUnit = utTable;
   DoingPredicate = false;
@@ -68,7 +66,6 @@ void Engine::PrepareForEvaluation() {
   GosubDepth = 0;
   ResetOutputForRun();
   LoopCounter = 0;
-  GosubCounter = 0;
 }
 
 void Engine::ProcessTable(const std::string& path) {
@@ -96,16 +93,13 @@ void Engine::ProcessTable(const std::string& path) {
   GosubDepth = 0;
   ResetOutputForRun();
   LoopCounter = 0;
-  GosubCounter = 0;
 
   if (!prefs_.parseonly) {
-    GosubCounter = 1;
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
     ExecuteTable(NumTableHeaders() >= 1 ? TableHeader[1].Name : Text(), TimesToRun);
     if (TableHeader.Holds(CurrentTable))
       SetUserVarNumber(SVmore_rolls, TableHeader[CurrentTable].RollsToGo);
-    GosubCounter -= 1;
   }
 
   if (!PrintBuffer.empty()) FlushPrintBuffer();

@@ -69,22 +69,6 @@ int Engine::TestNextNonBlank(const Text& text) {
   return -1;
 }
 
-int Engine::InStr(const Text& part, const Text& text, int start) {
-  size_t from = ZeroBasedStart(start);
-  if (part.empty() || from >= text.size()) return 0;
-  size_t found = text.find(part, from);
-  return found == Text::npos ? 0 : int(found - from) + 1;
-}
-
-Text Engine::NextUserVar(const Text& text, int& position) {
-  if (position < 1) return {};
-  int length = InStr(U"}", text, position);
-  if (length == 0) return {};
-  Text result = text.substr(size_t(position) - 1, size_t(length));
-  position += length;
-  return result;
-}
-
 Text Engine::GetRangeString(Text& line, int start) {
   size_t from = std::min(ZeroBasedStart(start), line.size());
   size_t end = from;
@@ -158,9 +142,6 @@ void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
         if (IsAsciiDigit(c)) to = AppendDigitSaturating(to, c);
         else if (IsBlankChar(c)) return;
         break;
-      case lrDash:
-      case lrEnd:
-        return;
     }
   }
 }

@@ -270,7 +270,7 @@ void Expander::TableCall() {
     copy_ = nullptr;
   }
   size_t found = text_.find(U']', size_t(i_));
-  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos(']', text, i_ + 1)
+  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "[" to the "]"
   TextView name = close > 0 ? text_.substr(size_t(i_), size_t(close - 1)) : TextView();
   CallTable(name, ERRORCODE, close > 0 ? i_ + close + 1 : Length() + 1);
 }
@@ -285,10 +285,8 @@ void Expander::CallTable(TextView name, int table, int next) {
   int savedLine = e_.CurrentLine;  // later errors of this text name its own line
   bool savedAppend = e_.AppendFlag;
   bool savedTrailing = e_.TrailingPlus;
-  e_.EmbeddedCount += 1;
   e_.ExecuteTable(name, 1, table);
   e_.TrailingPlus = savedTrailing;
-  e_.EmbeddedCount -= 1;
   e_.AppendFlag = savedAppend;
   e_.CurrentTable = savedTable;
   e_.CurrentLine = savedLine;
@@ -303,7 +301,7 @@ void Expander::CallTable(TextView name, int table, int next) {
 // "{name}": the variable's value; numbers become the last number.
 void Expander::Variable() {
   size_t found = text_.find(U'}', size_t(i_));
-  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos('}', text, i_ + 1)
+  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "{" to the "}"
   // The braced form is looked up so that even one-letter names ignore letter case.
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
   Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
@@ -434,11 +432,6 @@ void Expander::OrdinalSuffix(char32_t escapeLetter) {
 
 }  // namespace
 
-Text Engine::ExpandTextPlus(const Text& TextToExpand) {
-  ExpandInto(TextToExpand);
-  return ExpandedString;
-}
-
 TextView Engine::ExpressionWord(TextView text, size_t at, char32_t closer) const {
   size_t end = at;
   while (end < text.size() && !Whitespace.Contains(text[end])) ++end;
@@ -447,7 +440,7 @@ TextView Engine::ExpressionWord(TextView text, size_t at, char32_t closer) const
   return last == TextView::npos ? word : word.substr(0, last + 1);
 }
 
-void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
+void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
   if (plan != nullptr && TextToExpand.data() == plan->text.data() && TextToExpand.size() == plan->text.size()) {
     // A compiled text lies outside ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
@@ -481,19 +474,6 @@ void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
   ExpandedString.clear();  // keeps its capacity from earlier expansions
   Expander(*this, input, copyOnCall).Run();
   AppendFlag = TrailingPlus;
-}
-
-void Engine::AddToExpanded(const Text& TextToAdd) { Expander::Append(*this, TextToAdd); }
-
-Text Engine::Suffix(char32_t TestChar, const Text& suffix) {
-  return IsUpperAscii(TestChar) ? UpperCase(suffix) : LowerCase(suffix);
-}
-
-int Engine::SubPos(char32_t Needle, const Text& Haystack, int StartAt) {
-  if (StartAt < 1) StartAt = 1;
-  if (size_t(StartAt) > Haystack.size()) return 0;
-  size_t found = Haystack.find(Needle, size_t(StartAt - 1));
-  return found == Text::npos ? 0 : int(found) - StartAt + 2;
 }
 
 }  // namespace rollwright

@@ -72,7 +72,7 @@ void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   var.Flavor = flavor;
   var.TextContent.clear();
   var.NumberContent = 0;
-  var.Places = DefaultVarPlaces;
+  var.Places = kDefaultVarPlaces;
   userVarIndex_[var.Name] = n;  // a later variable of the same name wins
 }
 
@@ -127,14 +127,5 @@ double Engine::VarAsReal(int var) {
 }
 
 double Engine::VarAsReal(const Text& name) { return VarAsReal(UserVarNamed(name)); }
-
-int Engine::VarAsInteger(int var) {
-  // A variable without a number has no integer value: ERRORCODE tells the
-  // caller to leave it alone.
-  if (!UserVar.Holds(var)) return ERRORCODE;
-  const UserVarType& v = UserVar[var];
-  if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return TruncatedToInt(v.NumberContent);
-  return ERRORCODE;
-}
 
 }  // namespace rollwright

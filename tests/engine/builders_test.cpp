@@ -238,21 +238,6 @@ TEST(builders_entries, closing_inside_an_init_block_attaches_nothing) {
   EXPECT_EQ(f.engine.NumTableEntries(), 0);
 }
 
-TEST(builders_entries, closing_in_an_unknown_section_is_a_test_error) {
-  BuilderFixture f;
-  f.Table(U"Npc");
-  f.engine.Section = seUnknown;
-  f.engine.CumulativeLineNum = 42;
-  try {
-    f.engine.CloseoutTable();
-    FAIL() << "no error";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.Code(), erTestError);
-    EXPECT_EQ(e.Line(), 42);
-    EXPECT_STREQ(e.what(), "ERROR: Test error raised in Test.tbl at line 42");
-  }
-}
-
 // Which tables get an ordered run of entries, and which of those a direct index
 // by roll: the golden runs ordered_ranges and ordered_sparse_ranges depend on it.
 TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
@@ -299,7 +284,6 @@ TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_en
     EXPECT_EQ(f.engine.AutoEntryRollOp, ERRORCODE);
     EXPECT_EQ(f.engine.AutoEntryLow, ERRORCODE);
     EXPECT_EQ(f.engine.AutoEntryHigh, ERRORCODE);
-    EXPECT_EQ(f.engine.AutoFindCode, afNone);
     EXPECT_EQ(f.Header(1).NumRegulars, 5);
   }
 }

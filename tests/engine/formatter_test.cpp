@@ -36,7 +36,7 @@ Step Article(char32_t letter, Text whitespace) {
 Step Upper() { return [](Engine& e) { e.UpperFlag = true; }; }
 Step Lower() { return [](Engine& e) { e.LowerFlag = true; }; }
 Step Embedded(int depth) {
-  return [=](Engine& e) { e.EmbedDepth = e.EmbeddedCount = depth; };
+  return [=](Engine& e) { e.EmbedDepth = depth; };
 }
 
 struct FormatCase {
@@ -278,7 +278,7 @@ TEST(formatter, resets_take_the_width_from_the_preferences_and_keep_the_case_fla
   e.OutputWidth = 5;
   e.LeftMargin = e.NewLeftMargin = 4;
   e.AppendFlag = e.TrailingPlus = true;
-  e.EmbedDepth = e.EmbeddedCount = 2;
+  e.EmbedDepth = 2;
   e.Hanging_N = U'n';
   e.StoredWhitespace = U" ";
   e.UpperFlag = true;
@@ -289,7 +289,6 @@ TEST(formatter, resets_take_the_width_from_the_preferences_and_keep_the_case_fla
   EXPECT_EQ(e.LeftMargin, 0);
   EXPECT_EQ(e.NewLeftMargin, 0);
   EXPECT_FALSE(e.AppendFlag || e.TrailingPlus);
-  EXPECT_EQ(e.EmbeddedCount, 0);
   EXPECT_EQ(e.EmbedDepth, 2);  // only the run reset clears it
   EXPECT_EQ(e.Hanging_N, NULLCHAR);
   EXPECT_TRUE(e.StoredWhitespace.empty());

@@ -161,19 +161,16 @@ TEST(keywords_sets, statement_starts_and_range_characters_never_overlap) {
   KeywordFixture f;
   for (char32_t c = 0; c < 300; ++c) {
     SCOPED_TRACE(int(c));
-    EXPECT_FALSE(RangeChars.Contains(c) && f.engine.LineStartChars.Contains(c));
+    EXPECT_FALSE(RangeChars.Contains(c) && (f.engine.ImplicitPrintChars.Contains(c) || c == U'.'));
   }
   for (char32_t c : {U' ', U'-', U'0', U'9'}) EXPECT_TRUE(RangeChars.Contains(c));
   for (char32_t c : {U'+', U'\t', U'.', U'\u0661'}) EXPECT_FALSE(RangeChars.Contains(c));
 }
 
 TEST(keywords_sets, a_predicate_never_carries_another_predicate) {
-  for (int code = 0; code < kOpCodeCount; ++code) {
-    auto op = OpCodeType(code);
-    SCOPED_TRACE(std::string(ShowOpcode(op)));
-    EXPECT_FALSE(ValidPredicate.Contains(op) && KeywordsWithPredicates.Contains(op));
-  }
-  for (OpCodeType op : {table, list, init, endinit, include, variable, chanceeq, ifthen, also})
+  for (OpCodeType op : {chanceeq, chancele, chancege, ifthen, ifyes, ifno, otherwise, also})
+    EXPECT_FALSE(ValidPredicate.Contains(op)) << ShowOpcode(op);
+  for (OpCodeType op : {table, list, init, endinit, include, variable})
     EXPECT_FALSE(ValidPredicate.Contains(op)) << ShowOpcode(op);
   for (OpCodeType op : {printout, gosubtable, assignment, stop, noop, test, return_})
     EXPECT_TRUE(ValidPredicate.Contains(op)) << ShowOpcode(op);

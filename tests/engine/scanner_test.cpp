@@ -145,41 +145,6 @@ TEST(scanner_positions, test_next_non_blank) {
   }
 }
 
-TEST(scanner_positions, in_str_counts_from_the_start_position) {
-  struct Case {
-    Text part, text;
-    int start, position;
-  };
-  for (const Case& c : {Case{U"}", U"x{gold} y", 2, 6}, Case{U"}", U"x{gold} y", 7, 1},
-                        Case{U"}", U"x{gold} y", 8, 0}, Case{U"b", U"abcb", 3, 2},
-                        Case{U"b", U"abcb", 1, 2}, Case{U"}", U"abc", 1, 0},
-                        Case{U"bc", U"abc", 2, 1}, Case{U"c", U"abc", 9, 0},
-                        Case{U"", U"abc", 1, 0}}) {
-    SCOPED_TRACE(ToUtf8(c.part + U" in " + c.text + U" from " + IntToText(c.start)));
-    EXPECT_EQ(Engine::InStr(c.part, c.text, c.start), c.position);
-  }
-}
-
-TEST(scanner_positions, next_user_var_takes_up_to_the_closing_brace) {
-  int position = 2;
-  EXPECT_EQ(Engine::NextUserVar(U"x{gold} y", position), U"{gold}");
-  EXPECT_EQ(position, 8);
-
-  position = 1;
-  EXPECT_EQ(Engine::NextUserVar(U"{a}{b}", position), U"{a}");
-  EXPECT_EQ(Engine::NextUserVar(U"{a}{b}", position), U"{b}");
-  EXPECT_EQ(position, 7);
-}
-
-TEST(scanner_positions, next_user_var_without_a_closing_brace_stays_put) {
-  for (int start : {2, 0, 40}) {
-    SCOPED_TRACE(start);
-    int position = start;
-    EXPECT_EQ(Engine::NextUserVar(U"x{gold y", position), U"");
-    EXPECT_EQ(position, start);
-  }
-}
-
 // ---- Ranges ------------------------------------------------------------------
 
 TEST(scanner_ranges, get_range_string_takes_range_characters_and_drops_spaces) {

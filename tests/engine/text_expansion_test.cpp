@@ -62,7 +62,10 @@ struct ExpansionBench {
     engine.AddNewUserVar(name, uvText);
     engine.UserVar[engine.NumUserVars()].TextContent = value;
   }
-  std::string Expand(const Text& text) { return ToUtf8(engine.ExpandTextPlus(text)); }
+  std::string Expand(const Text& text) {
+    engine.ExpandTextPlus(text);
+    return ToUtf8(engine.ExpandedString);
+  }
 };
 
 // The pending requests that expansion leaves for the next text.
@@ -105,7 +108,7 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
       const Text& text = e.TextOp[number];
       const TextPlan* plan = e.PlanFor(number, text);
       ASSERT_NE(plan, nullptr);
-      e.ExpandInto(text, plan);
+      e.ExpandTextPlus(text, plan);
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
@@ -319,35 +322,8 @@ TEST(expansion_state, expanding_its_own_result_reads_the_input_first) {
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"{gold} x");
-  EXPECT_EQ(ToUtf8(e.ExpandTextPlus(e.ExpandedString)), "7 x");
-}
-
-TEST(expansion_helpers, add_to_expanded_keeps_the_last_char) {
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.ExpandedString.clear();
-  e.LastChar = U'q';
-  e.AddToExpanded(U"");
-  EXPECT_EQ(e.LastChar, U'q');  // still empty: nothing to take
-  e.AddToExpanded(U"ab");
-  EXPECT_EQ(e.LastChar, U'b');
-  EXPECT_EQ(ToUtf8(e.ExpandedString), "ab");
-}
-
-TEST(expansion_helpers, suffix_takes_the_case_of_an_ascii_capital) {
-  EXPECT_EQ(Engine::Suffix(U'S', U"es"), U"ES");
-  EXPECT_EQ(Engine::Suffix(U's', U"ES"), U"es");
-  EXPECT_EQ(Engine::Suffix(U'3', U"Th"), U"th");
-  EXPECT_EQ(Engine::Suffix(U'\u00c9', U"n"), U"n");  // only "A" to "Z" count as capitals
-}
-
-TEST(expansion_helpers, sub_pos_counts_from_the_start_position) {
-  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 2), 4);
-  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 5), 1);
-  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 6), 0);
-  EXPECT_EQ(Engine::SubPos(U'x', U"[abc]", 1), 0);
-  EXPECT_EQ(Engine::SubPos(U'a', U"aXa", 2), 2);
-  EXPECT_EQ(Engine::SubPos(U'a', U"", 1), 0);
+  e.ExpandTextPlus(e.ExpandedString);
+  EXPECT_EQ(ToUtf8(e.ExpandedString), "7 x");
 }
 
 // Rolls predicted with the same generator the engine uses.
@@ -440,7 +416,8 @@ TEST(expansion_limits, expanded_text_is_bounded) {
   {
     ExpansionBench bench;
     Text atLimit(1'000'000, U'a');
-    EXPECT_EQ(bench.engine.ExpandTextPlus(atLimit).size(), 1'000'000u);
+    bench.engine.ExpandTextPlus(atLimit);
+    EXPECT_EQ(bench.engine.ExpandedString.size(), 1'000'000u);
   }
   {
     ExpansionBench bench;  // one literal character too many
