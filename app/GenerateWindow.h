@@ -23,7 +23,7 @@ class GenerateWindow : public QDialog {
 
   // Shows the window modally; the launcher runs `request` shortly after. False
   // (and nothing happens) while a showing or a run is in progress.
-  bool Launch(const RunRequest& request);
+  bool Launch(const LaunchRequest& request);
   bool Busy() const;
 
   bool RetroScreen() const { return retroScreen_; }
@@ -54,7 +54,7 @@ class GenerateWindow : public QDialog {
   bool RunInProgress() const;
 
   RunController controller_;
-  RunRequest request_;
+  LaunchRequest request_;
   RunOutcome outcome_;
   bool retroScreen_ = false;
   bool armPending_ = false;        // the next showing arms the launcher

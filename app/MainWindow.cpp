@@ -464,9 +464,8 @@ void MainWindow::SetGenerateWindow(GenerateWindow* generate) {
 
 void MainWindow::RunTable(const QString& path) {
   if (path.isEmpty() || !generate_ || generate_->Busy()) return;
-  RunRequest request;
+  LaunchRequest request;
   request.path = path.toStdString();
-  request.originalName = request.path;
   request.timesToRun = runCount_.Value();
   request.preferences = {parseonly, debugcode, PrefWidth, prefVerbose};
   hide();

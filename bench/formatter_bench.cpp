@@ -22,8 +22,9 @@ class DiscardHost : public EngineHost {
 
 struct Bench {
   Bench() {
-    engine.Limits.maxOutputLines = LLONG_MAX;
-    engine.ResetOutputForRun();
+    RunRequest request;
+    request.limits.maxOutputLines = LLONG_MAX;
+    engine.PrepareForEvaluation(request);
   }
   void Report(benchmark::State& state) {
     state.counters["lines"] = benchmark::Counter(double(host.lines), benchmark::Counter::kIsRate);

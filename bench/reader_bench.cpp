@@ -59,9 +59,10 @@ void BM_ReadHundredThousandLines(benchmark::State& state) {
   SilentHost host(prefs);
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = engine.OriginalTableName = path;
+  RunRequest request;
+  request.path = path;
   for (auto _ : state) {
-    engine.ProcessTable(path);
+    engine.ProcessTable(request);
     benchmark::DoNotOptimize(engine.NumTableLines());
   }
   state.counters["lines"] =

@@ -53,7 +53,7 @@ void Engine::AddNewTableEntry() {
 void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
   // A line makes at most one entry and, nearly always, at most one statement
   // and one text; the item limit caps the guess for a file of empty lines.
-  const int expected = int(std::min<std::size_t>(lines, std::size_t(Limits.maxItems)));
+  const int expected = int(std::min<std::size_t>(lines, std::size_t(request_.limits.maxItems)));
   TableEntry.ReserveMore(expected);
   TableLine.ReserveMore(expected);
   TextOp.ReserveMore(expected, bytes);
@@ -62,9 +62,9 @@ void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
 void Engine::CheckItemLimit() {
   const long long items = (long long)NumTableHeaders() + NumTableEntries() + NumTableLines() +
                           NumListHeaders() + NumListLines() + NumUserVars();
-  if (items >= Limits.maxItems)
+  if (items >= request_.limits.maxItems)
     DropDeadOf(erLimitExceeded,
-               U"table files with more than " + IntToText(Limits.maxItems) +
+               U"table files with more than " + IntToText(request_.limits.maxItems) +
                    U" tables, entries, statements, lists, list lines and variables",
                CurrentLineNum);
 }

@@ -22,6 +22,7 @@
 #include "pool.h"
 #include "random_generator.h"
 #include "records.h"
+#include "run_request.h"
 #include "table_file.h"
 #include "text.h"
 #include "text_plan.h"
@@ -29,40 +30,21 @@
 
 namespace rollwright {
 
-// Limits that keep a hostile or runaway table file from exhausting the machine.
-struct RunLimits {
-  long long maxOutputLines = 1'000'000;  // lines written to the output in one run
-  // Characters of printed text in one run: a wide page or joined pieces make few
-  // lines, not little output.
-  long long maxOutputCharacters = 100'000'000;
-  // Steps of work in one run: each table call, pass and statement, each die and
-  // each character of a text expanded or an expression evaluated. Calls nested
-  // inside each other multiply their passes beyond any per-call bound.
-  long long maxSteps = 100'000'000;
-  // Items read from the table files: tables, entries, statements, lists, list
-  // lines and variables. A short line costs a hundred times its size once read,
-  // so the bound on file size alone would let a file fill gigabytes.
-  long long maxItems = 1'000'000;
-};
-
 class Engine {
  public:
   Engine(EngineHost& host, RandomGenerator& random);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // ---- Run request (set by the front end before a run) --------------------
-  std::string TableToRun;         // full path of the table file; shown in error lines
-  int TimesToRun = 1;
-  std::string OriginalTableName;  // includes are looked up in its folder
-  RunLimits Limits;
-
   // ---- Run driver (run_driver.cpp, listing.cpp) ----------------------------
-  // Reads the file and, unless parse-only, runs its first table TimesToRun times.
-  // Ends early by throwing EngineError.
-  void ProcessTable(const std::string& path);
-  // Resets pools and run state and creates the system variables, without reading a file.
-  void PrepareForEvaluation();
+  // Reads the request's file and, unless parse-only, runs its first table as
+  // often as the request says. Ends early by throwing EngineError.
+  void ProcessTable(const RunRequest& request);
+  // Resets pools and run state for `request` and creates the system variables,
+  // without reading a file: expressions and dice can then be evaluated, and an
+  // error names the request's file.
+  void PrepareForEvaluation(const RunRequest& request = {});
+  const RunRequest& Request() const { return request_; }
   // Zeroes the limit counters and the abort clock at the start of a run.
   void ResetRunCounters();
   void WriteListing();
@@ -83,10 +65,10 @@ class Engine {
     if (host_.AbortRequested()) RaiseAbort();
   }
   static constexpr int kCallsPerAbortCheck = 16;
-  // Counts work against Limits.maxSteps.
+  // Counts work against the request's step limit.
   void Spend(long long steps) {
     StepsTaken += steps;
-    if (StepsTaken > Limits.maxSteps && !ReportingError) ExceedStepLimit();
+    if (StepsTaken > request_.limits.maxSteps && !ReportingError) ExceedStepLimit();
   }
   [[noreturn]] void ExceedStepLimit();
   [[noreturn]] void ExceedCharacterLimit();
@@ -195,8 +177,8 @@ class Engine {
   double WithBonus(double total, const DiceType& dice);  // the term's + - * / bonus
   // Evaluates one expression outside a table file run (the CLI's --roll):
   // prepares the run state evaluation needs, then evaluates; errors end it
-  // through DropDeadOf like any run-time error.
-  double EvaluateStandalone(const Text& expression);
+  // through DropDeadOf like any run-time error, naming the request's file.
+  double EvaluateStandalone(const Text& expression, const RunRequest& request = {});
   int EvalDepth = 0;  // nesting of expressions and dice terms, bounded against runaway recursion
 
   // ---- Output formatting (formatter.cpp) -----------------------------------
@@ -386,7 +368,7 @@ class Engine {
     // within the output limit: nothing to emit and nothing to report.
     const long long pending = (long long)PrintBuffer.size();
     if (pending < (long long)OutputWidth - LeftMargin &&
-        (ReportingError || CharactersWritten + pending <= Limits.maxOutputCharacters))
+        (ReportingError || CharactersWritten + pending <= request_.limits.maxOutputCharacters))
       return;
     WrapFullLines();
   }
@@ -404,6 +386,7 @@ class Engine {
 
   EngineHost& host_;
   RandomGenerator& random_;
+  RunRequest request_;
   EnginePreferences prefs_;
   std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
 };

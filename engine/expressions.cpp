@@ -131,8 +131,8 @@ char32_t Engine::TestNextChar(TextView TextToCheck, int WhereToLook) {
   return TextToCheck[size_t(WhereToLook - 1)];
 }
 
-double Engine::EvaluateStandalone(const Text& expression) {
-  PrepareForEvaluation();
+double Engine::EvaluateStandalone(const Text& expression, const RunRequest& request) {
+  PrepareForEvaluation(request);
   return PlainEvaluate(expression);
 }
 

@@ -90,7 +90,7 @@ void Engine::AddToPrintBuffer(const Text& text) {
 void Engine::WrapFullLines() {
   // A page wider than the pending text emits nothing: the line in progress
   // counts against the limit before it is written, or it could grow for ever.
-  if (!ReportingError && CharactersWritten + (long long)PrintBuffer.size() > Limits.maxOutputCharacters)
+  if (!ReportingError && CharactersWritten + (long long)PrintBuffer.size() > request_.limits.maxOutputCharacters)
     ExceedCharacterLimit();
   // Emitted lines are cut off by advancing `done`; the buffer is shortened once at
   // the end, so a long text costs time in proportion to its length.
@@ -108,7 +108,7 @@ void Engine::WrapFullLines() {
 
     // Should this line hit the output limit, the error path flushes PrintBuffer:
     // it must then hold only what has not been emitted yet.
-    if (!ReportingError && LinesWritten >= Limits.maxOutputLines) {
+    if (!ReportingError && LinesWritten >= request_.limits.maxOutputLines) {
       PrintBuffer.erase(0, done);
       done = 0;
       window = TextView(PrintBuffer).substr(0, cut);
@@ -132,11 +132,11 @@ void Engine::ActuallyPrint(const Text& text) { EmitLine(0, text); }
 
 void Engine::EmitLine(int margin, TextView text) {
   // The error line itself and the flushes around it are written past the limits.
-  if (!ReportingError && LinesWritten >= Limits.maxOutputLines)
-    DropDeadOf(erLimitExceeded, U"more than " + IntToText(Limits.maxOutputLines) + U" output lines",
+  if (!ReportingError && LinesWritten >= request_.limits.maxOutputLines)
+    DropDeadOf(erLimitExceeded, U"more than " + IntToText(request_.limits.maxOutputLines) + U" output lines",
                CurrentLine);
   const long long characters = (long long)std::max(margin, 0) + (long long)text.size();
-  if (!ReportingError && CharactersWritten + characters > Limits.maxOutputCharacters)
+  if (!ReportingError && CharactersWritten + characters > request_.limits.maxOutputCharacters)
     ExceedCharacterLimit();
   ++LinesWritten;
   CharactersWritten += characters;

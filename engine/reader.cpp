@@ -289,12 +289,12 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
     name += U".tbl";
   // Every include, however deeply nested, is named from the top file's folder.
 #ifdef _WIN32
-  const size_t separator = OriginalTableName.find_last_of("/\\");
+  const size_t separator = request_.path.find_last_of("/\\");
 #else
-  const size_t separator = OriginalTableName.find_last_of('/');
+  const size_t separator = request_.path.find_last_of('/');
 #endif
   std::string folder =
-      separator == std::string::npos ? std::string() : OriginalTableName.substr(0, separator + 1);
+      separator == std::string::npos ? std::string() : request_.path.substr(0, separator + 1);
   ReadTable(folder + ToUtf8(name));
 }
 

@@ -56,7 +56,8 @@ void Engine::ResetRunCounters() {
   ReportingError = false;
 }
 
-void Engine::PrepareForEvaluation() {
+void Engine::PrepareForEvaluation(const RunRequest& request) {
+  request_ = request;
   prefs_ = host_.Preferences();
   ResetRunCounters();
   ResetReaderState();
@@ -68,12 +69,13 @@ void Engine::PrepareForEvaluation() {
   LoopCounter = 0;
 }
 
-void Engine::ProcessTable(const std::string& path) {
+void Engine::ProcessTable(const RunRequest& request) {
+  request_ = request;
   prefs_ = host_.Preferences();
   ResetRunCounters();
 
-  std::string title = "Generating " + std::to_string(TimesToRun) + " " +
-                      std::filesystem::path(path).stem().string();
+  std::string title = "Generating " + std::to_string(request_.timesToRun) + " " +
+                      std::filesystem::path(request_.path).stem().string();
   host_.SetRunTitle(title);
   host_.SetPhase("Table parsing in progress");
   if (host_.LetMessagesThrough()) RaiseAbort();
@@ -85,7 +87,7 @@ void Engine::ProcessTable(const std::string& path) {
   host_.ClearOutput();
   CreateSystemVariables();
 
-  ReadTable(path);
+  ReadTable(request_.path);
   WriteListing();
   OrderEntryRanges();
 
@@ -97,7 +99,7 @@ void Engine::ProcessTable(const std::string& path) {
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
-    ExecuteTable(NumTableHeaders() >= 1 ? TableHeader[1].Name : Text(), TimesToRun);
+    ExecuteTable(NumTableHeaders() >= 1 ? TableHeader[1].Name : Text(), request_.timesToRun);
     if (TableHeader.Holds(CurrentTable))
       SetUserVarNumber(SVmore_rolls, TableHeader[CurrentTable].RollsToGo);
   }

@@ -14,18 +14,13 @@ struct BuilderFixture {
   RandomGenerator random{1};
   Engine engine{host, random};
 
-  BuilderFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
-    engine.ClearAutoEntry();
-  }
+  BuilderFixture() { engine.ClearAutoEntry(); }
 
   // Turns the debug switch on: the engine takes its preferences at the start of a run.
   void EnableDebug() {
     host.prefs.debugcode = true;
     host.prefs.parseonly = true;
-    std::string path = testing::WriteTempFile("empty.tbl", "");
-    engine.TableToRun = path;
-    engine.ProcessTable(path);
+    engine.ProcessTable(testing::Request(testing::WriteTempFile("empty.tbl", "")));
     host.lines.clear();
   }
 
@@ -249,7 +244,7 @@ TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
       ".table Sparse\n1-100 a\n200 b\n300-900 c\n1000 d\n"
       ".table Unordered\n1 a\n3 b\n2 c\n4 d\n5 e\n"
       ".table Short\n1 a\n2 b\n3 c\n");
-  f.engine.ProcessTable(path);
+  f.engine.ProcessTable(testing::Request(path));
   const TableHeaderType& dense = f.Header(1);
   EXPECT_EQ(dense.OrderedFrom, dense.FirstRegular + 1);  // after the unranged roll entry
   EXPECT_EQ(dense.RollIndexLow, 1);

@@ -24,9 +24,8 @@ struct Compiled {
   explicit Compiled(const std::string& source) {
     host.prefs.parseonly = host.prefs.debugcode = true;
     std::string path = testing::WriteTempFile("compile.tbl", kHeader + source);
-    engine.TableToRun = engine.OriginalTableName = path;
     try {
-      engine.ProcessTable(path);
+      engine.ProcessTable(testing::Request(path));
     } catch (const EngineError& e) {
       error = e.what();
     }

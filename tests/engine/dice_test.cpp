@@ -20,8 +20,7 @@ struct DiceFixture {
   Engine engine{host, random};
 
   explicit DiceFixture(uint32_t seed = 1) : random(seed) {
-    engine.TableToRun = "test.tbl";
-    engine.PrepareForEvaluation();
+    engine.PrepareForEvaluation(testing::Request("test.tbl"));
     engine.CurrentLine = 7;
     Declare(U"n", uvInteger, 3);
     Declare(U"s", uvInteger, 8);

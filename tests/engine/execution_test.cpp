@@ -102,10 +102,8 @@ struct EngineRun {
   explicit EngineRun(const std::string& source, int count = 1, bool debug = false) {
     host.prefs.debugcode = debug;
     std::string path = testing::WriteTempFile("run.tbl", source);
-    engine.TableToRun = engine.OriginalTableName = path;
-    engine.TimesToRun = count;
     try {
-      engine.ProcessTable(path);
+      engine.ProcessTable(testing::Request(path, count));
       finished = true;
     } catch (const EngineError& e) {
       error = e.what();
@@ -287,9 +285,8 @@ TEST(abort_request, stops_a_runaway_table_and_keeps_the_output) {
   Engine engine(host, random);
   std::string path = testing::WriteTempFile(
       "runaway.tbl", ".table Forever\n.set $more_rolls 5\n.gosub Line\n.table Line\nagain\n");
-  engine.TableToRun = engine.OriginalTableName = path;
   try {
-    engine.ProcessTable(path);
+    engine.ProcessTable(testing::Request(path));
     FAIL() << "the run did not stop";
   } catch (const EngineError& e) {
     EXPECT_EQ(e.Kind(), RunEndKind::Aborted);
@@ -324,9 +321,7 @@ TEST(streaming, memory_does_not_grow_with_the_run_count) {
       "stream.tbl",
       ".table Many\n.gosub Line\n.table Line\n.roll <1d6>\nline {$roll} of a long run, "
       "written and forgotten\n");
-  engine.TableToRun = engine.OriginalTableName = path;
-  engine.TimesToRun = 9999;
-  engine.ProcessTable(path);
+  engine.ProcessTable(testing::Request(path, 9999));
   EXPECT_EQ(host.count, 9999);
   // 9800 lines of about 45 characters would hold several hundred kilobytes.
   EXPECT_LT(host.late, host.early + 16 * 1024) << "heap grew from " << host.early << " to " << host.late;

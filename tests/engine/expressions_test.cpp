@@ -19,8 +19,7 @@ struct EvalFixture {
   Engine engine{host, random};
 
   EvalFixture() {
-    engine.TableToRun = "/tables/test.tbl";
-    engine.PrepareForEvaluation();
+    engine.PrepareForEvaluation(testing::Request("/tables/test.tbl"));
     engine.CurrentLine = 7;
     Declare(U"n", uvInteger, 4);
     Declare(U"Gold", uvInteger, 7.9);  // an integer variable may hold a fraction

@@ -243,9 +243,8 @@ struct PreparedEngine {
     host.prefs = prefs;
     host.prefs.parseonly = true;
     std::string path = testing::WriteTempFile("Empty.tbl", "");
-    engine.TableToRun = engine.OriginalTableName = path;
     try {
-      engine.ProcessTable(path);
+      engine.ProcessTable(testing::Request(path));
     } catch (const EngineError&) {
       // Only the preferences matter here.
     }
@@ -359,10 +358,10 @@ TEST_P(formatter_output_limit, ends_the_run_with_an_error_line) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = "/tables/Limits.tbl";
-  engine.Limits.maxOutputLines = 3;
+  RunRequest request = testing::Request("/tables/Limits.tbl");
+  request.limits.maxOutputLines = 3;
+  engine.PrepareForEvaluation(request);
   engine.CurrentLine = 7;
-  engine.ResetOutputForRun();
   try {
     for (const Step& step : c.steps) step(engine);
     FAIL() << "the limit did not end the run";

@@ -18,7 +18,7 @@ struct KeywordFixture {
   RandomGenerator random{1};
   Engine engine{host, random};
   KeywordFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
+    engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
     engine.CurrentLineNum = 12;
   }
 };

@@ -71,9 +71,8 @@ struct Inspected {
   explicit Inspected(const std::string& path, long long abortAfterChecks = -1) {
     host.prefs.parseonly = host.prefs.debugcode = true;
     host.abortAfterChecks = abortAfterChecks;
-    engine.TableToRun = engine.OriginalTableName = path;
     try {
-      engine.ProcessTable(path);
+      engine.ProcessTable(testing::Request(path));
       finished = true;
     } catch (const EngineError& e) {
       error = e.what();
@@ -402,8 +401,7 @@ TEST(reader_loop, counts_every_line_read_once) {
   RandomGenerator random(1);
   Engine engine(host, random);
   std::string path = testing::WriteTempFile("count.tbl", ".table a\n.list c\n1 x\n.table b\n\nText\n");
-  engine.TableToRun = engine.OriginalTableName = path;
-  engine.ProcessTable(path);
+  engine.ProcessTable(testing::Request(path));
   std::vector<std::string> expected;
   for (int n = 1; n <= 6; ++n) expected.push_back(std::to_string(n) + " lines read.");
   EXPECT_EQ(host.counters, expected);

@@ -82,13 +82,11 @@ Outcome RunLimited(const std::string& path, const Settings& settings = {}) {
   host.abortAfterChecks = kAbortBudget;
   RandomGenerator random(settings.seed);
   Engine engine(host, random);
-  engine.TableToRun = path;
-  engine.OriginalTableName = path;
-  engine.TimesToRun = settings.count;
-  engine.Limits = settings.limits;
+  RunRequest request = testing::Request(path, settings.count);
+  request.limits = settings.limits;
   Outcome outcome;
   try {
-    engine.ProcessTable(path);
+    engine.ProcessTable(request);
     outcome.finished = true;
   } catch (const EngineError& e) {
     outcome.kind = e.Kind();

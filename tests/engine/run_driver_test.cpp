@@ -34,9 +34,7 @@ TEST(run_driver, phases_and_title_of_a_parse_only_run) {
   RandomGenerator random(1);
   Engine engine(host, random);
   std::string path = testing::WriteTempFile("Dungeon Rooms.tbl", "");
-  engine.TableToRun = engine.OriginalTableName = path;
-  engine.TimesToRun = 12;
-  engine.ProcessTable(path);
+  engine.ProcessTable(testing::Request(path, 12));
   EXPECT_EQ(host.title, "Generating 12 Dungeon Rooms");
   EXPECT_EQ(host.phase, "Table execution complete.");
   EXPECT_EQ(host.button, RunButtonState::Done);
@@ -52,9 +50,8 @@ TEST(run_driver, a_second_run_on_the_same_engine_uses_its_own_tables_and_dice) {
   Engine engine(host, random);
   auto run = [&](const std::string& source) {
     std::string path = testing::WriteTempFile("again.tbl", source);
-    engine.TableToRun = engine.OriginalTableName = path;
     host.lines.clear();
-    engine.ProcessTable(path);
+    engine.ProcessTable(testing::Request(path));
     return host.lines;
   };
   // Texts of the same sizes in the same order, so that the second run is likely
@@ -91,7 +88,7 @@ TEST_P(error_lines, are_built_exactly) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = "/tables/Dungeon.tbl";
+  engine.PrepareForEvaluation(testing::Request("/tables/Dungeon.tbl"));
   try {
     engine.DropDeadOf(c.code, c.info, 12);
     FAIL() << "DropDeadOf returned";
@@ -126,8 +123,7 @@ TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first)
   host.prefs.parseonly = true;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = "/tables/Dungeon.tbl";
-  engine.ProcessTable(testing::WriteTempFile("x.tbl", ""));  // loads the preferences
+  engine.PrepareForEvaluation(testing::Request("/tables/Dungeon.tbl"));  // takes the preferences
   engine.PrintBuffer = U"half a line";
   EXPECT_THROW(engine.DropDeadOf(erStopExecuted, U"", 40), EngineError);
   ASSERT_GE(host.lines.size(), 3u);

@@ -13,7 +13,7 @@ struct ScannerFixture {
   RandomGenerator random{1};
   Engine engine{host, random};
   ScannerFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
+    engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
     engine.CurrentLineNum = 7;
   }
 };
@@ -26,7 +26,7 @@ EngineError ErrorOf(Action&& action) {
     return e;
   }
   ADD_FAILURE() << "the engine raised no error";
-  return EngineError(RunEndKind::Error, erTestError, -1, "no error");
+  return EngineError(RunEndKind::Error, erTestError, "no error", "", -1);
 }
 
 // ---- Words -------------------------------------------------------------------

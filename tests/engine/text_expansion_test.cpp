@@ -23,20 +23,8 @@ struct ExpansionBench {
   Engine engine{host, random};
 
   explicit ExpansionBench(uint32_t seed = 1) : random(seed) {
-    engine.TableToRun = "/tables/Expand.tbl";
-    Engine& e = engine;
-    e.AddNewUserVar(U"$roll", uvInteger);
-    e.SVroll = e.NumUserVars();
-    e.AddNewUserVar(U"$RollText", uvText);
-    e.SVrolltext = e.NumUserVars();
-    e.AddNewUserVar(U"$more_rolls", uvInteger);
-    e.SVmore_rolls = e.NumUserVars();
-    e.AddNewUserVar(U"$last_number", uvInteger);
-    e.SVlast_number = e.NumUserVars();
-    e.AddNewUserVar(U"$table_name", uvText);
-    e.SVtable_name = e.NumUserVars();
-    e.ResetOutputForRun();
-    e.CurrentLine = 12;
+    engine.PrepareForEvaluation(testing::Request("/tables/Expand.tbl"));
+    engine.CurrentLine = 12;
 
     Number(U"gold", uvInteger, 7);
     Number(U"one", uvInteger, 1);

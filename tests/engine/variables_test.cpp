@@ -16,24 +16,15 @@ struct VariableFixture {
   RandomGenerator random{1};
   Engine engine{host, random};
 
+  // The five system variables every run starts with are variables 1 to 5.
   VariableFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
+    engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
     engine.CurrentLineNum = 3;  // the reader's line
     engine.CurrentLine = 9;     // the running statement's line
   }
 
-  // The five variables every run starts with, and one table being run.
+  // One table being run.
   void SystemVariables() {
-    engine.AddNewUserVar(U"$roll", uvInteger);
-    engine.SVroll = engine.NumUserVars();
-    engine.AddNewUserVar(U"$RollText", uvText);
-    engine.SVrolltext = engine.NumUserVars();
-    engine.AddNewUserVar(U"$more_rolls", uvInteger);
-    engine.SVmore_rolls = engine.NumUserVars();
-    engine.AddNewUserVar(U"$last_number", uvInteger);
-    engine.SVlast_number = engine.NumUserVars();
-    engine.AddNewUserVar(U"$table_name", uvText);
-    engine.SVtable_name = engine.NumUserVars();
     engine.AddNewTable(U"Loot");
     engine.CurrentTable = 1;
   }
@@ -55,7 +46,7 @@ EngineError ErrorOf(Action&& action) {
     return e;
   }
   ADD_FAILURE() << "the engine raised no error";
-  return EngineError(RunEndKind::Error, erTestError, -1, "no error");
+  return EngineError(RunEndKind::Error, erTestError, "no error", "", -1);
 }
 
 void ExpectError(const EngineError& e, ErrorType code, int line, const std::string& message) {
@@ -146,7 +137,7 @@ TEST(variables_declaration, adding_a_name_that_is_empty_without_braces_is_reject
     VariableFixture f;
     ExpectError(ErrorOf([&] { f.engine.AddNewUserVar(name, uvInteger); }), erBadUserVarName, 3,
                 "ERROR: Bad user variable name: " + ToUtf8(name) + " in Test.tbl at line 3");
-    EXPECT_EQ(f.engine.NumUserVars(), 0);
+    EXPECT_EQ(f.engine.NumUserVars(), 5);
   }
 }
 
@@ -255,9 +246,9 @@ struct ReadErrorCase {
   std::string message;
 };
 
-// Variable 1 is the text variable "name"; no other variable exists.
+// Variable 6 is the text variable "name"; no other variable is declared.
 const ReadErrorCase kReadErrors[] = {
-    {"number_of_a_text_variable", [](Engine& e) { e.NumberValue(1); }, erInvalidUserVar,
+    {"number_of_a_text_variable", [](Engine& e) { e.NumberValue(6); }, erInvalidUserVar,
      "ERROR: Invalid user variable  in Test.tbl at line 9"},
     {"number_of_the_spare_slot", [](Engine& e) { e.NumberValue(0); }, erInvalidUserVar,
      "ERROR: Invalid user variable  in Test.tbl at line 9"},
@@ -269,14 +260,14 @@ const ReadErrorCase kReadErrors[] = {
      "ERROR: %% Invalid user variable index: 0 in Test.tbl at line 9"},
     {"arithmetic_on_an_unknown_name", [](Engine& e) { e.VarAsReal(U"ghost"); },
      erInvalidUserVarIndex, "ERROR: %% Invalid user variable index: 0 in Test.tbl at line 9"},
-    {"arithmetic_on_a_text_variable", [](Engine& e) { e.VarAsReal(1); }, erWrongUserVarFlavor,
-     "ERROR: Incorrect user var type, user var number 1 in Test.tbl at line 9"},
-    {"arithmetic_beyond_the_pool", [](Engine& e) { e.VarAsReal(2); }, erInvalidUserVarIndex,
-     "ERROR: %% Invalid user variable index: 2 in Test.tbl at line 9"},
+    {"arithmetic_on_a_text_variable", [](Engine& e) { e.VarAsReal(6); }, erWrongUserVarFlavor,
+     "ERROR: Incorrect user var type, user var number 6 in Test.tbl at line 9"},
+    {"arithmetic_beyond_the_pool", [](Engine& e) { e.VarAsReal(7); }, erInvalidUserVarIndex,
+     "ERROR: %% Invalid user variable index: 7 in Test.tbl at line 9"},
     {"number_beyond_the_pool", [](Engine& e) { e.NumberValue(-4); }, erInvalidUserVarIndex,
      "ERROR: %% Invalid user variable index: -4 in Test.tbl at line 9"},
-    {"text_beyond_the_pool", [](Engine& e) { e.TextValue(7); }, erInvalidUserVarIndex,
-     "ERROR: %% Invalid user variable index: 7 in Test.tbl at line 9"},
+    {"text_beyond_the_pool", [](Engine& e) { e.TextValue(8); }, erInvalidUserVarIndex,
+     "ERROR: %% Invalid user variable index: 8 in Test.tbl at line 9"},
 };
 
 class variables_read_errors : public ::testing::TestWithParam<ReadErrorCase> {};

@@ -19,6 +19,13 @@ std::string WriteTempFile(const std::string& name, const std::string& contents) 
   return path.string();
 }
 
+RunRequest Request(const std::string& path, int count) {
+  RunRequest request;
+  request.path = path;
+  request.timesToRun = count;
+  return request;
+}
+
 RunResult RunFile(const std::string& path, const RunOptions& options) {
   CaptureHost host;
   host.prefs.debugcode = options.debug || options.parseOnly;
@@ -26,12 +33,9 @@ RunResult RunFile(const std::string& path, const RunOptions& options) {
   host.prefs.PrefWidth = options.width;
   RandomGenerator random(options.seed);
   Engine engine(host, random);
-  engine.TableToRun = path;
-  engine.OriginalTableName = path;
-  engine.TimesToRun = options.count;
   RunResult result;
   try {
-    engine.ProcessTable(path);
+    engine.ProcessTable(Request(path, options.count));
     result.finished = true;
   } catch (const EngineError& e) {
     result.error = e.what();

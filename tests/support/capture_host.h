@@ -46,6 +46,8 @@ struct RunOptions {
   int width = 80;
 };
 
+// The request of a run of the table file `path`, `count` times.
+RunRequest Request(const std::string& path, int count = 1);
 // Runs a table file with a fresh engine.
 RunResult RunFile(const std::string& path, const RunOptions& options = {});
 // Writes `source` to a temporary .tbl file and runs it.
