@@ -290,7 +290,8 @@ void Engine::CompileClear(const Text& text) {
   } else {
     GetRangeToClear(text, from, to);
     // One number alone clears that one entry number, not the empty range N..0.
-    size_t first = text.find_first_not_of(U" \t\r\n");
+    // (A "-" in place of the first digit is no range.)
+    const size_t first = size_t(TestNextNonBlank(text) - 1);
     bool isRange = text.find(U'-', first + 1) != Text::npos;
     if (from != ERRORCODE && !isRange) to = from;
   }

@@ -202,13 +202,6 @@ class Engine {
   void BlankLine();
   void DirectLine(const Text& text);
 
-  // ---- Character sets (filled at construction) ----------------------------
-  struct TCharSet {
-    std::array<bool, 256> member{};
-    bool Contains(char32_t c) const { return c < 256 && member[c]; }
-  };
-  TCharSet Whitespace, CommentChars, ImplicitPrintChars;
-
   // ---- Pools ---------------------------------------------------------------
   Pool<TableHeaderType> TableHeader;
   Pool<TableEntryType> TableEntry;

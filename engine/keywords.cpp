@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine.h"
+
 namespace rollwright {
 namespace {
 

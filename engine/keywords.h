@@ -1,10 +1,13 @@
 // Classification tables of the table language: opcode sets the reader tests
-// statements against, constant character sets, and the keyword table's rows.
+// statements against, the character sets, and the keyword table's rows.
 #pragma once
 
+#include <array>
 #include <span>
 
-#include "engine.h"
+#include "opcodes.h"
+#include "records.h"
+#include "text.h"
 
 namespace rollwright {
 
@@ -37,26 +40,43 @@ inline constexpr TOpCodeSet ValidPredicate{
 // Keywords that end a list.
 inline constexpr TOpCodeSet UnitEnds{OpCodeType::table, OpCodeType::list, OpCodeType::endlist};
 
-// Character sets that never change (the engine holds the ones it fills itself).
-constexpr Engine::TCharSet MakeCharSet(std::u32string_view members) {
-  Engine::TCharSet set;
+// A set of characters below 256; no character beyond belongs to one.
+struct TCharSet {
+  std::array<bool, 256> member{};
+  constexpr bool Contains(char32_t c) const { return c < 256 && member[c]; }
+};
+constexpr TCharSet MakeCharSet(std::u32string_view members) {
+  TCharSet set;
   for (char32_t c : members) set.member[c] = true;
   return set;
 }
+// What separates words, everywhere words are taken apart.
+inline constexpr TCharSet Whitespace = MakeCharSet(U"\t\n\r ");
+// A line that starts with one of these is a comment.
+inline constexpr TCharSet CommentChars = MakeCharSet(U":");
+// A statement without a keyword is a print statement when it starts with one
+// of these: "!" to ",", "/", and ";" to "~".
+inline constexpr TCharSet ImplicitPrintChars = [] {
+  TCharSet set;
+  for (char32_t c = U'!'; c <= U','; ++c) set.member[c] = true;
+  set.member[U'/'] = true;
+  for (char32_t c = U';'; c <= U'~'; ++c) set.member[c] = true;
+  return set;
+}();
 // Characters of a range at the start of a line.
-inline constexpr Engine::TCharSet RangeChars = MakeCharSet(U" -0123456789");
+inline constexpr TCharSet RangeChars = MakeCharSet(U" -0123456789");
 // Letters that take "an" rather than "a".
-inline constexpr Engine::TCharSet Vowels = MakeCharSet(U"AEIOUaeiou");
+inline constexpr TCharSet Vowels = MakeCharSet(U"AEIOUaeiou");
 // Characters that may begin an embedded expression.
-inline constexpr Engine::TCharSet LegitExpStart = MakeCharSet(U"(-0123456789<{");
+inline constexpr TCharSet LegitExpStart = MakeCharSet(U"(-0123456789<{");
 // Characters that mean more than themselves in printed text: table calls,
 // variables, expressions and escapes.
-inline constexpr Engine::TCharSet ExpansionChars = MakeCharSet(U"[{<(\\");
+inline constexpr TCharSet ExpansionChars = MakeCharSet(U"[{<(\\");
 
 // The position of the first character of `text`, from `from` on, that is in
 // `set`, or npos. A table lookup per character: the scan runs over every
 // character of every printed text.
-inline size_t FindFirstIn(TextView text, const Engine::TCharSet& set, size_t from = 0) {
+inline size_t FindFirstIn(TextView text, const TCharSet& set, size_t from = 0) {
   for (size_t i = from; i < text.size(); ++i)
     if (set.Contains(text[i])) return i;
   return TextView::npos;

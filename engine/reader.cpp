@@ -23,7 +23,7 @@ bool IsKeywordOf(const Text& word, OpCodeType opcode) {
 // Tabs become spaces, then control characters and spaces go from both ends.
 void PrepareLine(const Text& raw, Text& prepared) {
   size_t begin = 0, end = raw.size();
-  auto blank = [](char32_t c) { return c <= 32 || c == U'\t'; };
+  auto blank = [](char32_t c) { return c <= U' '; };
   while (begin < end && blank(raw[begin])) ++begin;
   while (end > begin && blank(raw[end - 1])) --end;
   prepared.resize(end - begin);

@@ -9,17 +9,15 @@
 namespace rollwright {
 namespace {
 
-bool IsBlankChar(char32_t c) { return c == U'\t' || c == U'\n' || c == U'\r' || c == U' '; }
-
 // The word found from 0-based index `from`: [begin, end) of its characters.
 struct WordSpan {
   size_t begin, end;
 };
 WordSpan LocateWord(const Text& line, size_t from) {
   size_t i = std::min(from, line.size());
-  while (i < line.size() && IsBlankChar(line[i])) ++i;
+  while (i < line.size() && Whitespace.Contains(line[i])) ++i;
   size_t begin = i;
-  while (i < line.size() && !IsBlankChar(line[i])) ++i;
+  while (i < line.size() && !Whitespace.Contains(line[i])) ++i;
   return {begin, i};
 }
 
@@ -65,7 +63,7 @@ Text Engine::NextValidWord(Text& line) {
 
 int Engine::TestNextNonBlank(const Text& text) {
   for (size_t i = 0; i < text.size(); ++i)
-    if (!IsBlankChar(text[i])) return int(i) + 1;
+    if (!Whitespace.Contains(text[i])) return int(i) + 1;
   return -1;
 }
 
@@ -125,7 +123,7 @@ void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
   for (char32_t c : text) {
     switch (state) {
       case lrLowStart:  // a sign in place of the first digit is skipped
-        if (IsBlankChar(c)) break;
+        if (Whitespace.Contains(c)) break;
         state = lrLow;
         if (IsAsciiDigit(c)) from = c - U'0';
         break;
@@ -134,13 +132,13 @@ void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
         else if (c == U'-') state = lrHighStart;
         break;
       case lrHighStart:
-        if (IsBlankChar(c)) break;
+        if (Whitespace.Contains(c)) break;
         state = lrHigh;
         if (IsAsciiDigit(c)) to = c - U'0';
         break;
       case lrHigh:
         if (IsAsciiDigit(c)) to = AppendDigitSaturating(to, c);
-        else if (IsBlankChar(c)) return;
+        else if (Whitespace.Contains(c)) return;
         break;
     }
   }

@@ -238,7 +238,7 @@ void Expander::LiteralRun(size_t end) {
 
 void Expander::Literal(char32_t c) {
   if (e_.Hanging_N != NULLCHAR) {
-    if (e_.Whitespace.Contains(c)) {
+    if (Whitespace.Contains(c)) {
       e_.StoredWhitespace.push_back(c);  // held until the request is settled
       return;
     }

@@ -161,7 +161,7 @@ TEST(keywords_sets, statement_starts_and_range_characters_never_overlap) {
   KeywordFixture f;
   for (char32_t c = 0; c < 300; ++c) {
     SCOPED_TRACE(int(c));
-    EXPECT_FALSE(RangeChars.Contains(c) && (f.engine.ImplicitPrintChars.Contains(c) || c == U'.'));
+    EXPECT_FALSE(RangeChars.Contains(c) && (ImplicitPrintChars.Contains(c) || c == U'.'));
   }
   for (char32_t c : {U' ', U'-', U'0', U'9'}) EXPECT_TRUE(RangeChars.Contains(c));
   for (char32_t c : {U'+', U'\t', U'.', U'\u0661'}) EXPECT_FALSE(RangeChars.Contains(c));
