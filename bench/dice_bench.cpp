@@ -18,7 +18,7 @@ struct Bench {
   Bench() {
     engine.PrepareForEvaluation();
     engine.AddNewUserVar(U"level", uvInteger);
-    engine.SetUserVarNumber(engine.NumUserVars(), 5);
+    engine.SetUserVarNumber(engine.Compiled().NumUserVars(), 5);
   }
   // Evaluates `text` once per iteration and reports the rate as "evaluations".
   void Run(benchmark::State& state, const Text& text) {

@@ -63,7 +63,7 @@ void BM_ReadHundredThousandLines(benchmark::State& state) {
   request.path = path;
   for (auto _ : state) {
     engine.ProcessTable(request);
-    benchmark::DoNotOptimize(engine.NumTableLines());
+    benchmark::DoNotOptimize(engine.Compiled().NumTableLines());
   }
   state.counters["lines"] =
       benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);

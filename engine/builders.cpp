@@ -20,25 +20,12 @@ void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, 
 
 }  // namespace
 
-int Engine::TableNamed(TextView name) const { return tableIndex_.Find(name, ERRORCODE); }
-
-int Engine::ListNamed(const Text& name) const { return listIndex_.Find(name, ERRORCODE); }
-
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
   // auto entries it has.
   CompletePendingEvenRoll();
   CheckItemLimit();
-  int n = TableHeader.Add();
-  TableHeaderType& header = TableHeader[n];
-  header.Name = CutTo(LowerCase(name), kNameLimit);
-  header.OriginalName = CutTo(name, kNameLimit);
-  header.FirstInit = header.NumInits = header.FirstRegular = header.NumRegulars = 0;
-  header.LowerBound = header.UpperBound = ERRORCODE;
-  header.LowerOOB = header.UpperOOB = header.MaxOOB = OOBnone;
-  header.MaxUses = MaxInt;
-  header.EntriesLocked = header.TotalRangedEntries = header.RollsToGo = 0;
-  tableIndex_.Set(header.Name, n);  // a later table of the same name wins
+  program_.AddTable(name);
 
   AtLeastOneTable = true;
   Section = sePrelim;
@@ -47,22 +34,20 @@ void Engine::AddNewTable(const Text& name) {
 
 void Engine::AddNewTableEntry() {
   CheckItemLimit();
-  ClearEntry(TableEntry[TableEntry.Add()]);
+  ClearEntry(program_.TableEntry[program_.TableEntry.Add()]);
 }
 
 void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
   // A line makes at most one entry and, nearly always, at most one statement
   // and one text; the item limit caps the guess for a file of empty lines.
   const int expected = int(std::min<std::size_t>(lines, std::size_t(request_.limits.maxItems)));
-  TableEntry.ReserveMore(expected);
-  TableLine.ReserveMore(expected);
-  TextOp.ReserveMore(expected, bytes);
+  program_.TableEntry.ReserveMore(expected);
+  program_.TableLine.ReserveMore(expected);
+  program_.TextOp.ReserveMore(expected, bytes);
 }
 
 void Engine::CheckItemLimit() {
-  const long long items = (long long)NumTableHeaders() + NumTableEntries() + NumTableLines() +
-                          NumListHeaders() + NumListLines() + NumUserVars();
-  if (items >= request_.limits.maxItems)
+  if (program_.ItemCount() >= request_.limits.maxItems)
     DropDeadOf(erLimitExceeded,
                U"table files with more than " + IntToText(request_.limits.maxItems) +
                    U" tables, entries, statements, lists, list lines and variables",
@@ -71,8 +56,8 @@ void Engine::CheckItemLimit() {
 
 void Engine::AddNewTableLine() {
   CheckItemLimit();
-  int n = TableLine.Add();
-  TableLineType& line = TableLine[n];
+  int n = program_.TableLine.Add();
+  TableLineType& line = program_.TableLine[n];
   line.SourceLine = MaxInt;
   line.AlsoState = csNone;
   line.Opcode = OpCodeType::dummy;
@@ -82,15 +67,15 @@ void Engine::AddNewTableLine() {
   // large file would otherwise keep a copy of every statement for nothing.
   line.sourcetext = 0;
   if (DebugOn()) {
-    line.sourcetext = SourceTexts.Add();
-    SourceTexts.Set(line.sourcetext, linesource);
+    line.sourcetext = program_.SourceTexts.Add();
+    program_.SourceTexts.Set(line.sourcetext, linesource);
     DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
-                TableHeader[NumTableHeaders()].Name);
+                program_.TableHeader[program_.NumTableHeaders()].Name);
   }
 }
 
 void Engine::IncTempEntryLinecount() {
-  if (TempEntry.NumLines == 0) TempEntry.FirstLine = NumTableLines();
+  if (TempEntry.NumLines == 0) TempEntry.FirstLine = program_.NumTableLines();
   TempEntry.NumLines += 1;
 }
 
@@ -106,12 +91,12 @@ void Engine::ClearEntry(TableEntryType& entry) {
 
 void Engine::AttachEntryTo(SectionType section) {
   AddNewTableEntry();
-  int n = NumTableEntries();
-  TableEntry[n] = TempEntry;
-  TableEntry[n].Backlink = NumTableHeaders();
+  int n = program_.NumTableEntries();
+  program_.TableEntry[n] = TempEntry;
+  program_.TableEntry[n].Backlink = program_.NumTableHeaders();
   ClearEntry(TempEntry);
 
-  TableHeaderType& table = TableHeader[NumTableHeaders()];
+  TableHeaderType& table = program_.TableHeader[program_.NumTableHeaders()];
   switch (section) {
     case seInit:  // a later init block replaces an earlier one
       table.FirstInit = n;
@@ -144,73 +129,40 @@ void Engine::CloseoutTable() {
   CompletePendingEvenRoll();
 }
 
-void Engine::OrderEntryRanges() {
-  for (int t = 1; t <= NumTableHeaders(); ++t) {
-    TableHeaderType& table = TableHeader[t];
-    table.OrderedFrom = 0;
-    table.RollIndex.clear();
-    if (table.NumRegulars < 1) continue;
-    const int first = table.FirstRegular;
-    const int last = first + table.NumRegulars - 1;
-    int from = last;
-    while (from > first && TableEntry[from - 1].Low <= TableEntry[from].Low &&
-           TableEntry[from - 1].High <= TableEntry[from].High)
-      --from;
-    if (last - from + 1 < 4) continue;  // a search pays only over a few entries
-    table.OrderedFrom = from;
-    // Ranges that cover a span not much wider than their number get a direct
-    // index by roll; sparse ones are searched.
-    const long long low = TableEntry[from].Low, high = TableEntry[last].High;
-    if (high < low || high - low >= 64 + 8LL * (last - from + 1)) continue;
-    table.RollIndexLow = int(low);
-    table.RollIndex.resize(size_t(high - low + 1));
-    int e = from;
-    for (long long roll = low; roll <= high; ++roll) {
-      while (TableEntry[e].High < roll) ++e;  // the last entry's high end is `high`
-      table.RollIndex[size_t(roll - low)] = e;
-    }
-  }
-}
-
 void Engine::ClearAutoEntry() { AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE; }
 
 void Engine::AddNewList(const Text& name) {
   CheckItemLimit();
-  int n = ListHeader.Add();
-  ListHeaderType& list = ListHeader[n];
-  list.Name = CutTo(LowerCase(name), kNameLimit);
-  list.OriginalName = CutTo(name, kNameLimit);
-  list.FirstLine = list.NumLines = 0;
-  listIndex_.Set(list.Name, n);
+  program_.AddList(name);
 }
 
 void Engine::AddNewListLine() {
   CheckItemLimit();
-  int n = ListLine.Add();
-  ListLineType& line = ListLine[n];
+  int n = program_.ListLine.Add();
+  ListLineType& line = program_.ListLine[n];
   line.SourceLine = MaxInt;
   line.Low = ERRORCODE;
   line.High = MaxInt;
   line.Xlate.clear();
   if (DebugOn())
     DebugReport(U"Adding list line " + linesource + U" as #" + IntToText(n) + U" in list " +
-                ListHeader[NumListHeaders()].Name);
+                program_.ListHeader[program_.NumListHeaders()].Name);
 }
 
-void Engine::AddNewNumberOp() { NumberOp[NumberOp.Add()] = 0; }
+void Engine::AddNewNumberOp() { program_.NumberOp[program_.NumberOp.Add()] = 0; }
 
-void Engine::AddNewTextOp() { TextOp.Add(); }
+void Engine::AddNewTextOp() { program_.TextOp.Add(); }
 
 void Engine::CreateNumberOp(double number, int operand) {
   AddNewNumberOp();
-  NumberOp[NumNumberOps()] = number;
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofNumber, NumNumberOps());
+  program_.NumberOp[program_.NumNumberOps()] = number;
+  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofNumber, program_.NumNumberOps());
 }
 
 void Engine::CreateTextOp(const Text& text, int operand) {
   AddNewTextOp();
-  TextOp.Set(NumTextOps(), text);
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofTextPlus, NumTextOps());
+  program_.TextOp.Set(program_.NumTextOps(), text);
+  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofTextPlus, program_.NumTextOps());
 }
 
 void Engine::CreateExpressionOp(const Text& text, int operand) {
@@ -218,13 +170,13 @@ void Engine::CreateExpressionOp(const Text& text, int operand) {
   Text lower = LowerCase(text);
   Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
   AddNewTextOp();
-  TextOp.Set(NumTextOps(), value);
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofExpression, NumTextOps());
+  program_.TextOp.Set(program_.NumTextOps(), value);
+  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofExpression, program_.NumTextOps());
 }
 
 void Engine::StuffUserVar(const Text& name, int operand) {
   // An unknown name links to the spare variable 0; running the statement reports it.
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofVar, UserVarNamed(name));
+  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofVar, program_.UserVarNamed(name));
 }
 
 }  // namespace rollwright

@@ -22,10 +22,10 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
   if (!DoingPredicate) ChanceState = csNone;
   AddNewTableLine();
   IncTempEntryLinecount();
-  const int n = NumTableLines();
-  TableLine[n].AlsoState = ChanceState;
-  TableLine[n].SourceLine = CurrentLineNum;
-  auto store = [this, n](OpCodeType opcode) { TableLine[n].Opcode = opcode; };
+  const int n = program_.NumTableLines();
+  program_.TableLine[n].AlsoState = ChanceState;
+  program_.TableLine[n].SourceLine = CurrentLineNum;
+  auto store = [this, n](OpCodeType opcode) { program_.TableLine[n].Opcode = opcode; };
   // One word as written, or the next word that is not a null word (lower case).
   auto w = [this, &text] { return NextWord(text, 1); };
   auto v = [this, &text] { return NextValidWord(text); };
@@ -84,7 +84,7 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
     case resettable:  // without a name the statement resets its own table
       DebugReport("RESET");
       store(resettable);
-      CreateTextOp(IsBlank(text) ? TableHeader[NumTableHeaders()].Name : w(), 1);
+      CreateTextOp(IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : w(), 1);
       break;
     case printout:
       TraceLine("PRINTOUT> ", text);
@@ -247,16 +247,16 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
 
 void Engine::CompileRoll(const Text& text) {
   AddNewTextOp();
-  TableLine[NumTableLines()].Operand1Flavor = ofText;
-  TableLine[NumTableLines()].Operand1Link = NumTextOps();
+  program_.TableLine[program_.NumTableLines()].Operand1Flavor = ofText;
+  program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
   if (LowerCase(text) == U"even") {
     // The roll text is filled in when the table ends and its auto entries are counted.
     AutoEntryLow = 0;
     AutoEntryHigh = 0;
-    AutoEntryRollOp = NumTextOps();
+    AutoEntryRollOp = program_.NumTextOps();
   } else {
     ClearAutoEntry();
-    TextOp.Set(NumTextOps(), text);
+    program_.TextOp.Set(program_.NumTextOps(), text);
   }
 }
 
@@ -266,9 +266,9 @@ void Engine::CompilePrintText(Text text) {
   // A tilde at either end keeps the spaces next to it from being trimmed away.
   if (text.size() > 1 && text.front() == U'~') text.erase(0, 1);
   if (text.size() > 1 && text.back() == U'~') text.pop_back();
-  TextOp.Set(NumTextOps(), text);
-  TableLine[NumTableLines()].Operand1Flavor = expands ? ofTextPlus : ofText;
-  TableLine[NumTableLines()].Operand1Link = NumTextOps();
+  program_.TextOp.Set(program_.NumTextOps(), text);
+  program_.TableLine[program_.NumTableLines()].Operand1Flavor = expands ? ofTextPlus : ofText;
+  program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
 }
 
 void Engine::CompileLockout(Text& text) {
@@ -300,29 +300,29 @@ void Engine::CompileClear(const Text& text) {
 }
 
 void Engine::CompileLineNumber(Text& text) {
-  const int n = NumTableLines();
+  const int n = program_.NumTableLines();
   if (IsBlank(text)) {
     DebugReport("-PRINT LINE NUMBER");
-    TableLine[n].Opcode = OpCodeType::linenumber;
+    program_.TableLine[n].Opcode = OpCodeType::linenumber;
     return;
   }
   Text word = NextWord(text, 1);
   if (LowerCase(word) == U"format") {
     // Two words are the texts before and after the number; one word is the text after.
     DebugReport("-SET LINENUMBER FORMAT");
-    TableLine[n].Opcode = OpCodeType::linenumberformat;
+    program_.TableLine[n].Opcode = OpCodeType::linenumberformat;
     CreateTextOp(U"", 1);
-    const int before = NumTextOps();
+    const int before = program_.NumTextOps();
     Text piece = TildesToSpaces(NextWord(text, 1));
     if (!IsBlank(text)) {
-      TextOp.Set(before, piece);
+      program_.TextOp.Set(before, piece);
       piece = TildesToSpaces(NextWord(text, 1));
     }
     CreateTextOp(piece, 2);
   } else {
     // The number written is the next line's number; the counter rises before use.
     DebugReport("-SET LINENUMBER VALUE");
-    TableLine[n].Opcode = OpCodeType::linenumberset;
+    program_.TableLine[n].Opcode = OpCodeType::linenumberset;
     CreateNumberOp(double(StrToInt(word)) - 1, 1);
   }
 }
@@ -330,21 +330,21 @@ void Engine::CompileLineNumber(Text& text) {
 void Engine::CompileSpaces(Text& text) {
   CreateExpressionOp(NextWord(text, 1), 1);
   switch (XlateExtra(NextWord(text, 1))) {
-    case ekBefore: TableLine[NumTableLines()].Opcode = OpCodeType::spacebefore; break;
-    case ekAfter: TableLine[NumTableLines()].Opcode = OpCodeType::spaceafter; break;
+    case ekBefore: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spacebefore; break;
+    case ekAfter: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spaceafter; break;
     default: break;  // any other word leaves a statement that does nothing
   }
   StuffUserVar(NextWord(text, 1), 2);
 }
 
 void Engine::CompileGosub(Text& text) {
-  const int n = NumTableLines();
+  const int n = program_.NumTableLines();
   if (LowerCase(linesource).find(U".do nothing") != Text::npos) {
-    TableLine[n].Opcode = OpCodeType::noop;
+    program_.TableLine[n].Opcode = OpCodeType::noop;
     return;
   }
   // "Loot", "Loot 3", "Loot 3 times", "Loot with <1d4>", "Loot 2 <1d4>".
-  TableLine[n].Opcode = OpCodeType::gosubtable;
+  program_.TableLine[n].Opcode = OpCodeType::gosubtable;
   CreateTextOp(NextWord(text, 1), 1);
   if (IsBlank(text)) {
     CreateTextOp(U"1", 2);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dice.h"
 #include "engine.h"
 #include "nesting_level.h"
 
@@ -113,7 +114,7 @@ double Engine::DiceRoll(TextView SourceText, int& Index) {
   return RollDice(dice);
 }
 
-bool Engine::ParseLoneDice(TextView text, DiceType& dice) {
+bool ParseLoneDice(TextView text, DiceType& dice) {
   // Up to six digits: no count or number of sides of that size reaches a limit,
   // so the general parser's saturation and limit checks cannot apply.
   size_t at = 1;

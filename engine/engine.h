@@ -18,15 +18,13 @@
 
 #include "errors.h"
 #include "host.h"
-#include "name_index.h"
-#include "pool.h"
+#include "program.h"
 #include "random_generator.h"
 #include "records.h"
 #include "run_request.h"
 #include "table_file.h"
 #include "text.h"
 #include "text_plan.h"
-#include "text_store.h"
 
 namespace rollwright {
 
@@ -99,7 +97,6 @@ class Engine {
   void DoKeywordStuff(OpCodeType keyword, Text statement);
 
   // ---- Table structure builders (builders.cpp) -----------------------------
-  int TableNamed(TextView name) const;
   // Ends the run when the file holds more items than Limits allow; called as each is added.
   void CheckItemLimit();
   // Makes room in the pools for what a file of `lines` lines and `bytes` bytes
@@ -112,10 +109,7 @@ class Engine {
   static void ClearEntry(TableEntryType& entry);
   void AttachEntryTo(SectionType section);
   void CloseoutTable();
-  // Finds, for every table, where its entries' ranges start to rise in order.
-  void OrderEntryRanges();
   void ClearAutoEntry();
-  int ListNamed(const Text& name) const;
   void AddNewList(const Text& name);
   void AddNewListLine();
   void AddNewNumberOp();
@@ -126,8 +120,6 @@ class Engine {
   void StuffUserVar(const Text& name, int operand);
 
   // ---- User variables (variables.cpp) --------------------------------------
-  static Text CleanedUserVarName(const Text& name);
-  int UserVarNamed(const Text& name) const;
   bool ValidUserVarName(const Text& name);
   void AddNewUserVar(const Text& name, UserVarFlavorType flavor);
   void SetUserVarNumber(int var, double value);
@@ -147,21 +139,6 @@ class Engine {
   // the plan says (see PlanFor); it stays as it is for the whole run, so the
   // tables it calls cannot change it and no copy need be kept.
   void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
-  // The word an expression at `at` in printed text takes: up to the next
-  // whitespace, cut after its last `closer`.
-  TextView ExpressionWord(TextView text, size_t at, char32_t closer) const;
-  // The plan of compiled text number `number` (in TextOp), whose view `text`
-  // is; made when first asked for in a run. Null when the text cannot have one.
-  const TextPlan* PlanFor(int number, TextView text) {
-    // Inline: every printed and rolled statement asks, nearly always for a plan
-    // made already.
-    if (size_t(number) < textPlans_.size() && textPlans_[size_t(number)] != nullptr) {
-      const TextPlan* plan = textPlans_[size_t(number)].get();
-      const bool same = plan->text.data() == text.data() && plan->text.size() == text.size();
-      return same ? plan : nullptr;
-    }
-    return FirstPlanFor(number, text);
-  }
 
   // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
   double Evaluate_Expression(TextView InputText, int& Index);
@@ -170,9 +147,6 @@ class Engine {
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
   double DiceRoll(TextView SourceText, int& Index);
   DiceType ParseDice(TextView PassedString, int& Index);
-  // Reads a text that is one plain dice term and nothing else ("<3d6+2>",
-  // "<1d20>") into `dice` as ParseDice would; false for anything else.
-  static bool ParseLoneDice(TextView text, DiceType& dice);
   double RollDice(const DiceType& DiceToRoll);
   double WithBonus(double total, const DiceType& dice);  // the term's + - * / bonus
   // Evaluates one expression outside a table file run (the CLI's --roll):
@@ -202,24 +176,9 @@ class Engine {
   void BlankLine();
   void DirectLine(const Text& text);
 
-  // ---- Pools ---------------------------------------------------------------
-  Pool<TableHeaderType> TableHeader;
-  Pool<TableEntryType> TableEntry;
-  Pool<TableLineType> TableLine;
-  Pool<ListHeaderType> ListHeader;
-  Pool<ListLineType> ListLine;
-  Pool<UserVarType> UserVar;
-  Pool<double> NumberOp;
-  TextStore TextOp;
-  TextStore SourceTexts;  // the listing's copies of the statements' source lines
-  int NumTableHeaders() const { return TableHeader.Count(); }
-  int NumTableEntries() const { return TableEntry.Count(); }
-  int NumTableLines() const { return TableLine.Count(); }
-  int NumListHeaders() const { return ListHeader.Count(); }
-  int NumListLines() const { return ListLine.Count(); }
-  int NumUserVars() const { return UserVar.Count(); }
-  int NumNumberOps() const { return NumberOp.Count(); }
-  int NumTextOps() const { return TextOp.Count(); }
+  // ---- The compiled program (program.h) -------------------------------------
+  Program& Compiled() { return program_; }
+  const Program& Compiled() const { return program_; }
 
   // ---- Reader state --------------------------------------------------------
   std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
@@ -247,7 +206,6 @@ class Engine {
   int LoopCounter = 0;
   int LoopLimit = MAXTABLELOOPS;  // passes allowed since LoopCounter was last set to 0
   ChanceResultType ChanceResult = crNone;
-  int SVroll = 0, SVrolltext = 0, SVmore_rolls = 0, SVlast_number = 0, SVtable_name = 0;
 
   // ---- Output state --------------------------------------------------------
   Text PrintBuffer;
@@ -319,15 +277,8 @@ class Engine {
   bool MakePass(int table);  // true when the pass ended in a reroll before any ranged entry ran
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
-  // The text of a text operand; every statement with a text reads it, so it is inline.
   const Text& OperandText(const TableLineType& line, int operand) const {
-    static const Text kNone;
-    const OperandFlavorType flavor = operand == 1   ? line.Operand1Flavor
-                                     : operand == 2 ? line.Operand2Flavor
-                                                    : line.Operand3Flavor;
-    const int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
-    const bool isText = flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
-    return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
+    return program_.OperandText(line, operand);
   }
   double OperandValue(const TableLineType& line, int operand);
   int OperandInteger(const TableLineType& line, int operand);
@@ -351,7 +302,6 @@ class Engine {
   // ---- End of interpreter helpers ------------------------------------------
 
   void ResetReaderState();
-  void ResetPools();
   void CreateSystemVariables();
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
@@ -367,20 +317,11 @@ class Engine {
   }
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
 
-  std::unique_ptr<TextPlan> MakeTextPlan(TextView text) const;
-  const TextPlan* FirstPlanFor(int number, TextView text);
-  // Plans of the compiled texts run so far in this run, by number (see PlanFor).
-  std::vector<std::unique_ptr<TextPlan>> textPlans_;
-
-  // Name look-ups: the last of equal names wins, so each index keeps the highest number.
-  NameIndex tableIndex_;
-  NameIndex listIndex_;
-  std::unordered_map<Text, int> userVarIndex_;  // one-letter names keep their case
-
   EngineHost& host_;
   RandomGenerator& random_;
   RunRequest request_;
   EnginePreferences prefs_;
+  Program program_;
   std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dice.h"
 #include "engine.h"
 #include "nesting_level.h"
 

@@ -48,7 +48,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, in
 
   if (OutputFlavor == ofTextPlus) {
     // Settles pending article and case requests itself.
-    ExpandTextPlus(piece, compiledText != 0 ? PlanFor(compiledText, piece) : nullptr);
+    ExpandTextPlus(piece, compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr);
   } else {
     // A pending "a\n" is settled by the first visible character of this piece.
     if (Hanging_N != NULLCHAR) {
@@ -148,8 +148,8 @@ void Engine::EmitLine(int margin, TextView text) {
 
 void Engine::SetLastNumber(int TheNumber) {
   // Slot 0 is the shared spare of undeclared names, never $last_number.
-  if (SVlast_number >= 1 && UserVar.Holds(SVlast_number))
-    UserVar[SVlast_number].NumberContent = TheNumber;
+  if (program_.SVlast_number >= 1 && program_.UserVar.Holds(program_.SVlast_number))
+    program_.UserVar[program_.SVlast_number].NumberContent = TheNumber;
   EffectiveNumber = TheNumber;
 }
 

@@ -9,14 +9,14 @@ namespace rollwright {
 
 void Engine::ExecuteEntry(int entry) {
   using enum OpCodeType;
-  const int first = TableEntry[entry].FirstLine;
-  const int last = first + TableEntry[entry].NumLines - 1;
+  const int first = program_.TableEntry[entry].FirstLine;
+  const int last = first + program_.TableEntry[entry].NumLines - 1;
   for (int n = first; n <= last; ++n) {
     // The pools do not grow while tables run, so this reference stays valid.
-    const TableLineType& line = TableLine[n];
+    const TableLineType& line = program_.TableLine[n];
     CurrentLine = line.SourceLine;
     Spend(1);
-    CurrentTable = TableEntry[entry].Backlink;  // statements act on the entry's own table
+    CurrentTable = program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
     if (DebugOn()) {
       std::string trace = "Keyword : ";
       trace += ShowOpcode(line.Opcode);
@@ -44,16 +44,16 @@ void Engine::ExecuteEntry(int entry) {
       case gosubtable: DoGosub(line); break;
       case stop: DropDeadOf(erStopExecuted, Text(), CurrentLine);
       case over:
-        TableHeader[CurrentTable].LowerBound = OperandInteger(line, 1);
-        TableHeader[CurrentTable].LowerOOB = ActionOperand(line, 2);
+        program_.TableHeader[CurrentTable].LowerBound = OperandInteger(line, 1);
+        program_.TableHeader[CurrentTable].LowerOOB = ActionOperand(line, 2);
         break;
       case under:
-        TableHeader[CurrentTable].UpperBound = OperandInteger(line, 1);
-        TableHeader[CurrentTable].UpperOOB = ActionOperand(line, 2);
+        program_.TableHeader[CurrentTable].UpperBound = OperandInteger(line, 1);
+        program_.TableHeader[CurrentTable].UpperOOB = ActionOperand(line, 2);
         break;
       case morethan:
-        TableHeader[CurrentTable].MaxUses = OperandInteger(line, 1);
-        TableHeader[CurrentTable].MaxOOB = ActionOperand(line, 2);
+        program_.TableHeader[CurrentTable].MaxUses = OperandInteger(line, 1);
+        program_.TableHeader[CurrentTable].MaxOOB = ActionOperand(line, 2);
         break;
       case lockout: DoLockout(OperandInteger(line, 1), OperandInteger(line, 2)); break;
       case clear: DoClear(OperandInteger(line, 1), OperandInteger(line, 2)); break;
@@ -106,7 +106,7 @@ double Engine::OperandValue(const TableLineType& line, int operand) {
                              : operand == 2 ? line.Operand2Flavor
                                             : line.Operand3Flavor;
   int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
-  if (flavor == ofNumber) return NumberOp.Holds(link) ? NumberOp[link] : 0.0;
+  if (flavor == ofNumber) return program_.NumberOp.Holds(link) ? program_.NumberOp[link] : 0.0;
   return PlainEvaluate(OperandText(line, operand));
 }
 
@@ -156,15 +156,15 @@ uint32_t Engine::SeedState(double value) {
 // ---- Steering statements ---------------------------------------------------
 
 void Engine::DoRoll(const TableLineType& line) {
-  TableHeaderType& table = TableHeader[CurrentTable];
+  TableHeaderType& table = program_.TableHeader[CurrentTable];
   // Evaluating runs no table, so neither text can change under this reference.
   const bool compiled = table.OverrideRoll.empty();
   const Text& rollText = compiled ? OperandText(line, 1) : table.OverrideRoll;
-  StoreCut(UserVar[SVrolltext].TextContent, rollText, kLineTextLimit);
+  StoreCut(program_.UserVar[program_.SVrolltext].TextContent, rollText, kLineTextLimit);
   double value;
   if (compiled && !rollText.empty()) {
     Spend((long long)rollText.size());  // as PlainEvaluate does
-    const TextPlan* plan = PlanFor(line.Operand1Link, rollText);
+    const TextPlan* plan = program_.PlanFor(line.Operand1Link, rollText);
     int index = 1;
     value = plan != nullptr && plan->loneDice ? RollDice(plan->dice) : Evaluate_Expression(rollText, index);
   } else {
@@ -172,8 +172,8 @@ void Engine::DoRoll(const TableLineType& line) {
   }
   int result = RoundedInteger(value);
   // The evaluation may have run other tables; index afresh.
-  TableHeader[CurrentTable].CurrentRoll = result;
-  UserVar[SVroll].NumberContent = result;
+  program_.TableHeader[CurrentTable].CurrentRoll = result;
+  program_.UserVar[program_.SVroll].NumberContent = result;
   if (DebugOn()) DebugReport(U"ROLL - result: " + IntToText(result));
 }
 
@@ -189,7 +189,7 @@ void Engine::DoChance(const TableLineType& line) {
 }
 
 void Engine::DoIf(const TableLineType& line) {
-  const UserVarType& var = UserVar[UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0];
+  const UserVarType& var = program_.UserVar[program_.UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0];
   // A text variable is compared by its length, any other by its stored number.
   const double left = var.Flavor == uvText ? double(var.TextContent.size()) : var.NumberContent;
   const int op = IntegerPart(OperandValue(line, 2));
@@ -212,27 +212,27 @@ void Engine::DoGosub(const TableLineType& line) {
   const Text name = OperandText(line, 1);
   const int caller = CurrentTable;
   // An unknown table records nothing; ExecuteTable reports it.
-  const int called = TableNamed(name);
-  if (called != ERRORCODE) TableHeader[called].OverrideRoll = OperandText(line, 3);
+  const int called = program_.TableNamed(name);
+  if (called != ERRORCODE) program_.TableHeader[called].OverrideRoll = OperandText(line, 3);
 
   ExecuteTable(name, count);
 
   // The caller becomes current before $more_rolls is written, so the write
   // lands on the caller's own count rather than on the table just run.
   CurrentTable = caller;
-  SetUserVarNumber(SVmore_rolls, TableHeader[caller].RollsToGo);
-  if (called != ERRORCODE) TableHeader[called].OverrideRoll.clear();
-  UserVar[SVtable_name].TextContent = TableHeader[caller].Name;
+  SetUserVarNumber(program_.SVmore_rolls, program_.TableHeader[caller].RollsToGo);
+  if (called != ERRORCODE) program_.TableHeader[called].OverrideRoll.clear();
+  program_.UserVar[program_.SVtable_name].TextContent = program_.TableHeader[caller].Name;
 }
 
 // ---- Choosing entries ------------------------------------------------------
 
 void Engine::DoLockout(int from, int to) {
-  TableHeaderType& table = TableHeader[CurrentTable];
+  TableHeaderType& table = program_.TableHeader[CurrentTable];
   const int first = table.FirstRegular;
   Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
-    TableEntryType& entry = TableEntry[e];
+    TableEntryType& entry = program_.TableEntry[e];
     if (!entry.Ranged || entry.Low <= ERRORCODE || entry.High < from || entry.Low > to) continue;
     entry.Lockout = true;
     if (entry.Used < table.MaxUses) table.EntriesLocked += 1;
@@ -243,11 +243,11 @@ void Engine::DoClear(int from, int to) {
   // A single number ("clear 4") arrives as 4..0: like a range line, a range
   // whose upper end lies below its lower end stands for the lower end alone.
   if (to < from) to = from;
-  TableHeaderType& table = TableHeader[CurrentTable];
+  TableHeaderType& table = program_.TableHeader[CurrentTable];
   const int first = table.FirstRegular;
   Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
-    TableEntryType& entry = TableEntry[e];
+    TableEntryType& entry = program_.TableEntry[e];
     if (entry.Ranged && (entry.High < from || entry.Low > to)) continue;
     entry.Lockout = false;
     entry.Used = 0;
@@ -256,9 +256,9 @@ void Engine::DoClear(int from, int to) {
 }
 
 void Engine::DoResetTable(const Text& name) {
-  const int target = TableNamed(name);
+  const int target = program_.TableNamed(name);
   if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, CurrentLine);
-  TableHeaderType& table = TableHeader[target];
+  TableHeaderType& table = program_.TableHeader[target];
   Spend(table.NumRegulars / 8);
   table.MaxUses = MaxInt;
   table.MaxOOB = OOBnone;
@@ -268,13 +268,13 @@ void Engine::DoResetTable(const Text& name) {
   table.UpperOOB = OOBnone;
   table.EntriesLocked = 0;
   for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
-    TableEntry[e].Lockout = false;
-    TableEntry[e].Used = 0;
+    program_.TableEntry[e].Lockout = false;
+    program_.TableEntry[e].Used = 0;
   }
   // The current table's own entries are unlocked too, their use counts kept.
-  const TableHeaderType& current = TableHeader[CurrentTable];
+  const TableHeaderType& current = program_.TableHeader[CurrentTable];
   for (int e = current.FirstRegular; e < current.FirstRegular + current.NumRegulars; ++e)
-    TableEntry[e].Lockout = false;
+    program_.TableEntry[e].Lockout = false;
 }
 
 // ---- Output ----------------------------------------------------------------
@@ -285,7 +285,7 @@ void Engine::DoTimestamp() {
   localtime_r(&now, &local);
   char stamp[64];
   size_t length = std::strftime(stamp, sizeof stamp, "%x %X", &local);
-  DirectLine(TableHeader[CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
+  DirectLine(program_.TableHeader[CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
 }
 
 }  // namespace rollwright

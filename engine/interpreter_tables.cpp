@@ -22,17 +22,17 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   GosubDepth += 1;
   if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), CurrentLine);
 
-  StoreCut(UserVar[SVtable_name].TextContent, TableToRun, kLineTextLimit);
-  CurrentTable = named != ERRORCODE ? named : TableNamed(TableToRun);
+  StoreCut(program_.UserVar[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
   if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), CurrentLine);
   const int table = CurrentTable;
 
   // $more_rolls belongs to the caller while this table runs; it is put back on
   // return. It is written directly: going through SetUserVarNumber would also
   // change the RollsToGo of whichever table happens to be current.
-  TableHeader[table].RollsToGo = HowManyTimes;
-  const double callersMoreRolls = std::trunc(UserVar[SVmore_rolls].NumberContent);
-  UserVar[SVmore_rolls].NumberContent = HowManyTimes;
+  program_.TableHeader[table].RollsToGo = HowManyTimes;
+  const double callersMoreRolls = std::trunc(program_.UserVar[program_.SVmore_rolls].NumberContent);
+  program_.UserVar[program_.SVmore_rolls].NumberContent = HowManyTimes;
 
   // $roll starts at 0, but the table's CurrentRoll keeps its last value.
   // The pass limit catches rerolls and $more_rolls that never stop; the passes
@@ -40,12 +40,12 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // limit (the keypad goes to 9999) is not mistaken for an endless loop.
   LoopCounter = 0;
   LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
-  UserVar[SVroll].NumberContent = 0;
+  program_.UserVar[program_.SVroll].NumberContent = 0;
 
   if (GosubDepth <= 1) ResetOutputForTopLevel();
 
-  if (TableHeader[table].NumInits > 0) {
-    CurrentEntry = TableHeader[table].FirstInit;
+  if (program_.TableHeader[table].NumInits > 0) {
+    CurrentEntry = program_.TableHeader[table].FirstInit;
     ExecuteEntry(CurrentEntry);
   }
 
@@ -54,12 +54,12 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // roll line also calls another table (each call sets the counter back to 0),
   // so such a table is stopped here instead of rerolling for ever.
   int barrenRerolls = 0;
-  while (TableHeader[table].RollsToGo > 0) {
+  while (program_.TableHeader[table].RollsToGo > 0) {
     CheckAbort();
     // Looking at an entry's range costs far less than running a statement.
-    Spend(1 + TableHeader[table].NumRegulars / 8);
-    TableHeader[table].RollsToGo -= 1;
-    UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
+    Spend(1 + program_.TableHeader[table].NumRegulars / 8);
+    program_.TableHeader[table].RollsToGo -= 1;
+    program_.UserVar[program_.SVmore_rolls].NumberContent = program_.TableHeader[table].RollsToGo;
     LoopCounter += 1;
     if (LoopCounter > LoopLimit) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
 
@@ -71,7 +71,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   }
 
   GosubDepth -= 1;
-  UserVar[SVmore_rolls].NumberContent = callersMoreRolls;
+  program_.UserVar[program_.SVmore_rolls].NumberContent = callersMoreRolls;
 }
 
 // The first of the entries from..to whose high end reaches the roll (to + 1
@@ -79,7 +79,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
 int Engine::FirstEntryReaching(int from, int to, int roll) const {
   // Without branches on the comparison: rolls are random, so a branch would be
   // mispredicted at every other step.
-  const TableEntryType* first = &TableEntry[from];
+  const TableEntryType* first = &program_.TableEntry[from];
   const TableEntryType* base = first;
   int count = to - from + 1;
   while (count > 1) {
@@ -95,18 +95,18 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
 bool Engine::MakePass(int table) {
   bool next = false;       // the entry after an unusable one is chosen whatever its range
   bool ranAnyRanged = false;
-  const int first = TableHeader[table].FirstRegular;
-  const int last = first + TableHeader[table].NumRegulars - 1;
-  const int ordered = TableHeader[table].OrderedFrom;
+  const int first = program_.TableHeader[table].FirstRegular;
+  const int last = first + program_.TableHeader[table].NumRegulars - 1;
+  const int ordered = program_.TableHeader[table].OrderedFrom;
   for (int e = first; e <= last; ++e) {
     // Read afresh for each entry: an earlier entry of this pass may have changed it.
-    const int roll = TableHeader[table].CurrentRoll;
+    const int roll = program_.TableHeader[table].CurrentRoll;
     if (!next && ordered != 0 && e >= ordered) {
       // From here on both ends of the ranges only rise: once a low end lies
       // above the roll no later entry can hold it, and every entry whose high
       // end lies below it can be passed by.
-      if (TableEntry[e].Low > roll) break;
-      const TableHeaderType& header = TableHeader[table];
+      if (program_.TableEntry[e].Low > roll) break;
+      const TableHeaderType& header = program_.TableHeader[table];
       const long long slot = (long long)roll - header.RollIndexLow;
       if (header.RollIndex.empty())
         e = FirstEntryReaching(e, last, roll);
@@ -117,12 +117,12 @@ bool Engine::MakePass(int table) {
       if (e > last) break;
     }
     CurrentEntry = e;
-    TableEntryType& entry = TableEntry[e];
+    TableEntryType& entry = program_.TableEntry[e];
     if (!next && !(entry.Low <= roll && roll <= entry.High)) continue;
 
-    if (!entry.Lockout && entry.Used < TableHeader[table].MaxUses) {
+    if (!entry.Lockout && entry.Used < program_.TableHeader[table].MaxUses) {
       next = false;
-      if (entry.NumLines > 0) CurrentLine = TableLine[entry.FirstLine].SourceLine;
+      if (entry.NumLines > 0) CurrentLine = program_.TableLine[entry.FirstLine].SourceLine;
       if (entry.Ranged) {
         entry.Used += 1;
         ranAnyRanged = true;
@@ -131,10 +131,10 @@ bool Engine::MakePass(int table) {
       continue;
     }
 
-    switch (TableHeader[table].MaxOOB) {
+    switch (program_.TableHeader[table].MaxOOB) {
       case OOBreroll:
-        TableHeader[table].RollsToGo += 1;
-        UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
+        program_.TableHeader[table].RollsToGo += 1;
+        program_.UserVar[program_.SVmore_rolls].NumberContent = program_.TableHeader[table].RollsToGo;
         return !ranAnyRanged;
       case OOBnext:
         next = true;

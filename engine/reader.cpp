@@ -248,7 +248,7 @@ void Engine::ReadTableHeader(ReaderLine& line, bool beforeFirstTable) {
     }
   }
   Text name = NextWord(line.working, 1);
-  if (TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, CurrentLineNum);
+  if (program_.TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, CurrentLineNum);
   AddNewTable(name);
   AtLeastOneTable = true;
   Section = sePrelim;
@@ -273,7 +273,7 @@ void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
   rangeText = GetRangeString(line.working, 1);
   ParseRangeString(rangeText, TempEntry.Low, TempEntry.High);
   TempEntry.Ranged = true;
-  TableHeader[NumTableHeaders()].TotalRangedEntries += 1;
+  program_.TableHeader[program_.NumTableHeaders()].TotalRangedEntries += 1;
 }
 
 OpCodeType Engine::StatementKeyword(ReaderLine& line) {
@@ -301,7 +301,7 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
 void Engine::CompletePendingEvenRoll() {
   // The even roll rolls over as many numbers as the auto entries claimed.
   if (AutoEntryRollOp <= 0) return;
-  if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
+  if (program_.TextOp.Holds(AutoEntryRollOp)) program_.TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
   ClearAutoEntry();
 }
 

@@ -33,8 +33,8 @@ void Engine::NumberAutoEntry(Text& working) {
 void Engine::AddTestStatement(OpCodeType opcode) {
   AddNewTableLine();
   IncTempEntryLinecount();
-  TableLine[NumTableLines()].SourceLine = CurrentLineNum;
-  TableLine[NumTableLines()].Opcode = opcode;
+  program_.TableLine[program_.NumTableLines()].SourceLine = CurrentLineNum;
+  program_.TableLine[program_.NumTableLines()].Opcode = opcode;
 }
 
 void Engine::ReadChanceLine(ReaderLine& line) {
@@ -97,7 +97,7 @@ void Engine::ReadStatementBehind(ReaderLine& line, ChanceStateType state) {
 
 void Engine::DeclareVariable(Text& working) {
   Text name = NextWord(working, 1);
-  if (UserVarNamed(name) != 0) DropDeadOf(erDuplicateUserVar, name, CurrentLineNum);
+  if (program_.UserVarNamed(name) != 0) DropDeadOf(erDuplicateUserVar, name, CurrentLineNum);
   ValidUserVarName(name);
   AddNewUserVar(name, uvInteger);
   // Short type words ("int") mean an integer; the long ones are matched exactly.
@@ -111,7 +111,7 @@ void Engine::DeclareVariable(Text& working) {
     else
       DropDeadOf(erInvalidUserVarType, type, CurrentLineNum);
   }
-  UserVar[NumUserVars()].Flavor = flavor;
+  program_.UserVar[program_.NumUserVars()].Flavor = flavor;
 }
 
 void Engine::ReadListModeLine(ReaderLine& line) {
@@ -123,11 +123,11 @@ void Engine::ReadListModeLine(ReaderLine& line) {
     ParseRangeString(NextWord(working, 1), low, high);
     if (working.empty()) DropDeadOf(erZeroLength, line.prepared, CurrentLineNum);
     AddNewListLine();
-    const int n = NumListLines();
-    ListHeaderType& list = ListHeader[NumListHeaders()];
+    const int n = program_.NumListLines();
+    ListHeaderType& list = program_.ListHeader[program_.NumListHeaders()];
     if (list.FirstLine == 0) list.FirstLine = n;
     list.NumLines += 1;
-    ListLineType& entry = ListLine[n];
+    ListLineType& entry = program_.ListLine[n];
     entry.Low = low;
     entry.High = high;
     entry.Xlate = CutTo(NextWord(working, 1), kLineTextLimit);
@@ -146,7 +146,7 @@ void Engine::ReadListModeLine(ReaderLine& line) {
     RecycleLine = false;
     if (keyword == OpCodeType::list) {
       ListName = NextWord(working, 1);
-      if (ListNamed(ListName) != ERRORCODE)
+      if (program_.ListNamed(ListName) != ERRORCODE)
         DropDeadOf(erDuplicateListName, ListName, CurrentLineNum);
       AddNewList(ListName);
       return;

@@ -19,33 +19,17 @@ void Engine::ResetReaderState() {
   ClearAutoEntry();
 }
 
-void Engine::ResetPools() {
-  TableHeader.Reset();
-  TableEntry.Reset();
-  TableLine.Reset();
-  ListHeader.Reset();
-  ListLine.Reset();
-  UserVar.Reset();
-  NumberOp.Reset();
-  TextOp.Reset();
-  SourceTexts.Reset();
-  tableIndex_.Clear();
-  textPlans_.clear();  // the texts they cut up are gone
-  listIndex_.Clear();
-  userVarIndex_.clear();
-}
-
 void Engine::CreateSystemVariables() {
   AddNewUserVar(U"$roll", uvInteger);
-  SVroll = NumUserVars();
+  program_.SVroll = program_.NumUserVars();
   AddNewUserVar(U"$RollText", uvText);
-  SVrolltext = NumUserVars();
+  program_.SVrolltext = program_.NumUserVars();
   AddNewUserVar(U"$more_rolls", uvInteger);
-  SVmore_rolls = NumUserVars();
+  program_.SVmore_rolls = program_.NumUserVars();
   AddNewUserVar(U"$last_number", uvInteger);
-  SVlast_number = NumUserVars();
+  program_.SVlast_number = program_.NumUserVars();
   AddNewUserVar(U"$table_name", uvText);
-  SVtable_name = NumUserVars();
+  program_.SVtable_name = program_.NumUserVars();
 }
 
 void Engine::ResetRunCounters() {
@@ -61,7 +45,7 @@ void Engine::PrepareForEvaluation(const RunRequest& request) {
   prefs_ = host_.Preferences();
   ResetRunCounters();
   ResetReaderState();
-  ResetPools();
+  program_ = Program{};
   CreateSystemVariables();
   CurrentTable = CurrentEntry = CurrentLine = 1;
   GosubDepth = 0;
@@ -82,14 +66,14 @@ void Engine::ProcessTable(const RunRequest& request) {
   host_.ClearScreen();
 
   ResetReaderState();
-  ResetPools();
+  program_ = Program{};
   host_.SetButtonState(RunButtonState::Abort);
   host_.ClearOutput();
   CreateSystemVariables();
 
   ReadTable(request_.path);
   WriteListing();
-  OrderEntryRanges();
+  program_.OrderEntryRanges();
 
   CurrentTable = CurrentEntry = CurrentLine = 1;
   GosubDepth = 0;
@@ -99,9 +83,9 @@ void Engine::ProcessTable(const RunRequest& request) {
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
-    ExecuteTable(NumTableHeaders() >= 1 ? TableHeader[1].Name : Text(), request_.timesToRun);
-    if (TableHeader.Holds(CurrentTable))
-      SetUserVarNumber(SVmore_rolls, TableHeader[CurrentTable].RollsToGo);
+    ExecuteTable(program_.NumTableHeaders() >= 1 ? program_.TableHeader[1].Name : Text(), request_.timesToRun);
+    if (program_.TableHeader.Holds(CurrentTable))
+      SetUserVarNumber(program_.SVmore_rolls, program_.TableHeader[CurrentTable].RollsToGo);
   }
 
   if (!PrintBuffer.empty()) FlushPrintBuffer();

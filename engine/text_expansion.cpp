@@ -87,7 +87,8 @@ class Expander {
   // `copy` is this nesting level's buffer for keeping the text while a called
   // table runs; null when the text needs no copy (it lives there already, or
   // it is a compiled text, which no table can change).
-  Expander(Engine& engine, TextView text, Text* copy) : e_(engine), text_(text), copy_(copy) {}
+  Expander(Engine& engine, Program& program, TextView text, Text* copy)
+      : e_(engine), p_(program), text_(text), copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
@@ -135,6 +136,7 @@ class Expander {
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
+  Program& p_;
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
@@ -292,8 +294,8 @@ void Expander::CallTable(TextView name, int table, int next) {
   e_.CurrentLine = savedLine;
 
   // $more_rolls shows our own table's passes again (the table keeps its count).
-  if (e_.TableHeader.Holds(e_.CurrentTable) && e_.UserVar.Holds(e_.SVmore_rolls))
-    e_.UserVar[e_.SVmore_rolls].NumberContent = e_.TableHeader[e_.CurrentTable].RollsToGo;
+  if (p_.TableHeader.Holds(e_.CurrentTable) && p_.UserVar.Holds(p_.SVmore_rolls))
+    p_.UserVar[p_.SVmore_rolls].NumberContent = p_.TableHeader[e_.CurrentTable].RollsToGo;
   e_.EmbedDepth -= 1;
   i_ = next;
 }
@@ -305,8 +307,8 @@ void Expander::Variable() {
   // The braced form is looked up so that even one-letter names ignore letter case.
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
   Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
-  int var = close > 0 ? e_.UserVarNamed(reference) : 0;
-  const UserVarType& v = e_.UserVar[e_.UserVar.Holds(var) ? var : 0];
+  int var = close > 0 ? p_.UserVarNamed(reference) : 0;
+  const UserVarType& v = p_.UserVar[p_.UserVar.Holds(var) ? var : 0];
   char buf[400];
   switch (v.Flavor) {
     case uvInteger:
@@ -329,7 +331,7 @@ void Expander::Variable() {
 
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
 void Expander::Expression(bool angle) {
-  TextView word = e_.ExpressionWord(text_, size_t(i_ - 1), angle ? U'>' : U')');
+  TextView word = ExpressionWord(text_, size_t(i_ - 1), angle ? U'>' : U')');
   // Evaluated where it stands: evaluating runs no table and expands no text, so
   // nothing can change the text under it.
   int index = 1;
@@ -387,7 +389,7 @@ void Expander::Escape(char32_t letter) {
       return;
     }
     case U',':
-      if (e_.TableHeader.Holds(e_.CurrentTable) && e_.TableHeader[e_.CurrentTable].RollsToGo > 0)
+      if (p_.TableHeader.Holds(e_.CurrentTable) && p_.TableHeader[e_.CurrentTable].RollsToGo > 0)
         AppendAscii(", ");
       return;
     case U'_':
@@ -430,22 +432,15 @@ void Expander::OrdinalSuffix(char32_t escapeLetter) {
   AppendSuffix(escapeLetter, suffix);
 }
 
-}  // namespace
 
-TextView Engine::ExpressionWord(TextView text, size_t at, char32_t closer) const {
-  size_t end = at;
-  while (end < text.size() && !Whitespace.Contains(text[end])) ++end;
-  TextView word = text.substr(at, end - at);
-  const size_t last = word.rfind(closer);
-  return last == TextView::npos ? word : word.substr(0, last + 1);
-}
+}  // namespace
 
 void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
   if (plan != nullptr && TextToExpand.data() == plan->text.data() && TextToExpand.size() == plan->text.size()) {
     // A compiled text lies outside ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
     ExpandedString.clear();  // keeps its capacity from earlier expansions
-    Expander(*this, TextToExpand, nullptr).RunPlanned(*plan);
+    Expander(*this, program_, TextToExpand, nullptr).RunPlanned(*plan);
     AppendFlag = TrailingPlus;
     return;
   }
@@ -472,7 +467,7 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
   }
   Spend((long long)input.size());
   ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander(*this, input, copyOnCall).Run();
+  Expander(*this, program_, input, copyOnCall).Run();
   AppendFlag = TrailingPlus;
 }
 

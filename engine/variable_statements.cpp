@@ -9,7 +9,7 @@ namespace rollwright {
 
 void Engine::ExecuteVariableStatement(const TableLineType& line) {
   using enum OpCodeType;
-  const int var = UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0;
+  const int var = program_.UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0;
   // The variable is read before the expression, except where noted.
   switch (line.Opcode) {
     case assignment: StoreNumber(line, var, OperandValue(line, 2), true); break;
@@ -62,19 +62,19 @@ void Engine::ExecuteVariableStatement(const TableLineType& line) {
     case minimize: DoConstrain(line, var); break;
     case truncate:
       // Only number variables change; any other is left alone without an error.
-      if (UserVar[var].Flavor == uvInteger || UserVar[var].Flavor == uvDecimal)
-        UserVar[var].NumberContent = std::trunc(UserVar[var].NumberContent);
+      if (program_.UserVar[var].Flavor == uvInteger || program_.UserVar[var].Flavor == uvDecimal)
+        program_.UserVar[var].NumberContent = std::trunc(program_.UserVar[var].NumberContent);
       break;
     case roundvar: StoreNumber(line, var, std::nearbyint(VarAsReal(var)), false); break;
     case lookup: DoLookup(line); break;
 
-    case assigns: UserVar[var].TextContent = CutTo(OperandText(line, 2), kLineTextLimit); break;
+    case assigns: program_.UserVar[var].TextContent = CutTo(OperandText(line, 2), kLineTextLimit); break;
     case joins: {
       Text joined = TextValue(var) + OperandText(line, 2);
-      UserVar[var].TextContent = CutTo(joined, kLineTextLimit);
+      program_.UserVar[var].TextContent = CutTo(joined, kLineTextLimit);
       break;
     }
-    case erases: UserVar[var].TextContent.clear(); break;
+    case erases: program_.UserVar[var].TextContent.clear(); break;
     case spacebefore:
     case spaceafter: DoSpaces(line); break;
     default: break;
@@ -95,7 +95,7 @@ void Engine::StoreNumber(const TableLineType& line, int var, double value, bool 
   if (throughSet)
     SetUserVarNumber(var, value);
   else
-    UserVar[var].NumberContent = value;
+    program_.UserVar[var].NumberContent = value;
 }
 
 // The variable, then the low and high limits; maximize and minimize arrive as
@@ -114,28 +114,28 @@ void Engine::DoConstrain(const TableLineType& line, int var) {
 void Engine::DoLookup(const TableLineType& line) {
   const Text& varName = OperandText(line, 1);
   const Text& listName = OperandText(line, 2);
-  const int list = ListNamed(listName);
+  const int list = program_.ListNamed(listName);
   if (list == ERRORCODE) DropDeadOf(erNoSuchListRT, listName, CurrentLine);
-  const int var = UserVarNamed(varName);
+  const int var = program_.UserVarNamed(varName);
   if (var == 0) DropDeadOf(erNoSuchUserVar, varName, CurrentLine);
-  if (UserVar[var].Flavor != uvInteger && UserVar[var].Flavor != uvDecimal)
-    DropDeadOf(erWrongUserVarFlavor, UserVar[var].Name, CurrentLine);
+  if (program_.UserVar[var].Flavor != uvInteger && program_.UserVar[var].Flavor != uvDecimal)
+    DropDeadOf(erWrongUserVarFlavor, program_.UserVar[var].Name, CurrentLine);
 
   // Every matching line applies, tested against the value read before any of them.
-  const double value = UserVar[var].NumberContent;
-  const int first = ListHeader[list].FirstLine;
-  Spend(ListHeader[list].NumLines / 8);
-  for (int n = first; n < first + ListHeader[list].NumLines; ++n) {
-    if (ListLine[n].Low <= value && value <= ListLine[n].High)
-      StoreNumber(line, var, PlainEvaluate(ListLine[n].Xlate), true);
+  const double value = program_.UserVar[var].NumberContent;
+  const int first = program_.ListHeader[list].FirstLine;
+  Spend(program_.ListHeader[list].NumLines / 8);
+  for (int n = first; n < first + program_.ListHeader[list].NumLines; ++n) {
+    if (program_.ListLine[n].Low <= value && value <= program_.ListLine[n].High)
+      StoreNumber(line, var, PlainEvaluate(program_.ListLine[n].Xlate), true);
   }
 }
 
 void Engine::DoSpaces(const TableLineType& line) {
   // More spaces than a text can hold would only be cut off again.
   const int count = std::clamp(OperandInteger(line, 1), 0, int(kLineTextLimit));
-  const int var = UserVar.Holds(line.Operand2Link) ? line.Operand2Link : 0;
-  Text& text = UserVar[var].TextContent;
+  const int var = program_.UserVar.Holds(line.Operand2Link) ? line.Operand2Link : 0;
+  Text& text = program_.UserVar[var].TextContent;
   Text spaces(size_t(count), U' ');
   text = CutTo(line.Opcode == OpCodeType::spacebefore ? spaces + text : text + spaces,
                kLineTextLimit);

@@ -41,20 +41,6 @@ Text WholeDigitsText(double value) {
 
 }  // namespace
 
-Text Engine::CleanedUserVarName(const Text& name) {
-  // A one-character name is taken exactly as written, not even lower-cased.
-  if (name.size() < 2) return name;
-  Text cleaned = LowerCase(name);
-  if (cleaned.front() == U'{') cleaned.erase(0, 1);
-  if (!cleaned.empty() && cleaned.back() == U'}') cleaned.pop_back();
-  return cleaned;
-}
-
-int Engine::UserVarNamed(const Text& name) const {
-  auto found = userVarIndex_.find(CleanedUserVarName(name));
-  return found == userVarIndex_.end() ? 0 : found->second;
-}
-
 bool Engine::ValidUserVarName(const Text& name) {
   Text bare = StripOneBracePair(name);
   // "$" names belong to the engine's own variables.
@@ -66,35 +52,28 @@ void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   Text bare = StripOneBracePair(LowerCase(name));
   if (bare.empty()) DropDeadOf(erBadUserVarName, name, CurrentLineNum);
   CheckItemLimit();
-  int n = UserVar.Add();
-  UserVarType& var = UserVar[n];
-  var.Name = CutTo(bare, kNameLimit);
-  var.Flavor = flavor;
-  var.TextContent.clear();
-  var.NumberContent = 0;
-  var.Places = kDefaultVarPlaces;
-  userVarIndex_[var.Name] = n;  // a later variable of the same name wins
+  program_.AddUserVar(bare, flavor);
 }
 
 void Engine::SetUserVarNumber(int var, double value) {
-  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  UserVar[var].NumberContent = value;
+  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  program_.UserVar[var].NumberContent = value;
   // Three system variables steer the run, so writing them takes effect at once.
   // Files cannot declare "$" names, so these numbers are the only ones.
   if (var == 0) return;
-  const bool haveTable = TableHeader.Holds(CurrentTable);
-  if (var == SVroll) {
-    if (haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
-  } else if (var == SVmore_rolls) {
-    if (haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
-  } else if (var == SVlast_number) {
+  const bool haveTable = program_.TableHeader.Holds(CurrentTable);
+  if (var == program_.SVroll) {
+    if (haveTable) program_.TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
+  } else if (var == program_.SVmore_rolls) {
+    if (haveTable) program_.TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
+  } else if (var == program_.SVlast_number) {
     EffectiveNumber = TruncatedToInt(value);
   }
 }
 
 double Engine::NumberValue(int var) {
-  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = UserVar[var];
+  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  const UserVarType& v = program_.UserVar[var];
   switch (v.Flavor) {
     case uvInteger: return std::trunc(v.NumberContent);
     case uvDecimal: return v.NumberContent;
@@ -103,14 +82,14 @@ double Engine::NumberValue(int var) {
 }
 
 double Engine::UserVarNumber(const Text& name) {
-  int var = UserVarNamed(name);
+  int var = program_.UserVarNamed(name);
   if (var == 0) DropDeadOf(erNoSuchUserVar, name, CurrentLine);
   return NumberValue(var);
 }
 
 Text Engine::TextValue(int var) {
-  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = UserVar[var];
+  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  const UserVarType& v = program_.UserVar[var];
   switch (v.Flavor) {
     case uvInteger: return WholeDigitsText(v.NumberContent);
     case uvDecimal: return ShortestDecimalText(v.NumberContent);
@@ -120,12 +99,12 @@ Text Engine::TextValue(int var) {
 }
 
 double Engine::VarAsReal(int var) {
-  if (!UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = UserVar[var];
+  if (!program_.UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
+  const UserVarType& v = program_.UserVar[var];
   if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return v.NumberContent;
   DropDeadOf(erWrongUserVarFlavor, IntToText(var), CurrentLine);
 }
 
-double Engine::VarAsReal(const Text& name) { return VarAsReal(UserVarNamed(name)); }
+double Engine::VarAsReal(const Text& name) { return VarAsReal(program_.UserVarNamed(name)); }
 
 }  // namespace rollwright

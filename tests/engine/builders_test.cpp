@@ -25,14 +25,14 @@ struct BuilderFixture {
   }
 
   void Table(const Text& name) {
-    if (engine.TempEntry.NumLines > 0 && engine.NumTableHeaders() > 0)
+    if (engine.TempEntry.NumLines > 0 && engine.Compiled().NumTableHeaders() > 0)
       engine.AttachEntryTo(engine.Section);
     engine.AddNewTable(name);
   }
   void Statement(const Text& source) {
     engine.linesource = source;
     engine.AddNewTableLine();
-    engine.TableLine[engine.NumTableLines()].Opcode = OpCodeType::printout;
+    engine.Compiled().TableLine[engine.Compiled().NumTableLines()].Opcode = OpCodeType::printout;
     engine.IncTempEntryLinecount();
   }
   void Range(int low, int high) {
@@ -47,7 +47,7 @@ struct BuilderFixture {
     engine.TempEntry.Low = low;
     engine.TempEntry.High = high;
     engine.TempEntry.Ranged = true;
-    engine.TableHeader[engine.NumTableHeaders()].TotalRangedEntries += 1;
+    engine.Compiled().TableHeader[engine.Compiled().NumTableHeaders()].TotalRangedEntries += 1;
   }
   void InitBlock(std::initializer_list<Text> statements) {
     engine.Section = seInit;
@@ -58,13 +58,13 @@ struct BuilderFixture {
   // A roll statement whose text is "even".
   int EvenRoll() {
     engine.AddNewTextOp();
-    engine.AutoEntryRollOp = engine.NumTextOps();
+    engine.AutoEntryRollOp = engine.Compiled().NumTextOps();
     engine.AutoEntryLow = engine.AutoEntryHigh = 0;
     return engine.AutoEntryRollOp;
   }
 
-  const TableHeaderType& Header(int n) const { return engine.TableHeader[n]; }
-  const TableEntryType& Entry(int n) const { return engine.TableEntry[n]; }
+  const TableHeaderType& Header(int n) const { return engine.Compiled().TableHeader[n]; }
+  const TableEntryType& Entry(int n) const { return engine.Compiled().TableEntry[n]; }
 };
 
 // ---- Tables and entries ------------------------------------------------------
@@ -77,7 +77,7 @@ TEST(builders_tables, a_new_table_starts_clean) {
   Text name = U"Treasure Of The Ancient Dragon Kings";  // 36 characters
   f.engine.AddNewTable(name);
 
-  ASSERT_EQ(f.engine.NumTableHeaders(), 1);
+  ASSERT_EQ(f.engine.Compiled().NumTableHeaders(), 1);
   const TableHeaderType& t = f.Header(1);
   EXPECT_EQ(t.Name, U"treasure of the ancient dragon k");
   EXPECT_EQ(t.OriginalName, U"Treasure Of The Ancient Dragon K");
@@ -109,7 +109,7 @@ TEST(builders_entries, statements_before_the_first_range_head_the_regular_run) {
   const TableHeaderType& t = f.Header(1);
   EXPECT_EQ(t.NumRegulars, 3);  // two ranges and the unranged head
   EXPECT_EQ(t.TotalRangedEntries, 2);
-  ASSERT_EQ(f.engine.NumTableEntries(), 3);
+  ASSERT_EQ(f.engine.Compiled().NumTableEntries(), 3);
   const TableEntryType& head = f.Entry(t.FirstRegular);
   EXPECT_EQ(head.Low, ERRORCODE);
   EXPECT_EQ(head.High, MaxInt);
@@ -166,7 +166,7 @@ TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
   EXPECT_EQ(t.NumInits, 1);
   const TableEntryType& init = f.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(f.engine.SourceTexts[f.engine.TableLine[init.FirstLine].sourcetext], U".set hp 20");
+  EXPECT_EQ(f.engine.Compiled().SourceTexts[f.engine.Compiled().TableLine[init.FirstLine].sourcetext], U".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
   EXPECT_EQ(f.Entry(t.FirstRegular).Low, 1);
 }
@@ -184,7 +184,7 @@ TEST(builders_entries, a_later_unranged_entry_starts_the_regular_run_again) {
   f.engine.CloseoutTable();
 
   const TableHeaderType& t = f.Header(1);
-  ASSERT_EQ(f.engine.NumTableEntries(), 3);
+  ASSERT_EQ(f.engine.Compiled().NumTableEntries(), 3);
   EXPECT_EQ(t.FirstRegular, 2);
   EXPECT_EQ(t.NumRegulars, 2);
   EXPECT_EQ(f.Entry(2).Low, ERRORCODE);
@@ -230,7 +230,7 @@ TEST(builders_entries, closing_inside_an_init_block_attaches_nothing) {
   f.engine.Section = seInit;
   f.Statement(U".set hp 10");
   f.engine.CloseoutTable();
-  EXPECT_EQ(f.engine.NumTableEntries(), 0);
+  EXPECT_EQ(f.engine.Compiled().NumTableEntries(), 0);
 }
 
 // Which tables get an ordered run of entries, and which of those a direct index
@@ -272,10 +272,10 @@ TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_en
       f.Range(i, i);
       f.Statement(U"item " + IntToText(i));
     }
-    EXPECT_EQ(f.engine.TextOp[op], U"");  // still open while the table is read
+    EXPECT_EQ(f.engine.Compiled().TextOp[op], U"");  // still open while the table is read
     if (c.byNextTable) f.Table(U"Next");
     else f.engine.CloseoutTable();
-    EXPECT_EQ(f.engine.TextOp[op], U"<1d5>");
+    EXPECT_EQ(f.engine.Compiled().TextOp[op], U"<1d5>");
     EXPECT_EQ(f.engine.AutoEntryRollOp, ERRORCODE);
     EXPECT_EQ(f.engine.AutoEntryLow, ERRORCODE);
     EXPECT_EQ(f.engine.AutoEntryHigh, ERRORCODE);
@@ -289,7 +289,7 @@ TEST(builders_even_roll, a_table_without_an_even_roll_leaves_text_operands_alone
   f.engine.CreateTextOp(U"<1d6>", 1);
   f.engine.CloseoutTable();
   f.Table(U"Next");
-  EXPECT_EQ(f.engine.TextOp[1], U"<1d6>");
+  EXPECT_EQ(f.engine.Compiled().TextOp[1], U"<1d6>");
 }
 
 // ---- Lines, lists and operands -----------------------------------------------
@@ -299,7 +299,7 @@ TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
   f.Table(U"Loot");
   f.engine.linesource = U"a gold ring";
   f.engine.AddNewTableLine();
-  EXPECT_EQ(f.engine.TableLine[1].sourcetext, 0);
+  EXPECT_EQ(f.engine.Compiled().TableLine[1].sourcetext, 0);
 }
 
 TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
@@ -308,9 +308,9 @@ TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
   f.Table(U"Loot");
   f.engine.linesource = U"~  padded text~";
   f.engine.AddNewTableLine();
-  ASSERT_EQ(f.engine.NumTableLines(), 1);
-  const TableLineType& line = f.engine.TableLine[1];
-  EXPECT_EQ(f.engine.SourceTexts[line.sourcetext], U"~  padded text~");
+  ASSERT_EQ(f.engine.Compiled().NumTableLines(), 1);
+  const TableLineType& line = f.engine.Compiled().TableLine[1];
+  EXPECT_EQ(f.engine.Compiled().SourceTexts[line.sourcetext], U"~  padded text~");
   EXPECT_EQ(line.SourceLine, MaxInt);
   EXPECT_EQ(line.AlsoState, csNone);
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);
@@ -349,12 +349,12 @@ TEST(builders_lines, no_debug_lines_while_debug_is_off) {
 TEST(builders_lists, a_new_list_and_list_line) {
   BuilderFixture f;
   f.engine.AddNewList(U"Gems Of The Deep And Of The Mountains");
-  ASSERT_EQ(f.engine.NumListHeaders(), 1);
-  EXPECT_EQ(f.engine.ListHeader[1].Name, U"gems of the deep and of the moun");
-  EXPECT_EQ(f.engine.ListHeader[1].FirstLine, 0);
-  EXPECT_EQ(f.engine.ListHeader[1].NumLines, 0);
+  ASSERT_EQ(f.engine.Compiled().NumListHeaders(), 1);
+  EXPECT_EQ(f.engine.Compiled().ListHeader[1].Name, U"gems of the deep and of the moun");
+  EXPECT_EQ(f.engine.Compiled().ListHeader[1].FirstLine, 0);
+  EXPECT_EQ(f.engine.Compiled().ListHeader[1].NumLines, 0);
   f.engine.AddNewListLine();
-  const ListLineType& line = f.engine.ListLine[1];
+  const ListLineType& line = f.engine.Compiled().ListLine[1];
   EXPECT_EQ(line.SourceLine, MaxInt);
   EXPECT_EQ(line.Low, ERRORCODE);
   EXPECT_EQ(line.High, MaxInt);
@@ -364,7 +364,7 @@ TEST(builders_lists, a_new_list_and_list_line) {
 TEST(builders_lists, more_lists_than_the_initial_pool_are_all_found) {
   BuilderFixture f;
   for (int i = 1; i <= 40; ++i) f.engine.AddNewList(U"List" + IntToText(i));
-  for (int i = 1; i <= 40; ++i) EXPECT_EQ(f.engine.ListNamed(U"LIST" + IntToText(i)), i);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(f.engine.Compiled().ListNamed(U"LIST" + IntToText(i)), i);
 }
 
 struct OperandCase {
@@ -392,9 +392,9 @@ TEST_P(builders_expression_operand, reads_count_words_as_numbers) {
   f.Table(U"Loot");
   f.Statement(U".gosub Loot");
   f.engine.CreateExpressionOp(c.text, 2);
-  const TableLineType& line = f.engine.TableLine[1];
+  const TableLineType& line = f.engine.Compiled().TableLine[1];
   EXPECT_EQ(line.Operand2Flavor, ofExpression);
-  EXPECT_EQ(f.engine.TextOp[line.Operand2Link], c.stored);
+  EXPECT_EQ(f.engine.Compiled().TextOp[line.Operand2Link], c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(builders, builders_expression_operand, ::testing::ValuesIn(kExpressionCases),
@@ -408,11 +408,11 @@ TEST(builders_operands, each_builder_points_its_operand_at_a_new_value) {
   f.engine.CreateNumberOp(3.5, 1);
   f.engine.CreateTextOp(U"  Gold ~", 2);
   f.engine.StuffUserVar(U"{GOLD}", 3);
-  const TableLineType& line = f.engine.TableLine[1];
+  const TableLineType& line = f.engine.Compiled().TableLine[1];
   EXPECT_EQ(line.Operand1Flavor, ofNumber);
-  EXPECT_EQ(f.engine.NumberOp[line.Operand1Link], 3.5);
+  EXPECT_EQ(f.engine.Compiled().NumberOp[line.Operand1Link], 3.5);
   EXPECT_EQ(line.Operand2Flavor, ofTextPlus);
-  EXPECT_EQ(f.engine.TextOp[line.Operand2Link], U"  Gold ~");  // unchanged
+  EXPECT_EQ(f.engine.Compiled().TextOp[line.Operand2Link], U"  Gold ~");  // unchanged
   EXPECT_EQ(line.Operand3Flavor, ofVar);
   EXPECT_EQ(line.Operand3Link, 1);
 }
@@ -422,8 +422,8 @@ TEST(builders_operands, an_unknown_variable_links_to_the_spare_slot) {
   f.Table(U"Loot");
   f.Statement(U".add 5 to silver");
   f.engine.StuffUserVar(U"silver", 1);
-  EXPECT_EQ(f.engine.TableLine[1].Operand1Flavor, ofVar);
-  EXPECT_EQ(f.engine.TableLine[1].Operand1Link, 0);
+  EXPECT_EQ(f.engine.Compiled().TableLine[1].Operand1Flavor, ofVar);
+  EXPECT_EQ(f.engine.Compiled().TableLine[1].Operand1Link, 0);
 }
 
 TEST(builders_operands, a_position_outside_one_to_three_changes_no_line) {
@@ -436,12 +436,12 @@ TEST(builders_operands, a_position_outside_one_to_three_changes_no_line) {
     f.engine.CreateTextOp(U"x", position);
     f.engine.CreateExpressionOp(U"2", position);
     f.engine.StuffUserVar(U"x", position);
-    const TableLineType& line = f.engine.TableLine[1];
+    const TableLineType& line = f.engine.Compiled().TableLine[1];
     EXPECT_EQ(line.Operand1Flavor, ofNoneYet);
     EXPECT_EQ(line.Operand2Flavor, ofNoneYet);
     EXPECT_EQ(line.Operand3Flavor, ofNoneYet);
-    EXPECT_EQ(f.engine.NumNumberOps(), 1);  // the values are still stored
-    EXPECT_EQ(f.engine.NumTextOps(), 2);
+    EXPECT_EQ(f.engine.Compiled().NumNumberOps(), 1);  // the values are still stored
+    EXPECT_EQ(f.engine.Compiled().NumTextOps(), 2);
   }
 }
 
@@ -478,8 +478,8 @@ TEST_P(builders_look_up, tables_and_lists_by_name) {
     f.engine.AddNewTable(name);
     f.engine.AddNewList(name);
   }
-  EXPECT_EQ(f.engine.TableNamed(c.lookedUp), c.number);
-  EXPECT_EQ(f.engine.ListNamed(c.lookedUp), c.number);
+  EXPECT_EQ(f.engine.Compiled().TableNamed(c.lookedUp), c.number);
+  EXPECT_EQ(f.engine.Compiled().ListNamed(c.lookedUp), c.number);
 }
 
 INSTANTIATE_TEST_SUITE_P(builders, builders_look_up, ::testing::ValuesIn(kLookUpCases),
@@ -488,9 +488,9 @@ INSTANTIATE_TEST_SUITE_P(builders, builders_look_up, ::testing::ValuesIn(kLookUp
 TEST(builders_look_up, tables_and_lists_have_separate_names) {
   BuilderFixture f;
   f.engine.AddNewTable(U"Gems");
-  EXPECT_EQ(f.engine.ListNamed(U"Gems"), ERRORCODE);
+  EXPECT_EQ(f.engine.Compiled().ListNamed(U"Gems"), ERRORCODE);
   f.engine.AddNewList(U"Loot");
-  EXPECT_EQ(f.engine.TableNamed(U"Loot"), ERRORCODE);
+  EXPECT_EQ(f.engine.Compiled().TableNamed(U"Loot"), ERRORCODE);
 }
 
 }  // namespace

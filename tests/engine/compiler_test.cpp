@@ -215,10 +215,10 @@ TEST(compiler_state, statements_behind_predicates_get_their_chance_state) {
   ASSERT_TRUE(run.error.empty()) << run.error;
   const ChanceStateType expected[] = {csNone, csTrue, csTrue, csOtherwise, csOtherwise,
                                       csNone, csNone, csNone, csTrue};
-  ASSERT_EQ(run.engine.NumTableLines(), 9);
+  ASSERT_EQ(run.engine.Compiled().NumTableLines(), 9);
   for (int n = 1; n <= 9; ++n) {
-    EXPECT_EQ(run.engine.TableLine[n].AlsoState, expected[n - 1]) << "statement " << n;
-    EXPECT_EQ(run.engine.TableLine[n].SourceLine, 4 + (n <= 2 ? 1 : n <= 7 ? n - 1 : 7))
+    EXPECT_EQ(run.engine.Compiled().TableLine[n].AlsoState, expected[n - 1]) << "statement " << n;
+    EXPECT_EQ(run.engine.Compiled().TableLine[n].SourceLine, 4 + (n <= 2 ? 1 : n <= 7 ? n - 1 : 7))
         << "statement " << n;
   }
   EXPECT_FALSE(run.engine.DoingPredicate);
@@ -234,15 +234,15 @@ TEST(compiler_state, print_texts_with_template_characters_are_expanded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Compiled run(std::string(c.text) + "\n");
-    ASSERT_EQ(run.engine.NumTableLines(), 1) << run.error;
-    EXPECT_EQ(run.engine.TableLine[1].Operand1Flavor, c.flavor);
+    ASSERT_EQ(run.engine.Compiled().NumTableLines(), 1) << run.error;
+    EXPECT_EQ(run.engine.Compiled().TableLine[1].Operand1Flavor, c.flavor);
   }
 }
 
 TEST(compiler_state, a_roll_other_than_even_cancels_a_pending_even_roll) {
   Compiled even(".roll Even\n");
-  EXPECT_GT(even.engine.NumTextOps(), 0);
-  EXPECT_EQ(even.engine.TextOp[even.engine.TableLine[1].Operand1Link], U"<1d0>");  // no entries
+  EXPECT_GT(even.engine.Compiled().NumTextOps(), 0);
+  EXPECT_EQ(even.engine.Compiled().TextOp[even.engine.Compiled().TableLine[1].Operand1Link], U"<1d0>");  // no entries
 
   Compiled cancelled(".roll even\n.roll 1d6\n.e Sword\n");
   EXPECT_EQ(cancelled.error, "ERROR: Invalid keyword .e found in compile.tbl at line 7");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture_host.h"
+#include "dice.h"
 
 namespace rollwright {
 namespace {
@@ -31,7 +32,7 @@ struct DiceFixture {
 
   void Declare(const Text& name, UserVarFlavorType flavor, double number) {
     engine.AddNewUserVar(name, flavor);
-    engine.UserVar[engine.NumUserVars()].NumberContent = number;
+    engine.Compiled().UserVar[engine.Compiled().NumUserVars()].NumberContent = number;
   }
 
   template <class Action>
@@ -119,7 +120,7 @@ TEST(dice_parser, parses_each_term_into_its_record) {
     EXPECT_EQ(index, c.finalIndex);
     // The straight-line reader of lone terms, where it accepts one, agrees.
     DiceType lone;
-    if (Engine::ParseLoneDice(FromUtf8(c.text), lone)) EXPECT_EQ(Shown(lone), Shown(c.expected));
+    if (ParseLoneDice(FromUtf8(c.text), lone)) EXPECT_EQ(Shown(lone), Shown(c.expected));
   }
 }
 
@@ -127,13 +128,13 @@ TEST(dice_parser, lone_plain_terms_take_the_straight_line_reader) {
   DiceType dice;
   for (const char* text : {"<3d6>", "<1d20>", "<2d10+5>", "<4d6-2>", "<2d6*3>", "<1d6/4>", "<3D8>",
                            "<999999d999999>"})
-    EXPECT_TRUE(Engine::ParseLoneDice(FromUtf8(text), dice)) << text;
+    EXPECT_TRUE(ParseLoneDice(FromUtf8(text), dice)) << text;
   // Defaults, zeros, limits, spaces, keeps, open ends, variables, nesting and
   // trailing text are left to the general parser.
   for (const char* text : {"<d20>", "<3>", "<0d6>", "<3d0>", "<1d6*0>", "<1d6*>", "<1000000d6>",
                            "<2d6x2>", "< 2d6>", "<h3|4d6>", "<1o100>", "<{n}d6>", "<<1d4>d6>",
                            "<3d6> ", "<3d6", "3d6", "<>"})
-    EXPECT_FALSE(Engine::ParseLoneDice(FromUtf8(text), dice)) << text;
+    EXPECT_FALSE(ParseLoneDice(FromUtf8(text), dice)) << text;
 }
 
 TEST(dice_parser, starts_at_the_angle_bracket_where_the_caller_points) {

@@ -110,8 +110,8 @@ struct EngineRun {
       kind = e.Kind();
     }
   }
-  double Number(const char32_t* name) { return engine.UserVar[engine.UserVarNamed(name)].NumberContent; }
-  TableHeaderType& Table(const char32_t* name) { return engine.TableHeader[engine.TableNamed(name)]; }
+  double Number(const char32_t* name) { return engine.Compiled().UserVar[engine.Compiled().UserVarNamed(name)].NumberContent; }
+  TableHeaderType& Table(const char32_t* name) { return engine.Compiled().TableHeader[engine.Compiled().TableNamed(name)]; }
 
   CaptureHost host;
   RandomGenerator random{1};
@@ -196,8 +196,8 @@ TEST(table_execution, reset_restores_the_defaults_of_the_named_table) {
   EXPECT_EQ(table.UpperOOB, OOBnone);
   EXPECT_EQ(table.EntriesLocked, 0);
   for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
-    EXPECT_FALSE(run.engine.TableEntry[e].Lockout);
-    EXPECT_EQ(run.engine.TableEntry[e].Used, 0);
+    EXPECT_FALSE(run.engine.Compiled().TableEntry[e].Lockout);
+    EXPECT_EQ(run.engine.Compiled().TableEntry[e].Used, 0);
   }
 }
 

@@ -29,9 +29,9 @@ struct EvalFixture {
 
   int Declare(const Text& name, UserVarFlavorType flavor, double number, const Text& text = {}) {
     engine.AddNewUserVar(name, flavor);
-    int var = engine.NumUserVars();
-    engine.UserVar[var].NumberContent = number;
-    engine.UserVar[var].TextContent = text;
+    int var = engine.Compiled().NumUserVars();
+    engine.Compiled().UserVar[var].NumberContent = number;
+    engine.Compiled().UserVar[var].TextContent = text;
     return var;
   }
 
@@ -214,7 +214,7 @@ TEST(evaluate_standalone, prepares_the_engine_and_evaluates) {
   RandomGenerator random(1);
   Engine engine(host, random);
   EXPECT_DOUBLE_EQ(engine.EvaluateStandalone(U"<3d6+2>"), 11);  // rolls 1, 6, 2 from seed 1
-  EXPECT_EQ(engine.NumUserVars(), 5);  // the system variables exist
+  EXPECT_EQ(engine.Compiled().NumUserVars(), 5);  // the system variables exist
   EXPECT_THROW(engine.EvaluateStandalone(U"<3d6d6>"), EngineError);
   EXPECT_DOUBLE_EQ(engine.EvaluateStandalone(U"(1+2)*3"), 9);  // usable again after an error
 }

@@ -311,13 +311,13 @@ TEST(formatter, resets_take_the_width_from_the_preferences_and_keep_the_case_fla
 TEST(formatter, last_number_is_kept_in_step_with_the_system_variable) {
   PreparedEngine p({});
   Engine& e = p.engine;
-  ASSERT_GE(e.SVlast_number, 1);
+  ASSERT_GE(e.Compiled().SVlast_number, 1);
   e.SetLastNumber(7);
   EXPECT_EQ(e.EffectiveNumber, 7);
-  EXPECT_EQ(e.UserVar[e.SVlast_number].NumberContent, 7);
+  EXPECT_EQ(e.Compiled().UserVar[e.Compiled().SVlast_number].NumberContent, 7);
   e.NextNumberedLine();
   EXPECT_EQ(e.EffectiveNumber, 1);
-  EXPECT_EQ(e.UserVar[e.SVlast_number].NumberContent, 1);
+  EXPECT_EQ(e.Compiled().UserVar[e.Compiled().SVlast_number].NumberContent, 1);
 }
 
 TEST(formatter, last_number_never_writes_the_spare_variable) {
@@ -326,7 +326,7 @@ TEST(formatter, last_number_never_writes_the_spare_variable) {
   Engine engine(host, random);  // no system variables: SVlast_number is 0
   engine.SetLastNumber(5);
   EXPECT_EQ(engine.EffectiveNumber, 5);
-  EXPECT_EQ(engine.UserVar[0].NumberContent, 0);
+  EXPECT_EQ(engine.Compiled().UserVar[0].NumberContent, 0);
 }
 
 struct LimitCase {

@@ -376,10 +376,10 @@ TEST(reader_loop, statements_keep_the_line_numbers_of_their_own_file) {
   tree.Write("inner.tbl", ": inner\nInner text\n");
   Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n"));
   ASSERT_TRUE(run.finished) << run.error;
-  ASSERT_EQ(run.engine.NumTableLines(), 3);
-  EXPECT_EQ(run.engine.TableLine[1].SourceLine, 2);
-  EXPECT_EQ(run.engine.TableLine[2].SourceLine, 2);
-  EXPECT_EQ(run.engine.TableLine[3].SourceLine, 5);
+  ASSERT_EQ(run.engine.Compiled().NumTableLines(), 3);
+  EXPECT_EQ(run.engine.Compiled().TableLine[1].SourceLine, 2);
+  EXPECT_EQ(run.engine.Compiled().TableLine[2].SourceLine, 2);
+  EXPECT_EQ(run.engine.Compiled().TableLine[3].SourceLine, 5);
   EXPECT_EQ(run.engine.CumulativeLineNum, 7);
 }
 

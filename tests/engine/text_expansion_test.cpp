@@ -44,11 +44,11 @@ struct ExpansionBench {
 
   void Number(const Text& name, UserVarFlavorType flavor, double value) {
     engine.AddNewUserVar(name, flavor);
-    engine.UserVar[engine.NumUserVars()].NumberContent = value;
+    engine.Compiled().UserVar[engine.Compiled().NumUserVars()].NumberContent = value;
   }
   void Words(const Text& name, const Text& value) {
     engine.AddNewUserVar(name, uvText);
-    engine.UserVar[engine.NumUserVars()].TextContent = value;
+    engine.Compiled().UserVar[engine.Compiled().NumUserVars()].TextContent = value;
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
@@ -91,10 +91,10 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     e.LowerFlag = c.before.lower;
 
     if (compiled) {
-      const int number = e.TextOp.Add();
-      e.TextOp.Set(number, c.input);
-      const Text& text = e.TextOp[number];
-      const TextPlan* plan = e.PlanFor(number, text);
+      const int number = e.Compiled().TextOp.Add();
+      e.Compiled().TextOp.Set(number, c.input);
+      const Text& text = e.Compiled().TextOp[number];
+      const TextPlan* plan = e.Compiled().PlanFor(number, text);
       ASSERT_NE(plan, nullptr);
       e.ExpandTextPlus(text, plan);
     } else {
@@ -274,11 +274,11 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
 TEST(expansion_escapes, list_comma_follows_the_current_tables_rolls_to_go) {
   ExpansionBench bench;
   Engine& e = bench.engine;
-  e.TableHeader.Add();
+  e.Compiled().TableHeader.Add();
   e.CurrentTable = 1;
-  e.TableHeader[1].RollsToGo = 2;
+  e.Compiled().TableHeader[1].RollsToGo = 2;
   EXPECT_EQ(bench.Expand(U"gem\\,"), "gem, ");
-  e.TableHeader[1].RollsToGo = 0;
+  e.Compiled().TableHeader[1].RollsToGo = 0;
   EXPECT_EQ(bench.Expand(U"gem\\,"), "gem");
 }
 

@@ -31,9 +31,9 @@ struct VariableFixture {
 
   int Declare(const Text& name, UserVarFlavorType flavor, double number = 0, const Text& text = {}) {
     engine.AddNewUserVar(name, flavor);
-    int n = engine.NumUserVars();
-    engine.UserVar[n].NumberContent = number;
-    engine.UserVar[n].TextContent = text;
+    int n = engine.Compiled().NumUserVars();
+    engine.Compiled().UserVar[n].NumberContent = number;
+    engine.Compiled().UserVar[n].TextContent = text;
     return n;
   }
 };
@@ -67,7 +67,7 @@ TEST(variables_names, cleaned_user_var_name) {
                         Case{U"{{a}}", U"{a}"}, Case{U"\u00C4RGER", U"\u00E4rger"},
                         Case{U"{$Roll}", U"$roll"}}) {
     SCOPED_TRACE(ToUtf8(c.name));
-    EXPECT_EQ(Engine::CleanedUserVarName(c.name), c.cleaned);
+    EXPECT_EQ(Program::CleanedUserVarName(c.name), c.cleaned);
   }
 }
 
@@ -75,40 +75,40 @@ TEST(variables_names, a_declared_name_is_found_in_any_case_with_or_without_brace
   VariableFixture f;
   int gold = f.Declare(U"Gold", uvInteger);
   for (Text name : {U"Gold", U"gold", U"GOLD", U"{gold}", U"{Gold}", U"{GOLD"})
-    EXPECT_EQ(f.engine.UserVarNamed(name), gold) << ToUtf8(name);
+    EXPECT_EQ(f.engine.Compiled().UserVarNamed(name), gold) << ToUtf8(name);
   for (Text name : {U"gold ", U"golds", U"{{gold}}", U"", U"{}"})
-    EXPECT_EQ(f.engine.UserVarNamed(name), 0) << ToUtf8(name);
+    EXPECT_EQ(f.engine.Compiled().UserVarNamed(name), 0) << ToUtf8(name);
 }
 
 TEST(variables_names, a_one_letter_name_is_found_only_in_lower_case_or_braces) {
   VariableFixture f;
   int x = f.Declare(U"X", uvInteger);
-  EXPECT_EQ(f.engine.UserVar[x].Name, U"x");
-  EXPECT_EQ(f.engine.UserVarNamed(U"X"), 0);  // too short to be cleaned
-  EXPECT_EQ(f.engine.UserVarNamed(U"x"), x);
-  EXPECT_EQ(f.engine.UserVarNamed(U"{X}"), x);
+  EXPECT_EQ(f.engine.Compiled().UserVar[x].Name, U"x");
+  EXPECT_EQ(f.engine.Compiled().UserVarNamed(U"X"), 0);  // too short to be cleaned
+  EXPECT_EQ(f.engine.Compiled().UserVarNamed(U"x"), x);
+  EXPECT_EQ(f.engine.Compiled().UserVarNamed(U"{X}"), x);
 }
 
 TEST(variables_names, a_long_name_is_stored_cut_to_32_characters) {
   VariableFixture f;
   Text forty = U"treasure_of_the_ancient_dragon_kings_123";
   int n = f.Declare(forty, uvDecimal);
-  EXPECT_EQ(f.engine.UserVar[n].Name, forty.substr(0, 32));
-  EXPECT_EQ(f.engine.UserVarNamed(forty), 0);
-  EXPECT_EQ(f.engine.UserVarNamed(forty.substr(0, 32)), n);
+  EXPECT_EQ(f.engine.Compiled().UserVar[n].Name, forty.substr(0, 32));
+  EXPECT_EQ(f.engine.Compiled().UserVarNamed(forty), 0);
+  EXPECT_EQ(f.engine.Compiled().UserVarNamed(forty.substr(0, 32)), n);
 }
 
 TEST(variables_names, the_last_of_equal_names_wins) {
   VariableFixture f;
   f.Declare(U"Gold", uvInteger);
   int second = f.Declare(U"{GOLD}", uvText);
-  EXPECT_EQ(f.engine.UserVarNamed(U"gold"), second);
+  EXPECT_EQ(f.engine.Compiled().UserVarNamed(U"gold"), second);
 }
 
 TEST(variables_declaration, a_new_variable_takes_the_default_places) {
   VariableFixture f;
   f.engine.AddNewUserVar(U"{Weight}", uvDecimal);
-  const UserVarType& v = f.engine.UserVar[f.engine.NumUserVars()];
+  const UserVarType& v = f.engine.Compiled().UserVar[f.engine.Compiled().NumUserVars()];
   EXPECT_EQ(v.Name, U"weight");
   EXPECT_EQ(v.Flavor, uvDecimal);
   EXPECT_EQ(v.Places, 2);
@@ -137,7 +137,7 @@ TEST(variables_declaration, adding_a_name_that_is_empty_without_braces_is_reject
     VariableFixture f;
     ExpectError(ErrorOf([&] { f.engine.AddNewUserVar(name, uvInteger); }), erBadUserVarName, 3,
                 "ERROR: Bad user variable name: " + ToUtf8(name) + " in Test.tbl at line 3");
-    EXPECT_EQ(f.engine.NumUserVars(), 5);
+    EXPECT_EQ(f.engine.Compiled().NumUserVars(), 5);
   }
 }
 
@@ -146,39 +146,39 @@ TEST(variables_declaration, adding_a_name_that_is_empty_without_braces_is_reject
 TEST(variables_system, writing_the_steering_variables_takes_effect_at_once) {
   VariableFixture f;
   f.SystemVariables();
-  f.engine.SetUserVarNumber(f.engine.SVroll, 12.7);
-  f.engine.SetUserVarNumber(f.engine.SVmore_rolls, 0);
-  f.engine.SetUserVarNumber(f.engine.SVlast_number, -3.9);
-  EXPECT_EQ(f.engine.TableHeader[1].CurrentRoll, 12);
-  EXPECT_EQ(f.engine.TableHeader[1].RollsToGo, 0);
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVroll, 12.7);
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVmore_rolls, 0);
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVlast_number, -3.9);
+  EXPECT_EQ(f.engine.Compiled().TableHeader[1].CurrentRoll, 12);
+  EXPECT_EQ(f.engine.Compiled().TableHeader[1].RollsToGo, 0);
   EXPECT_EQ(f.engine.EffectiveNumber, -3);
-  EXPECT_EQ(f.engine.UserVar[f.engine.SVroll].NumberContent, 12.7);  // stored as given
+  EXPECT_EQ(f.engine.Compiled().UserVar[f.engine.Compiled().SVroll].NumberContent, 12.7);  // stored as given
 }
 
 TEST(variables_system, ordinary_variables_steer_nothing) {
   VariableFixture f;
   f.SystemVariables();
-  f.engine.TableHeader[1].CurrentRoll = 4;
-  f.engine.TableHeader[1].RollsToGo = 2;
+  f.engine.Compiled().TableHeader[1].CurrentRoll = 4;
+  f.engine.Compiled().TableHeader[1].RollsToGo = 2;
   f.engine.EffectiveNumber = 1;
   int roll = f.Declare(U"roll", uvInteger);
   f.engine.SetUserVarNumber(roll, 99);
   f.engine.SetUserVarNumber(0, 99);  // the spare slot may be written
-  f.engine.SetUserVarNumber(f.engine.SVrolltext, 99);
-  EXPECT_EQ(f.engine.TableHeader[1].CurrentRoll, 4);
-  EXPECT_EQ(f.engine.TableHeader[1].RollsToGo, 2);
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVrolltext, 99);
+  EXPECT_EQ(f.engine.Compiled().TableHeader[1].CurrentRoll, 4);
+  EXPECT_EQ(f.engine.Compiled().TableHeader[1].RollsToGo, 2);
   EXPECT_EQ(f.engine.EffectiveNumber, 1);
-  EXPECT_EQ(f.engine.UserVar[0].NumberContent, 99);
+  EXPECT_EQ(f.engine.Compiled().UserVar[0].NumberContent, 99);
 }
 
 TEST(variables_system, numbers_beyond_32_bits_steer_to_the_nearest_end) {
   VariableFixture f;
   f.SystemVariables();
-  f.engine.SetUserVarNumber(f.engine.SVroll, 1e300);
-  EXPECT_EQ(f.engine.TableHeader[1].CurrentRoll, MaxInt);
-  f.engine.SetUserVarNumber(f.engine.SVmore_rolls, -1e300);
-  EXPECT_EQ(f.engine.TableHeader[1].RollsToGo, INT_MIN);
-  f.engine.SetUserVarNumber(f.engine.SVlast_number, std::nan(""));
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVroll, 1e300);
+  EXPECT_EQ(f.engine.Compiled().TableHeader[1].CurrentRoll, MaxInt);
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVmore_rolls, -1e300);
+  EXPECT_EQ(f.engine.Compiled().TableHeader[1].RollsToGo, INT_MIN);
+  f.engine.SetUserVarNumber(f.engine.Compiled().SVlast_number, std::nan(""));
   EXPECT_EQ(f.engine.EffectiveNumber, 0);
 }
 
