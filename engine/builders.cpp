@@ -27,14 +27,14 @@ void Engine::AddNewTable(const Text& name) {
   CheckItemLimit();
   program_.AddTable(name);
 
-  AtLeastOneTable = true;
-  Section = sePrelim;
-  ClearEntry(TempEntry);
+  reader_.AtLeastOneTable = true;
+  reader_.Section = sePrelim;
+  reader_.TempEntry = TableEntryType{};
 }
 
 void Engine::AddNewTableEntry() {
   CheckItemLimit();
-  ClearEntry(program_.TableEntry[program_.TableEntry.Add()]);
+  program_.TableEntry.Add();
 }
 
 void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
@@ -51,7 +51,7 @@ void Engine::CheckItemLimit() {
     DropDeadOf(erLimitExceeded,
                U"table files with more than " + IntToText(request_.limits.maxItems) +
                    U" tables, entries, statements, lists, list lines and variables",
-               CurrentLineNum);
+               reader_.CurrentLineNum);
 }
 
 void Engine::AddNewTableLine() {
@@ -68,33 +68,23 @@ void Engine::AddNewTableLine() {
   line.sourcetext = 0;
   if (DebugOn()) {
     line.sourcetext = program_.SourceTexts.Add();
-    program_.SourceTexts.Set(line.sourcetext, linesource);
-    DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
+    program_.SourceTexts.Set(line.sourcetext, reader_.linesource);
+    DebugReport(U"Adding line " + reader_.linesource + U" as #" + IntToText(n) + U" in table " +
                 program_.TableHeader[program_.NumTableHeaders()].Name);
   }
 }
 
 void Engine::IncTempEntryLinecount() {
-  if (TempEntry.NumLines == 0) TempEntry.FirstLine = program_.NumTableLines();
-  TempEntry.NumLines += 1;
-}
-
-void Engine::ClearEntry(TableEntryType& entry) {
-  entry.Low = ERRORCODE;
-  entry.High = MaxInt;
-  entry.Used = 0;
-  entry.Lockout = false;
-  entry.FirstLine = 0;
-  entry.NumLines = 0;
-  entry.Ranged = false;
+  if (reader_.TempEntry.NumLines == 0) reader_.TempEntry.FirstLine = program_.NumTableLines();
+  reader_.TempEntry.NumLines += 1;
 }
 
 void Engine::AttachEntryTo(SectionType section) {
   AddNewTableEntry();
   int n = program_.NumTableEntries();
-  program_.TableEntry[n] = TempEntry;
+  program_.TableEntry[n] = reader_.TempEntry;
   program_.TableEntry[n].Backlink = program_.NumTableHeaders();
-  ClearEntry(TempEntry);
+  reader_.TempEntry = TableEntryType{};
 
   TableHeaderType& table = program_.TableHeader[program_.NumTableHeaders()];
   switch (section) {
@@ -114,7 +104,7 @@ void Engine::AttachEntryTo(SectionType section) {
 }
 
 void Engine::CloseoutTable() {
-  switch (Section) {
+  switch (reader_.Section) {
     case sePrelim:
       AttachEntryTo(sePrelim);
       DebugReport("AttachEntryTo: sePrelim in CloseoutTable");
@@ -128,8 +118,6 @@ void Engine::CloseoutTable() {
   }
   CompletePendingEvenRoll();
 }
-
-void Engine::ClearAutoEntry() { AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE; }
 
 void Engine::AddNewList(const Text& name) {
   CheckItemLimit();
@@ -145,7 +133,7 @@ void Engine::AddNewListLine() {
   line.High = MaxInt;
   line.Xlate.clear();
   if (DebugOn())
-    DebugReport(U"Adding list line " + linesource + U" as #" + IntToText(n) + U" in list " +
+    DebugReport(U"Adding list line " + reader_.linesource + U" as #" + IntToText(n) + U" in list " +
                 program_.ListHeader[program_.NumListHeaders()].Name);
 }
 

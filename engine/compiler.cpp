@@ -19,12 +19,12 @@ Text TildesToSpaces(Text word) {
 }  // namespace
 
 void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
-  if (!DoingPredicate) ChanceState = csNone;
+  if (!reader_.DoingPredicate) reader_.ChanceState = csNone;
   AddNewTableLine();
   IncTempEntryLinecount();
   const int n = program_.NumTableLines();
-  program_.TableLine[n].AlsoState = ChanceState;
-  program_.TableLine[n].SourceLine = CurrentLineNum;
+  program_.TableLine[n].AlsoState = reader_.ChanceState;
+  program_.TableLine[n].SourceLine = reader_.CurrentLineNum;
   auto store = [this, n](OpCodeType opcode) { program_.TableLine[n].Opcode = opcode; };
   // One word as written, or the next word that is not a null word (lower case).
   auto w = [this, &text] { return NextWord(text, 1); };
@@ -242,7 +242,7 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
       TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
       break;
   }
-  DoingPredicate = false;
+  reader_.DoingPredicate = false;
 }
 
 void Engine::CompileRoll(const Text& text) {
@@ -251,11 +251,11 @@ void Engine::CompileRoll(const Text& text) {
   program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
   if (LowerCase(text) == U"even") {
     // The roll text is filled in when the table ends and its auto entries are counted.
-    AutoEntryLow = 0;
-    AutoEntryHigh = 0;
-    AutoEntryRollOp = program_.NumTextOps();
+    reader_.AutoEntryLow = 0;
+    reader_.AutoEntryHigh = 0;
+    reader_.AutoEntryRollOp = program_.NumTextOps();
   } else {
-    ClearAutoEntry();
+    reader_.ClearAutoEntry();
     program_.TextOp.Set(program_.NumTextOps(), text);
   }
 }
@@ -273,17 +273,17 @@ void Engine::CompilePrintText(Text text) {
 
 void Engine::CompileLockout(Text& text) {
   // A bound that is not written is the statement's own entry's.
-  double low = IsBlank(text) ? TempEntry.Low : StrToInt(NextValidWord(text));
+  double low = IsBlank(text) ? reader_.TempEntry.Low : StrToInt(NextValidWord(text));
   CreateNumberOp(low, 1);
-  double high = IsBlank(text) ? TempEntry.High : StrToInt(NextValidWord(text));
+  double high = IsBlank(text) ? reader_.TempEntry.High : StrToInt(NextValidWord(text));
   CreateNumberOp(high, 2);
 }
 
 void Engine::CompileClear(const Text& text) {
   int from, to;
   if (IsBlank(text)) {  // the statement's own entry; for the unranged entry, every entry
-    from = TempEntry.Low;
-    to = TempEntry.High;
+    from = reader_.TempEntry.Low;
+    to = reader_.TempEntry.High;
   } else if (text == U"all") {
     from = ERRORCODE;
     to = MaxInt;
@@ -339,7 +339,7 @@ void Engine::CompileSpaces(Text& text) {
 
 void Engine::CompileGosub(Text& text) {
   const int n = program_.NumTableLines();
-  if (LowerCase(linesource).find(U".do nothing") != Text::npos) {
+  if (LowerCase(reader_.linesource).find(U".do nothing") != Text::npos) {
     program_.TableLine[n].Opcode = OpCodeType::noop;
     return;
   }

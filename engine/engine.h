@@ -20,6 +20,7 @@
 #include "host.h"
 #include "program.h"
 #include "random_generator.h"
+#include "reader_state.h"
 #include "records.h"
 #include "run_request.h"
 #include "table_file.h"
@@ -73,7 +74,6 @@ class Engine {
   void DebugReport(const Text& text);
   void DebugReport(std::string_view ascii);
   bool DebugOn() const { return prefs_.debugcode; }
-  void CloseTableFiles();
 
   // ---- Scanners and translators (scanner.cpp, keywords.cpp) ----------------
   Text NextWord(Text& line, int start);
@@ -88,7 +88,6 @@ class Engine {
   static ExtraCodeType XlateExtra(const Text& word);
   static MorethanActionType XlateMorethan(const Text& word);
   static OperatorType XlateOperator(const Text& text);
-  bool FileIsOpen(int slot) const;
   // Converts a word that must be a whole number, or raises the conversion error.
   int StrToInt(const Text& word);
 
@@ -106,10 +105,8 @@ class Engine {
   void AddNewTableEntry();
   void AddNewTableLine();
   void IncTempEntryLinecount();
-  static void ClearEntry(TableEntryType& entry);
   void AttachEntryTo(SectionType section);
   void CloseoutTable();
-  void ClearAutoEntry();
   void AddNewList(const Text& name);
   void AddNewListLine();
   void AddNewNumberOp();
@@ -180,23 +177,9 @@ class Engine {
   Program& Compiled() { return program_; }
   const Program& Compiled() const { return program_; }
 
-  // ---- Reader state --------------------------------------------------------
-  std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
-  int TFtop = 0;  // the slot being read; slot 1 is the top file
-  bool InExclude = false;
-  int CurrentLineNum = 0;
-  int CumulativeLineNum = 0;
-  Text linesource;
-  bool RecycleLine = false;
-  UnitType TypeOfUnit = utTable;
-  Text ListName;
-  bool AtLeastOneTable = false;
-  SectionType Section = sePrelim;
-  TableEntryType TempEntry;
-  bool DoingPredicate = false;
-  ChanceStateType ChanceState = csNone;
-  int AutoEntryRollOp = ERRORCODE;
-  int AutoEntryLow = ERRORCODE, AutoEntryHigh = ERRORCODE;
+  // ---- The reader's state (reader_state.h) -----------------------------------
+  ReaderState& Reading() { return reader_; }
+  const ReaderState& Reading() const { return reader_; }
 
   // ---- Run state -----------------------------------------------------------
   int CurrentTable = 1;
@@ -232,7 +215,6 @@ class Engine {
   long long CharactersWritten = 0;  // printed characters of this run, checked against Limits
   long long StepsTaken = 0;    // work of this run, checked against Limits
   int callsToAbortCheck_ = 0;  // CheckAbort calls until the host is next asked
-  std::size_t TableBytesRead = 0;  // bytes of the table files read in this run
   bool ReportingError = false; // the error line is being written; limits no longer apply
 
   // ---- Surroundings --------------------------------------------------------
@@ -301,7 +283,6 @@ class Engine {
   void DoSpaces(const TableLineType& line);
   // ---- End of interpreter helpers ------------------------------------------
 
-  void ResetReaderState();
   void CreateSystemVariables();
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
@@ -322,6 +303,7 @@ class Engine {
   RunRequest request_;
   EnginePreferences prefs_;
   Program program_;
+  ReaderState reader_;
   std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
 };
 

@@ -105,17 +105,17 @@ void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoun
   ActuallyPrint(FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
   FlushPrintBuffer();
 
-  CloseTableFiles();
+  reader_.CloseFiles();
   throw error;
 }
 
 void Engine::RaiseConversionError(const Text& word) {
-  CloseTableFiles();
+  reader_.CloseFiles();
   host_.CloseRunWindow();
   std::string message = "'";
   message += ToUtf8(word);
   message += "' is not a valid integer value";
-  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, message, {}, CurrentLineNum);
+  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, message, {}, reader_.CurrentLineNum);
 }
 
 void Engine::ExceedStepLimit() {
@@ -131,18 +131,8 @@ void Engine::ExceedCharacterLimit() {
 }
 
 void Engine::RaiseAbort() {
-  CloseTableFiles();
+  reader_.CloseFiles();
   throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, CurrentLine);
-}
-
-void Engine::CloseTableFiles() {
-  for (int slot = 1; slot <= MAXINCLUDEDEPTH; ++slot)
-    if (FileIsOpen(slot)) TableFiles[slot].Close();
-  TFtop = 0;
-}
-
-bool Engine::FileIsOpen(int slot) const {
-  return slot >= 1 && slot <= MAXINCLUDEDEPTH && TableFiles[slot].IsOpen();
 }
 
 void Engine::DebugReport(const Text& text) {

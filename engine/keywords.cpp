@@ -135,7 +135,7 @@ OpCodeType Engine::Xlate(const Text& word) {
   Text lower = LowerCase(word);
   for (const KeywordTableType& row : Codes)
     if (row.Keyword == lower) return row.Opcode;
-  DropDeadOf(erInvalidKeyword, word, CurrentLineNum);
+  DropDeadOf(erInvalidKeyword, word, reader_.CurrentLineNum);
 }
 
 ExtraCodeType Engine::XlateExtra(const Text& word) {

@@ -43,19 +43,19 @@ void Engine::TraceLine(std::string_view label, const Text& rest) {
 void Engine::ReadTable(const std::string& path) {
   // Errors about opening an include file belong to the include line that asked
   // for it; the top file has no such line.
-  const int includingLine = CurrentLineNum;
-  const int openErrorLine = TFtop == 0 ? 0 : includingLine;
-  CurrentLineNum = 0;
-  Section = sePrelim;
-  if (TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
+  const int includingLine = reader_.CurrentLineNum;
+  const int openErrorLine = reader_.TFtop == 0 ? 0 : includingLine;
+  reader_.CurrentLineNum = 0;
+  reader_.Section = sePrelim;
+  if (reader_.TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
 
-  const int slot = ++TFtop;
+  const int slot = ++reader_.TFtop;
   // The bound counts every file of the run, so that seven nested includes, or
   // one file included again and again, cannot read more than one big file could.
-  switch (TableFiles[slot].Open(path, kMaxTableFileBytes - TableBytesRead)) {
+  switch (reader_.TableFiles[slot].Open(path, kMaxTableFileBytes - reader_.TableBytesRead)) {
     case TableFile::OpenResult::Opened:
-      TableBytesRead += TableFiles[slot].ByteSize();
-      ReserveForFile(TableFiles[slot].LineCount(), TableFiles[slot].ByteSize());
+      reader_.TableBytesRead += reader_.TableFiles[slot].ByteSize();
+      ReserveForFile(reader_.TableFiles[slot].LineCount(), reader_.TableFiles[slot].ByteSize());
       break;
     case TableFile::OpenResult::Missing:
       DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
@@ -72,63 +72,63 @@ void Engine::ReadTable(const std::string& path) {
 
   ReaderLine line;
   std::string counter;
-  while (!TableFiles[slot].AtEnd()) {
-    if (RecycleLine) {
-      line.raw = linesource;
+  while (!reader_.TableFiles[slot].AtEnd()) {
+    if (reader_.RecycleLine) {
+      line.raw = reader_.linesource;
       // List mode clears the flag itself once it has seen the line; table mode
       // has nothing that would, so it is cleared here and the line is read again once.
-      if (TypeOfUnit == utTable) RecycleLine = false;
+      if (reader_.TypeOfUnit == utTable) reader_.RecycleLine = false;
     } else {
-      TableFiles[slot].ReadLine(line.raw);
-      ++CurrentLineNum;
-      ++CumulativeLineNum;
+      reader_.TableFiles[slot].ReadLine(line.raw);
+      ++reader_.CurrentLineNum;
+      ++reader_.CumulativeLineNum;
       // Built in a buffer that is reused: a line costs no allocation here.
       char digits[16];
-      counter.assign(digits, std::to_chars(digits, digits + sizeof digits, CumulativeLineNum).ptr);
+      counter.assign(digits, std::to_chars(digits, digits + sizeof digits, reader_.CumulativeLineNum).ptr);
       counter += " lines read.";
       host_.SetLineCounter(counter);
       if (host_.LetMessagesThrough()) RaiseAbort();
     }
     PrepareLine(line.raw, line.prepared);
     if (line.prepared.empty() || CommentChars.Contains(line.prepared[0])) continue;
-    linesource.assign(line.prepared, 0, kLineTextLimit);
+    reader_.linesource.assign(line.prepared, 0, kLineTextLimit);
     line.working = line.prepared;
     line.keyword = OpCodeType::undefined;
-    if (TypeOfUnit == utList)
+    if (reader_.TypeOfUnit == utList)
       ReadListModeLine(line);
     else
       ReadTableModeLine(line);
   }
 
-  TableFiles[slot].Close();
-  TFtop = slot - 1;
-  if (TFtop >= 1) {
+  reader_.TableFiles[slot].Close();
+  reader_.TFtop = slot - 1;
+  if (reader_.TFtop >= 1) {
     // Back in the including file: its table and entry simply go on.
-    CurrentLineNum = includingLine;
+    reader_.CurrentLineNum = includingLine;
     return;
   }
-  if (TempEntry.NumLines > 0) CloseoutTable();
+  if (reader_.TempEntry.NumLines > 0) CloseoutTable();
   CompletePendingEvenRoll();
 }
 
 void Engine::ReadTableModeLine(ReaderLine& line) {
   Text& working = line.working;
   // An excluded include file is skipped up to the end of the exclusion.
-  if (InExclude && TFtop != 1) {
-    if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) InExclude = false;
+  if (reader_.InExclude && reader_.TFtop != 1) {
+    if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) reader_.InExclude = false;
     return;
   }
-  if (!AtLeastOneTable) {
+  if (!reader_.AtLeastOneTable) {
     ReadBeforeFirstTable(line);
     return;
   }
-  if (AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.') NumberAutoEntry(working);
+  if (reader_.AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.') NumberAutoEntry(working);
   Text rangeText;
   if (RangeChars.Contains(working[0])) ReadRange(line, rangeText);
-  if (working.empty()) DropDeadOf(erZeroLength, rangeText, CurrentLineNum);
+  if (working.empty()) DropDeadOf(erZeroLength, rangeText, reader_.CurrentLineNum);
 
   line.keyword = StatementKeyword(line);
-  if (!DoingPredicate && line.keyword != OpCodeType::also) ChanceState = csNone;
+  if (!reader_.DoingPredicate && line.keyword != OpCodeType::also) reader_.ChanceState = csNone;
 
   using enum OpCodeType;
   switch (line.keyword) {
@@ -137,19 +137,19 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       break;
     case list:  // a list header: read again in list mode
       TraceLine("LIST> ", line.raw);
-      if (AtLeastOneTable && TempEntry.NumLines > 0) AttachEntryTo(Section);
+      if (reader_.AtLeastOneTable && reader_.TempEntry.NumLines > 0) AttachEntryTo(reader_.Section);
       // The table ends here; left pending, its even roll would be completed
       // only by a later table header, or never.
       CompletePendingEvenRoll();
-      RecycleLine = true;
-      TypeOfUnit = utList;
+      reader_.RecycleLine = true;
+      reader_.TypeOfUnit = utList;
       break;
     case init:  // the init block begins
-      Section = seInit;
+      reader_.Section = seInit;
       break;
     case endinit:  // the init block ends: it becomes the table's init entry
       AttachEntryTo(seInit);
-      Section = sePrelim;
+      reader_.Section = sePrelim;
       break;
     case variable:  // a variable declaration
       TraceLine("VARIABLE(main)> ", line.raw);
@@ -159,16 +159,16 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       TraceLine("INCLUDE> ", line.raw);
       // Only an entry with statements (or a pending even roll) is closed: an
       // empty one would restart the table's regular run and drop its entries.
-      if (TempEntry.NumLines > 0 || AutoEntryRollOp > 0) CloseoutTable();
+      if (reader_.TempEntry.NumLines > 0 || reader_.AutoEntryRollOp > 0) CloseoutTable();
       IncludeFile(NextWord(working, 1), true);
       break;
     case exclude:  // exclusion of include files begins (top file only)
       TraceLine("EXCLUDE> ", line.raw);
-      if (TFtop == 1) InExclude = true;
+      if (reader_.TFtop == 1) reader_.InExclude = true;
       break;
     case endexc:  // exclusion ends
       TraceLine("ENDEXC> ", line.raw);
-      InExclude = false;
+      reader_.InExclude = false;
       break;
     case endfile:  // an end mark: reading goes on
       TraceLine("ENDFILE> ", line.raw);
@@ -204,11 +204,11 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
 
 void Engine::ReadBeforeFirstTable(ReaderLine& line) {
   Text& working = line.working;
-  if (RangeChars.Contains(working[0])) DropDeadOf(erPrematureRange, line.prepared, CurrentLineNum);
+  if (RangeChars.Contains(working[0])) DropDeadOf(erPrematureRange, line.prepared, reader_.CurrentLineNum);
   Text word = NextWord(working, 1);
   line.keyword = Xlate(word);
   if (!ValidKeywordsBeforeTable.Contains(line.keyword))
-    DropDeadOf(erPrematureKeyword, word, CurrentLineNum);
+    DropDeadOf(erPrematureKeyword, word, reader_.CurrentLineNum);
 
   using enum OpCodeType;
   switch (line.keyword) {
@@ -225,11 +225,11 @@ void Engine::ReadBeforeFirstTable(ReaderLine& line) {
       break;
     case exclude:
       TraceLine("EXCLUDE(pre)> ", line.raw);
-      if (TFtop == 1) InExclude = true;
+      if (reader_.TFtop == 1) reader_.InExclude = true;
       break;
     case endexc:
       TraceLine("ENDEXC(pre)> ", line.raw);
-      InExclude = false;
+      reader_.InExclude = false;
       break;
     default:  // noop
       break;
@@ -241,38 +241,38 @@ void Engine::ReadTableHeader(ReaderLine& line, bool beforeFirstTable) {
     TraceLine("TABLE(pre)> ", line.raw);
   } else {
     TraceLine("TABLE> ", line.raw);
-    AtLeastOneTable = true;
-    if (TempEntry.NumLines > 0) {
+    reader_.AtLeastOneTable = true;
+    if (reader_.TempEntry.NumLines > 0) {
       DebugReport("AttachEntryTo: section -- by the questionable line");
-      AttachEntryTo(Section);
+      AttachEntryTo(reader_.Section);
     }
   }
   Text name = NextWord(line.working, 1);
-  if (program_.TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, CurrentLineNum);
+  if (program_.TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, reader_.CurrentLineNum);
   AddNewTable(name);
-  AtLeastOneTable = true;
-  Section = sePrelim;
+  reader_.AtLeastOneTable = true;
+  reader_.Section = sePrelim;
 }
 
 void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
-  DoingPredicate = false;
-  ChanceState = csNone;
+  reader_.DoingPredicate = false;
+  reader_.ChanceState = csNone;
   TraceLine("RANGE> ", line.raw);
   // The entry before this range is complete. Inside an init block nothing is
   // attached: the range then applies to the init entry.
-  if (TempEntry.NumLines > 0) {
-    if (Section == sePrelim) {
+  if (reader_.TempEntry.NumLines > 0) {
+    if (reader_.Section == sePrelim) {
       AttachEntryTo(sePrelim);
       DebugReport("AttachEntryTo: sePrelim");
-      Section = seMain;
-    } else if (Section == seMain) {
+      reader_.Section = seMain;
+    } else if (reader_.Section == seMain) {
       AttachEntryTo(seMain);
       DebugReport("AttachEntryTo: seMain");
     }
   }
   rangeText = GetRangeString(line.working, 1);
-  ParseRangeString(rangeText, TempEntry.Low, TempEntry.High);
-  TempEntry.Ranged = true;
+  ParseRangeString(rangeText, reader_.TempEntry.Low, reader_.TempEntry.High);
+  reader_.TempEntry.Ranged = true;
   program_.TableHeader[program_.NumTableHeaders()].TotalRangedEntries += 1;
 }
 
@@ -281,7 +281,7 @@ OpCodeType Engine::StatementKeyword(ReaderLine& line) {
   if (ImplicitPrintChars.Contains(first)) return OpCodeType::printout;
   if (first == U'.') return Xlate(NextWord(line.working, 1));
   // The message names the keyword of the line so far (undefined for a plain line).
-  DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), CurrentLineNum);
+  DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), reader_.CurrentLineNum);
 }
 
 void Engine::IncludeFile(Text name, bool appendExtension) {
@@ -300,9 +300,9 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
 
 void Engine::CompletePendingEvenRoll() {
   // The even roll rolls over as many numbers as the auto entries claimed.
-  if (AutoEntryRollOp <= 0) return;
-  if (program_.TextOp.Holds(AutoEntryRollOp)) program_.TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
-  ClearAutoEntry();
+  if (reader_.AutoEntryRollOp <= 0) return;
+  if (program_.TextOp.Holds(reader_.AutoEntryRollOp)) program_.TextOp.Set(reader_.AutoEntryRollOp, U"<1d" + IntToText(reader_.AutoEntryHigh) + U">");
+  reader_.ClearAutoEntry();
 }
 
 }  // namespace rollwright

@@ -16,24 +16,24 @@ void Engine::NumberAutoEntry(Text& working) {
   if (found == afKeyword) return;
 
   long long weight = found == afEntry ? 1 : StrToInt(word.substr(1));
-  long long low = (long long)AutoEntryHigh + 1;
+  long long low = (long long)reader_.AutoEntryHigh + 1;
   long long high = low + weight - 1;
   if (low > MaxInt || high > MaxInt)
     DropDeadOf(erLimitExceeded, U"auto entries numbered beyond " + IntToText(MaxInt),
-               CurrentLineNum);
-  AutoEntryLow = int(low);
-  AutoEntryHigh = int(high);
+               reader_.CurrentLineNum);
+  reader_.AutoEntryLow = int(low);
+  reader_.AutoEntryHigh = int(high);
   RemoveFirstWord(working);
   // The line now begins with its range and is read as a range line.
-  Text range = IntToText(AutoEntryLow);
-  if (found == afNumber) range += U"-" + IntToText(AutoEntryHigh);
+  Text range = IntToText(reader_.AutoEntryLow);
+  if (found == afNumber) range += U"-" + IntToText(reader_.AutoEntryHigh);
   working.insert(0, range + U" ");
 }
 
 void Engine::AddTestStatement(OpCodeType opcode) {
   AddNewTableLine();
   IncTempEntryLinecount();
-  program_.TableLine[program_.NumTableLines()].SourceLine = CurrentLineNum;
+  program_.TableLine[program_.NumTableLines()].SourceLine = reader_.CurrentLineNum;
   program_.TableLine[program_.NumTableLines()].Opcode = opcode;
 }
 
@@ -85,19 +85,19 @@ void Engine::ReadStatementBehind(ReaderLine& line, ChanceStateType state) {
   // Words are separated by any run of spaces, here as everywhere else.
   int start = TestNextNonBlank(working);
   working.erase(0, start < 0 ? working.size() : size_t(start - 1));
-  if (working.empty()) DropDeadOf(erNoPredicate, line.prepared, CurrentLineNum);
+  if (working.empty()) DropDeadOf(erNoPredicate, line.prepared, reader_.CurrentLineNum);
   OpCodeType keyword = StatementKeyword(line);
   if (!ValidPredicate.Contains(keyword))
-    DropDeadOf(erInvalidInPredicate, FromUtf8(ShowOpcode(keyword)), CurrentLineNum);
-  DoingPredicate = true;
+    DropDeadOf(erInvalidInPredicate, FromUtf8(ShowOpcode(keyword)), reader_.CurrentLineNum);
+  reader_.DoingPredicate = true;
   // Behind an also the statement keeps the state of the statement before it.
-  if (line.keyword != OpCodeType::also) ChanceState = state;
+  if (line.keyword != OpCodeType::also) reader_.ChanceState = state;
   DoKeywordStuff(keyword, working);
 }
 
 void Engine::DeclareVariable(Text& working) {
   Text name = NextWord(working, 1);
-  if (program_.UserVarNamed(name) != 0) DropDeadOf(erDuplicateUserVar, name, CurrentLineNum);
+  if (program_.UserVarNamed(name) != 0) DropDeadOf(erDuplicateUserVar, name, reader_.CurrentLineNum);
   ValidUserVarName(name);
   AddNewUserVar(name, uvInteger);
   // Short type words ("int") mean an integer; the long ones are matched exactly.
@@ -109,7 +109,7 @@ void Engine::DeclareVariable(Text& working) {
     else if (type == U"text")
       flavor = uvText;
     else
-      DropDeadOf(erInvalidUserVarType, type, CurrentLineNum);
+      DropDeadOf(erInvalidUserVarType, type, reader_.CurrentLineNum);
   }
   program_.UserVar[program_.NumUserVars()].Flavor = flavor;
 }
@@ -118,10 +118,10 @@ void Engine::ReadListModeLine(ReaderLine& line) {
   Text& working = line.working;
   const char32_t first = working[0];
   if (first == U'-' || IsAsciiDigit(first)) {  // a list line: a range, then its value word
-    RecycleLine = false;
+    reader_.RecycleLine = false;
     int low, high;
     ParseRangeString(NextWord(working, 1), low, high);
-    if (working.empty()) DropDeadOf(erZeroLength, line.prepared, CurrentLineNum);
+    if (working.empty()) DropDeadOf(erZeroLength, line.prepared, reader_.CurrentLineNum);
     AddNewListLine();
     const int n = program_.NumListLines();
     ListHeaderType& list = program_.ListHeader[program_.NumListHeaders()];
@@ -131,28 +131,28 @@ void Engine::ReadListModeLine(ReaderLine& line) {
     entry.Low = low;
     entry.High = high;
     entry.Xlate = CutTo(NextWord(working, 1), kLineTextLimit);
-    entry.SourceLine = CurrentLineNum;
+    entry.SourceLine = reader_.CurrentLineNum;
     return;
   }
   if (first == U'.') {
     OpCodeType keyword = Xlate(NextWord(working, 1));
     // A table, list or endlist line ends the list and is read again in table
     // mode; the list header that switched to list mode arrives with the flag set.
-    if (UnitEnds.Contains(keyword) && !RecycleLine) {
-      TypeOfUnit = utTable;
-      RecycleLine = true;
+    if (UnitEnds.Contains(keyword) && !reader_.RecycleLine) {
+      reader_.TypeOfUnit = utTable;
+      reader_.RecycleLine = true;
       return;
     }
-    RecycleLine = false;
+    reader_.RecycleLine = false;
     if (keyword == OpCodeType::list) {
-      ListName = NextWord(working, 1);
-      if (program_.ListNamed(ListName) != ERRORCODE)
-        DropDeadOf(erDuplicateListName, ListName, CurrentLineNum);
-      AddNewList(ListName);
+      reader_.ListName = NextWord(working, 1);
+      if (program_.ListNamed(reader_.ListName) != ERRORCODE)
+        DropDeadOf(erDuplicateListName, reader_.ListName, reader_.CurrentLineNum);
+      AddNewList(reader_.ListName);
       return;
     }
   }
-  DropDeadOf(erInvalidListLine, ListName, CurrentLineNum);
+  DropDeadOf(erInvalidListLine, reader_.ListName, reader_.CurrentLineNum);
 }
 
 }  // namespace rollwright

@@ -72,9 +72,10 @@ struct TableHeaderType {
   std::vector<int> RollIndex;
 };
 
+// A new entry is unranged (it runs on every roll) until a range is given.
 struct TableEntryType {
-  int Low = 0;
-  int High = 0;
+  int Low = ERRORCODE;
+  int High = MaxInt;
   int Used = 0;
   int FirstLine = 0;
   int NumLines = 0;

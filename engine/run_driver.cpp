@@ -5,20 +5,6 @@
 
 namespace rollwright {
 
-void Engine::ResetReaderState() {
-  CloseTableFiles();
-  CumulativeLineNum = 0;
-  TableBytesRead = 0;
-  AtLeastOneTable = false;
-  InExclude = false;
-  TFtop = 0;
-  RecycleLine = false;
-  TypeOfUnit = utTable;
-  DoingPredicate = false;
-  ChanceState = csNone;
-  ClearAutoEntry();
-}
-
 void Engine::CreateSystemVariables() {
   AddNewUserVar(U"$roll", uvInteger);
   program_.SVroll = program_.NumUserVars();
@@ -44,7 +30,7 @@ void Engine::PrepareForEvaluation(const RunRequest& request) {
   request_ = request;
   prefs_ = host_.Preferences();
   ResetRunCounters();
-  ResetReaderState();
+  reader_ = ReaderState{};
   program_ = Program{};
   CreateSystemVariables();
   CurrentTable = CurrentEntry = CurrentLine = 1;
@@ -65,7 +51,7 @@ void Engine::ProcessTable(const RunRequest& request) {
   if (host_.LetMessagesThrough()) RaiseAbort();
   host_.ClearScreen();
 
-  ResetReaderState();
+  reader_ = ReaderState{};
   program_ = Program{};
   host_.SetButtonState(RunButtonState::Abort);
   host_.ClearOutput();

@@ -58,7 +58,7 @@ Text Engine::NextValidWord(Text& line) {
     Text word = LowerCase(NextWord(line, 1));
     if (!IsNullWord(word)) return word;
   }
-  DropDeadOf(erNoValidEntry, {}, CurrentLineNum);
+  DropDeadOf(erNoValidEntry, {}, reader_.CurrentLineNum);
 }
 
 int Engine::TestNextNonBlank(const Text& text) {
@@ -100,7 +100,7 @@ void Engine::ParseRangeString(const Text& range, int& low, int& high) {
         break;
     }
     // A bound beyond the 32-bit range would wrap into a different range.
-    if (lowValue > MaxInt || highValue > MaxInt) DropDeadOf(erBadRange, range, CurrentLineNum);
+    if (lowValue > MaxInt || highValue > MaxInt) DropDeadOf(erBadRange, range, reader_.CurrentLineNum);
   }
   low = int(lowSign * lowValue);
   high = int(highSign * highValue);

@@ -99,6 +99,20 @@ TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBy
   return OpenResult::Opened;
 }
 
+TableFile& TableFile::operator=(TableFile&& other) noexcept {
+  if (this == &other) return *this;
+  Close();
+  fd_ = std::exchange(other.fd_, -1);
+  utf8_ = other.utf8_;
+  byteSize_ = other.byteSize_;
+  lines_ = other.lines_;
+  unread_ = std::exchange(other.unread_, 0);
+  block_ = std::move(other.block_);
+  at_ = std::exchange(other.at_, 0);
+  pieces_ = std::move(other.pieces_);
+  return *this;
+}
+
 void TableFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -44,13 +44,13 @@ Text WholeDigitsText(double value) {
 bool Engine::ValidUserVarName(const Text& name) {
   Text bare = StripOneBracePair(name);
   // "$" names belong to the engine's own variables.
-  if (bare.empty() || bare.front() == U'$') DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  if (bare.empty() || bare.front() == U'$') DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   return true;
 }
 
 void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   Text bare = StripOneBracePair(LowerCase(name));
-  if (bare.empty()) DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  if (bare.empty()) DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   CheckItemLimit();
   program_.AddUserVar(bare, flavor);
 }

@@ -14,7 +14,7 @@ struct BuilderFixture {
   RandomGenerator random{1};
   Engine engine{host, random};
 
-  BuilderFixture() { engine.ClearAutoEntry(); }
+  BuilderFixture() { engine.Reading().ClearAutoEntry(); }
 
   // Turns the debug switch on: the engine takes its preferences at the start of a run.
   void EnableDebug() {
@@ -25,42 +25,42 @@ struct BuilderFixture {
   }
 
   void Table(const Text& name) {
-    if (engine.TempEntry.NumLines > 0 && engine.Compiled().NumTableHeaders() > 0)
-      engine.AttachEntryTo(engine.Section);
+    if (engine.Reading().TempEntry.NumLines > 0 && engine.Compiled().NumTableHeaders() > 0)
+      engine.AttachEntryTo(engine.Reading().Section);
     engine.AddNewTable(name);
   }
   void Statement(const Text& source) {
-    engine.linesource = source;
+    engine.Reading().linesource = source;
     engine.AddNewTableLine();
     engine.Compiled().TableLine[engine.Compiled().NumTableLines()].Opcode = OpCodeType::printout;
     engine.IncTempEntryLinecount();
   }
   void Range(int low, int high) {
-    if (engine.TempEntry.NumLines > 0) {
-      if (engine.Section == sePrelim) {
+    if (engine.Reading().TempEntry.NumLines > 0) {
+      if (engine.Reading().Section == sePrelim) {
         engine.AttachEntryTo(sePrelim);
-        engine.Section = seMain;
-      } else if (engine.Section == seMain) {
+        engine.Reading().Section = seMain;
+      } else if (engine.Reading().Section == seMain) {
         engine.AttachEntryTo(seMain);
       }
     }
-    engine.TempEntry.Low = low;
-    engine.TempEntry.High = high;
-    engine.TempEntry.Ranged = true;
+    engine.Reading().TempEntry.Low = low;
+    engine.Reading().TempEntry.High = high;
+    engine.Reading().TempEntry.Ranged = true;
     engine.Compiled().TableHeader[engine.Compiled().NumTableHeaders()].TotalRangedEntries += 1;
   }
   void InitBlock(std::initializer_list<Text> statements) {
-    engine.Section = seInit;
+    engine.Reading().Section = seInit;
     for (const Text& s : statements) Statement(s);
     engine.AttachEntryTo(seInit);
-    engine.Section = sePrelim;
+    engine.Reading().Section = sePrelim;
   }
   // A roll statement whose text is "even".
   int EvenRoll() {
     engine.AddNewTextOp();
-    engine.AutoEntryRollOp = engine.Compiled().NumTextOps();
-    engine.AutoEntryLow = engine.AutoEntryHigh = 0;
-    return engine.AutoEntryRollOp;
+    engine.Reading().AutoEntryRollOp = engine.Compiled().NumTextOps();
+    engine.Reading().AutoEntryLow = engine.Reading().AutoEntryHigh = 0;
+    return engine.Reading().AutoEntryRollOp;
   }
 
   const TableHeaderType& Header(int n) const { return engine.Compiled().TableHeader[n]; }
@@ -71,9 +71,9 @@ struct BuilderFixture {
 
 TEST(builders_tables, a_new_table_starts_clean) {
   BuilderFixture f;
-  f.engine.Section = seInit;
-  f.engine.TempEntry.NumLines = 3;
-  f.engine.TempEntry.Low = 4;
+  f.engine.Reading().Section = seInit;
+  f.engine.Reading().TempEntry.NumLines = 3;
+  f.engine.Reading().TempEntry.Low = 4;
   Text name = U"Treasure Of The Ancient Dragon Kings";  // 36 characters
   f.engine.AddNewTable(name);
 
@@ -88,11 +88,11 @@ TEST(builders_tables, a_new_table_starts_clean) {
   EXPECT_EQ(t.MaxUses, MaxInt);
   EXPECT_EQ(t.MaxOOB, OOBnone);
   EXPECT_EQ(t.TotalRangedEntries, 0);
-  EXPECT_TRUE(f.engine.AtLeastOneTable);
-  EXPECT_EQ(f.engine.Section, sePrelim);
-  EXPECT_EQ(f.engine.TempEntry.NumLines, 0);
-  EXPECT_EQ(f.engine.TempEntry.Low, ERRORCODE);
-  EXPECT_EQ(f.engine.TempEntry.High, MaxInt);
+  EXPECT_TRUE(f.engine.Reading().AtLeastOneTable);
+  EXPECT_EQ(f.engine.Reading().Section, sePrelim);
+  EXPECT_EQ(f.engine.Reading().TempEntry.NumLines, 0);
+  EXPECT_EQ(f.engine.Reading().TempEntry.Low, ERRORCODE);
+  EXPECT_EQ(f.engine.Reading().TempEntry.High, MaxInt);
 }
 
 TEST(builders_entries, statements_before_the_first_range_head_the_regular_run) {
@@ -131,7 +131,7 @@ TEST(builders_entries, statements_before_the_first_range_head_the_regular_run) {
     EXPECT_EQ(e.Backlink, 1);
   }
   EXPECT_EQ(head.Backlink, 1);
-  EXPECT_EQ(f.engine.TempEntry.NumLines, 0);
+  EXPECT_EQ(f.engine.Reading().TempEntry.NumLines, 0);
 }
 
 TEST(builders_entries, a_table_that_starts_with_a_range_has_only_ranged_entries) {
@@ -210,24 +210,10 @@ TEST(builders_entries, each_table_keeps_its_own_entries) {
   EXPECT_EQ(f.Entry(f.Header(2).FirstRegular).Low, ERRORCODE);
 }
 
-TEST(builders_entries, clear_entry_keeps_the_backlink) {
-  TableEntryType e{.Low = 3, .High = 4, .Used = 2, .FirstLine = 9,
-                   .NumLines = 2, .Backlink = 5, .Lockout = true, .Ranged = true};
-  Engine::ClearEntry(e);
-  EXPECT_EQ(e.Low, ERRORCODE);
-  EXPECT_EQ(e.High, MaxInt);
-  EXPECT_EQ(e.Used, 0);
-  EXPECT_FALSE(e.Lockout);
-  EXPECT_EQ(e.FirstLine, 0);
-  EXPECT_EQ(e.NumLines, 0);
-  EXPECT_FALSE(e.Ranged);
-  EXPECT_EQ(e.Backlink, 5);
-}
-
 TEST(builders_entries, closing_inside_an_init_block_attaches_nothing) {
   BuilderFixture f;
   f.Table(U"Npc");
-  f.engine.Section = seInit;
+  f.engine.Reading().Section = seInit;
   f.Statement(U".set hp 10");
   f.engine.CloseoutTable();
   EXPECT_EQ(f.engine.Compiled().NumTableEntries(), 0);
@@ -268,7 +254,7 @@ TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_en
     f.Table(U"Loot");
     int op = f.EvenRoll();
     for (int i = 1; i <= 5; ++i) {
-      f.engine.AutoEntryLow = f.engine.AutoEntryHigh = i;
+      f.engine.Reading().AutoEntryLow = f.engine.Reading().AutoEntryHigh = i;
       f.Range(i, i);
       f.Statement(U"item " + IntToText(i));
     }
@@ -276,9 +262,9 @@ TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_en
     if (c.byNextTable) f.Table(U"Next");
     else f.engine.CloseoutTable();
     EXPECT_EQ(f.engine.Compiled().TextOp[op], U"<1d5>");
-    EXPECT_EQ(f.engine.AutoEntryRollOp, ERRORCODE);
-    EXPECT_EQ(f.engine.AutoEntryLow, ERRORCODE);
-    EXPECT_EQ(f.engine.AutoEntryHigh, ERRORCODE);
+    EXPECT_EQ(f.engine.Reading().AutoEntryRollOp, ERRORCODE);
+    EXPECT_EQ(f.engine.Reading().AutoEntryLow, ERRORCODE);
+    EXPECT_EQ(f.engine.Reading().AutoEntryHigh, ERRORCODE);
     EXPECT_EQ(f.Header(1).NumRegulars, 5);
   }
 }
@@ -297,7 +283,7 @@ TEST(builders_even_roll, a_table_without_an_even_roll_leaves_text_operands_alone
 TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
   BuilderFixture f;
   f.Table(U"Loot");
-  f.engine.linesource = U"a gold ring";
+  f.engine.Reading().linesource = U"a gold ring";
   f.engine.AddNewTableLine();
   EXPECT_EQ(f.engine.Compiled().TableLine[1].sourcetext, 0);
 }
@@ -306,7 +292,7 @@ TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
   BuilderFixture f;
   f.EnableDebug();  // source texts are kept for the listing
   f.Table(U"Loot");
-  f.engine.linesource = U"~  padded text~";
+  f.engine.Reading().linesource = U"~  padded text~";
   f.engine.AddNewTableLine();
   ASSERT_EQ(f.engine.Compiled().NumTableLines(), 1);
   const TableLineType& line = f.engine.Compiled().TableLine[1];
@@ -316,7 +302,7 @@ TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);
   EXPECT_EQ(line.Operand1Flavor, ofNoneYet);
   EXPECT_EQ(line.Operand3Link, 0);
-  EXPECT_EQ(f.engine.TempEntry.NumLines, 0);  // counted only by IncTempEntryLinecount
+  EXPECT_EQ(f.engine.Reading().TempEntry.NumLines, 0);  // counted only by IncTempEntryLinecount
 }
 
 TEST(builders_lines, debug_lines_trace_lines_list_lines_and_closing) {
@@ -325,7 +311,7 @@ TEST(builders_lines, debug_lines_trace_lines_list_lines_and_closing) {
   f.Table(U"Treasure");
   f.Statement(U"Gold coins");
   f.engine.AddNewList(U"Gems");
-  f.engine.linesource = U"1 ruby";
+  f.engine.Reading().linesource = U"1 ruby";
   f.engine.AddNewListLine();
   f.engine.CloseoutTable();
   std::vector<std::string> expected = {

@@ -221,7 +221,7 @@ TEST(compiler_state, statements_behind_predicates_get_their_chance_state) {
     EXPECT_EQ(run.engine.Compiled().TableLine[n].SourceLine, 4 + (n <= 2 ? 1 : n <= 7 ? n - 1 : 7))
         << "statement " << n;
   }
-  EXPECT_FALSE(run.engine.DoingPredicate);
+  EXPECT_FALSE(run.engine.Reading().DoingPredicate);
 }
 
 TEST(compiler_state, print_texts_with_template_characters_are_expanded) {

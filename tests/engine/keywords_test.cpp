@@ -19,7 +19,7 @@ struct KeywordFixture {
   Engine engine{host, random};
   KeywordFixture() {
     engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
-    engine.CurrentLineNum = 12;
+    engine.Reading().CurrentLineNum = 12;
   }
 };
 

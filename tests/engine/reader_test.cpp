@@ -81,7 +81,7 @@ struct Inspected {
   }
   bool AnyFileOpen() const {
     for (int slot = 0; slot <= MAXINCLUDEDEPTH; ++slot)
-      if (engine.TableFiles[slot].IsOpen()) return true;
+      if (engine.Reading().TableFiles[slot].IsOpen()) return true;
     return false;
   }
 };
@@ -229,7 +229,7 @@ TEST(conversion_error, inside_an_include_file_closes_every_open_file) {
   EXPECT_EQ(run.kind, RunEndKind::ConversionError);
   EXPECT_EQ(run.error, "'x' is not a valid integer value");
   EXPECT_FALSE(run.AnyFileOpen());
-  EXPECT_EQ(run.engine.TFtop, 0);
+  EXPECT_EQ(run.engine.Reading().TFtop, 0);
 }
 
 // ---- Include files -------------------------------------------------------------
@@ -380,7 +380,7 @@ TEST(reader_loop, statements_keep_the_line_numbers_of_their_own_file) {
   EXPECT_EQ(run.engine.Compiled().TableLine[1].SourceLine, 2);
   EXPECT_EQ(run.engine.Compiled().TableLine[2].SourceLine, 2);
   EXPECT_EQ(run.engine.Compiled().TableLine[3].SourceLine, 5);
-  EXPECT_EQ(run.engine.CumulativeLineNum, 7);
+  EXPECT_EQ(run.engine.Reading().CumulativeLineNum, 7);
 }
 
 // Records the line counter; recycled lines must not be counted again.
@@ -416,7 +416,7 @@ TEST(reader_loop, an_abort_stops_reading_without_an_error_line) {
   EXPECT_FALSE(run.finished);
   EXPECT_EQ(run.kind, RunEndKind::Aborted);
   EXPECT_FALSE(run.AnyFileOpen());
-  EXPECT_EQ(run.engine.TFtop, 0);
+  EXPECT_EQ(run.engine.Reading().TFtop, 0);
   for (const std::string& line : run.host.lines) EXPECT_EQ(line.rfind("%%", 0), std::string::npos);
 }
 

@@ -14,7 +14,7 @@ struct ScannerFixture {
   Engine engine{host, random};
   ScannerFixture() {
     engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
-    engine.CurrentLineNum = 7;
+    engine.Reading().CurrentLineNum = 7;
   }
 };
 

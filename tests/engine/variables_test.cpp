@@ -19,7 +19,7 @@ struct VariableFixture {
   // The five system variables every run starts with are variables 1 to 5.
   VariableFixture() {
     engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
-    engine.CurrentLineNum = 3;  // the reader's line
+    engine.Reading().CurrentLineNum = 3;  // the reader's line
     engine.CurrentLine = 9;     // the running statement's line
   }
 
