@@ -59,6 +59,7 @@ void Engine::AddNewTableLine() {
   int n = program_.TableLine.Add();
   TableLineType& line = program_.TableLine[n];
   line.SourceLine = MaxInt;
+  line.SourceFile = reader_.SourceFile;
   line.AlsoState = csNone;
   line.Opcode = OpCodeType::dummy;
   line.Operand1Flavor = line.Operand2Flavor = line.Operand3Flavor = ofNoneYet;
@@ -129,6 +130,7 @@ void Engine::AddNewListLine() {
   int n = program_.ListLine.Add();
   ListLineType& line = program_.ListLine[n];
   line.SourceLine = MaxInt;
+  line.SourceFile = reader_.SourceFile;
   line.Low = ERRORCODE;
   line.High = MaxInt;
   line.Xlate.clear();

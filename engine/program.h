@@ -26,6 +26,9 @@ struct Program {
   Pool<double> NumberOp;
   TextStore TextOp;
   TextStore SourceTexts;  // the listing's copies of the statements' source lines
+  // The paths of the files read, numbered from 0 in the order they were opened
+  // (a file included twice is there twice): statements and list lines name theirs.
+  std::vector<std::string> SourceFiles;
 
   // Numbers in UserVar of the system variables, set when they are created:
   // $roll, $RollText, $more_rolls, $last_number, $table_name.

@@ -44,6 +44,7 @@ void Engine::ReadTable(const std::string& path) {
   // Errors about opening an include file belong to the include line that asked
   // for it; the top file has no such line.
   const int includingLine = reader_.CurrentLineNum;
+  const int includingFile = reader_.SourceFile;
   const int openErrorLine = reader_.TFtop == 0 ? 0 : includingLine;
   reader_.CurrentLineNum = 0;
   reader_.Section = sePrelim;
@@ -54,6 +55,8 @@ void Engine::ReadTable(const std::string& path) {
   // one file included again and again, cannot read more than one big file could.
   switch (reader_.TableFiles[slot].Open(path, kMaxTableFileBytes - reader_.TableBytesRead)) {
     case TableFile::OpenResult::Opened:
+      reader_.SourceFile = int(program_.SourceFiles.size());
+      program_.SourceFiles.push_back(path);
       reader_.TableBytesRead += reader_.TableFiles[slot].ByteSize();
       ReserveForFile(reader_.TableFiles[slot].LineCount(), reader_.TableFiles[slot].ByteSize());
       break;
@@ -105,6 +108,7 @@ void Engine::ReadTable(const std::string& path) {
   if (reader_.TFtop >= 1) {
     // Back in the including file: its table and entry simply go on.
     reader_.CurrentLineNum = includingLine;
+    reader_.SourceFile = includingFile;
     return;
   }
   if (reader_.TempEntry.NumLines > 0) CloseoutTable();
@@ -114,7 +118,7 @@ void Engine::ReadTable(const std::string& path) {
 void Engine::ReadTableModeLine(ReaderLine& line) {
   Text& working = line.working;
   // An excluded include file is skipped up to the end of the exclusion.
-  if (reader_.InExclude && reader_.TFtop != 1) {
+  if (reader_.InExclude && !reader_.ReadingTopFile()) {
     if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) reader_.InExclude = false;
     return;
   }
@@ -164,7 +168,7 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       break;
     case exclude:  // exclusion of include files begins (top file only)
       TraceLine("EXCLUDE> ", line.raw);
-      if (reader_.TFtop == 1) reader_.InExclude = true;
+      if (reader_.ReadingTopFile()) reader_.InExclude = true;
       break;
     case endexc:  // exclusion ends
       TraceLine("ENDEXC> ", line.raw);
@@ -225,7 +229,7 @@ void Engine::ReadBeforeFirstTable(ReaderLine& line) {
       break;
     case exclude:
       TraceLine("EXCLUDE(pre)> ", line.raw);
-      if (reader_.TFtop == 1) reader_.InExclude = true;
+      if (reader_.ReadingTopFile()) reader_.InExclude = true;
       break;
     case endexc:
       TraceLine("ENDEXC(pre)> ", line.raw);

@@ -20,6 +20,7 @@ struct ReaderState {
 
   // ---- Where reading stands ----------------------------------------------------
   int CurrentLineNum = 0;     // the line last read, within its own file
+  int SourceFile = 0;         // the number of the file being read (Program::SourceFiles)
   int CumulativeLineNum = 0;  // lines read in the run, over all files
   Text linesource;            // the line being compiled, cut to the line-text limit
   bool RecycleLine = false;   // the next turn of the reading loop takes linesource again

@@ -91,7 +91,8 @@ struct TableLineType {
   // engine's SourceTexts, 0 when not kept: only the listing shows it, so it is
   // kept only when debug lines are on.
   int sourcetext = 0;
-  int SourceLine = 0;
+  int SourceLine = 0;  // within its file
+  int SourceFile = 0;  // the file's number in the program's SourceFiles
   ChanceStateType AlsoState = csNone;
   OpCodeType Opcode = OpCodeType::table;
   OperandFlavorType Operand1Flavor = ofNoneYet;
@@ -111,6 +112,7 @@ struct ListHeaderType {
 
 struct ListLineType {
   int SourceLine = 0;
+  int SourceFile = 0;
   int Low = 0;
   int High = 0;
   Text Xlate;

@@ -371,16 +371,29 @@ TEST(reader_loop, a_weight_beyond_the_number_range_is_refused) {
             "%% ERROR: Limit exceeded: auto entries numbered beyond 2147483647 in test.tbl at line 4");
 }
 
-TEST(reader_loop, statements_keep_the_line_numbers_of_their_own_file) {
+TEST(reader_loop, statements_keep_the_lines_and_files_they_come_from) {
   TempTree tree;
   tree.Write("inner.tbl", ": inner\nInner text\n");
-  Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n"));
+  tree.Write("hues.tbl", ".list Hues\n1 red\n");
+  Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n.include hues\n"));
   ASSERT_TRUE(run.finished) << run.error;
-  ASSERT_EQ(run.engine.Compiled().NumTableLines(), 3);
-  EXPECT_EQ(run.engine.Compiled().TableLine[1].SourceLine, 2);
-  EXPECT_EQ(run.engine.Compiled().TableLine[2].SourceLine, 2);
-  EXPECT_EQ(run.engine.Compiled().TableLine[3].SourceLine, 5);
-  EXPECT_EQ(run.engine.Reading().CumulativeLineNum, 7);
+  const Program& program = run.engine.Compiled();
+  EXPECT_EQ(program.SourceFiles, (std::vector<std::string>{tree.Path("top.tbl"), tree.Path("inner.tbl"),
+                                                           tree.Path("hues.tbl")}));
+  ASSERT_EQ(program.NumTableLines(), 3);
+  struct Where {
+    int line, file;
+  };
+  const Where expected[] = {{2, 0}, {2, 1}, {5, 0}};
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(program.TableLine[n].SourceLine, expected[n - 1].line);
+    EXPECT_EQ(program.TableLine[n].SourceFile, expected[n - 1].file);
+  }
+  ASSERT_EQ(program.NumListLines(), 1);
+  EXPECT_EQ(program.ListLine[1].SourceLine, 2);
+  EXPECT_EQ(program.ListLine[1].SourceFile, 2);
+  EXPECT_EQ(run.engine.Reading().CumulativeLineNum, 10);
 }
 
 // Records the line counter; recycled lines must not be counted again.
