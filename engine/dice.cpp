@@ -109,7 +109,7 @@ class ExtremeResults {
 }  // namespace
 
 double Engine::DiceRoll(TextView SourceText, int& Index) {
-  NestingLevel level(*this);
+  NestingLevel level(run_.EvalDepth, *this, run_.CurrentLine);
   DiceType dice = ParseDice(SourceText, Index);
   return RollDice(dice);
 }
@@ -146,7 +146,7 @@ bool ParseLoneDice(TextView text, DiceType& dice) {
 DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   const int length = int(PassedString.size());
   if (length == 0 || Index < 1 || Index > length)
-    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string", CurrentLine);
+    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string", run_.CurrentLine);
 
   DiceType dice;
   dice.HiLo = 0;
@@ -158,11 +158,11 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   long long Accumulator = 0;
   ParseDiceStateType state = LFstart;
 
-  auto fail = [&](const char32_t* info) { DropDeadOf(erEvalExIssue, info, CurrentLine); };
+  auto fail = [&](const char32_t* info) { DropDeadOf(erEvalExIssue, info, run_.CurrentLine); };
   // Numbers stored in the record must fit it; a count or a number of sides
   // beyond that is refused rather than wrapped.
   auto stored = [&](long long value, const char32_t* tooLarge) {
-    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge, CurrentLine);
+    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge, run_.CurrentLine);
     return int(std::max(value, -(long long)MaxInt));
   };
   constexpr const char32_t* kTooManyDice = U"more than 1000000 dice in one dice term";
@@ -264,8 +264,8 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
 
   if (number > 0) {
     if (number > kMaxDice)
-      DropDeadOf(erLimitExceeded, U"more than 1000000 dice in one dice term", CurrentLine);
-    if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", CurrentLine);
+      DropDeadOf(erLimitExceeded, U"more than 1000000 dice in one dice term", run_.CurrentLine);
+    if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", run_.CurrentLine);
     Spend(number);
 
     // A one-sided die never leaves its hot range, so it is never open-ended.
@@ -314,7 +314,7 @@ double Engine::WithBonus(double total, const DiceType& dice) {
     case 2: return total - dice.Bonus;
     case 3: return total * dice.Bonus;
     case 4:
-      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", CurrentLine);
+      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", run_.CurrentLine);
       return total / dice.Bonus;
     default: return total;
   }

@@ -23,6 +23,7 @@
 #include "reader_state.h"
 #include "records.h"
 #include "run_request.h"
+#include "run_state.h"
 #include "table_file.h"
 #include "text.h"
 #include "text_plan.h"
@@ -44,8 +45,6 @@ class Engine {
   // error names the request's file.
   void PrepareForEvaluation(const RunRequest& request = {});
   const RunRequest& Request() const { return request_; }
-  // Zeroes the limit counters and the abort clock at the start of a run.
-  void ResetRunCounters();
   void WriteListing();
 
   // ---- Error reporting (errors.cpp) ----------------------------------------
@@ -59,15 +58,15 @@ class Engine {
   // asking costs more than a short pass, and this still asks many thousands
   // of times a second.
   void CheckAbort() {
-    if (--callsToAbortCheck_ > 0) return;
-    callsToAbortCheck_ = kCallsPerAbortCheck;
+    if (--run_.CallsToAbortCheck > 0) return;
+    run_.CallsToAbortCheck = kCallsPerAbortCheck;
     if (host_.AbortRequested()) RaiseAbort();
   }
   static constexpr int kCallsPerAbortCheck = 16;
   // Counts work against the request's step limit.
   void Spend(long long steps) {
-    StepsTaken += steps;
-    if (StepsTaken > request_.limits.maxSteps && !ReportingError) ExceedStepLimit();
+    run_.StepsTaken += steps;
+    if (run_.StepsTaken > request_.limits.maxSteps && !ReportingError) ExceedStepLimit();
   }
   [[noreturn]] void ExceedStepLimit();
   [[noreturn]] void ExceedCharacterLimit();
@@ -150,7 +149,6 @@ class Engine {
   // prepares the run state evaluation needs, then evaluates; errors end it
   // through DropDeadOf like any run-time error, naming the request's file.
   double EvaluateStandalone(const Text& expression, const RunRequest& request = {});
-  int EvalDepth = 0;  // nesting of expressions and dice terms, bounded against runaway recursion
 
   // ---- Output formatting (formatter.cpp) -----------------------------------
   // `compiledText`: the number of OutputText in TextOp when it is one, else 0.
@@ -181,14 +179,9 @@ class Engine {
   ReaderState& Reading() { return reader_; }
   const ReaderState& Reading() const { return reader_; }
 
-  // ---- Run state -----------------------------------------------------------
-  int CurrentTable = 1;
-  int CurrentEntry = 1;
-  int CurrentLine = 1;
-  int GosubDepth = 0;
-  int LoopCounter = 0;
-  int LoopLimit = MAXTABLELOOPS;  // passes allowed since LoopCounter was last set to 0
-  ChanceResultType ChanceResult = crNone;
+  // ---- The run's state (run_state.h) ------------------------------------------
+  RunState& Running() { return run_; }
+  const RunState& Running() const { return run_; }
 
   // ---- Output state --------------------------------------------------------
   Text PrintBuffer;
@@ -213,8 +206,6 @@ class Engine {
   int EffectiveNumber = 0;
   long long LinesWritten = 0;  // output lines of this run, checked against Limits
   long long CharactersWritten = 0;  // printed characters of this run, checked against Limits
-  long long StepsTaken = 0;    // work of this run, checked against Limits
-  int callsToAbortCheck_ = 0;  // CheckAbort calls until the host is next asked
   bool ReportingError = false; // the error line is being written; limits no longer apply
 
   // ---- Surroundings --------------------------------------------------------
@@ -283,6 +274,9 @@ class Engine {
   void DoSpaces(const TableLineType& line);
   // ---- End of interpreter helpers ------------------------------------------
 
+  // Takes the request and the host's preferences, and starts from a fresh
+  // program, reader state and run state.
+  void BeginRun(const RunRequest& request);
   void CreateSystemVariables();
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
@@ -304,6 +298,7 @@ class Engine {
   EnginePreferences prefs_;
   Program program_;
   ReaderState reader_;
+  RunState run_;
   std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
 };
 

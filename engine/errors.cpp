@@ -121,18 +121,18 @@ void Engine::RaiseConversionError(const Text& word) {
 void Engine::ExceedStepLimit() {
   DropDeadOf(erLimitExceeded,
              U"more than " + IntToText(request_.limits.maxSteps) + U" steps of work in one run",
-             CurrentLine);
+             run_.CurrentLine);
 }
 
 void Engine::ExceedCharacterLimit() {
   DropDeadOf(erLimitExceeded,
              U"more than " + IntToText(request_.limits.maxOutputCharacters) + U" characters of output",
-             CurrentLine);
+             run_.CurrentLine);
 }
 
 void Engine::RaiseAbort() {
   reader_.CloseFiles();
-  throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, CurrentLine);
+  throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, run_.CurrentLine);
 }
 
 void Engine::DebugReport(const Text& text) {

@@ -134,7 +134,7 @@ void Engine::EmitLine(int margin, TextView text) {
   // The error line itself and the flushes around it are written past the limits.
   if (!ReportingError && LinesWritten >= request_.limits.maxOutputLines)
     DropDeadOf(erLimitExceeded, U"more than " + IntToText(request_.limits.maxOutputLines) + U" output lines",
-               CurrentLine);
+               run_.CurrentLine);
   const long long characters = (long long)std::max(margin, 0) + (long long)text.size();
   if (!ReportingError && CharactersWritten + characters > request_.limits.maxOutputCharacters)
     ExceedCharacterLimit();
@@ -149,7 +149,7 @@ void Engine::EmitLine(int margin, TextView text) {
 void Engine::SetLastNumber(int TheNumber) {
   // Slot 0 is the shared spare of undeclared names, never $last_number.
   if (program_.SVlast_number >= 1 && program_.UserVar.Holds(program_.SVlast_number))
-    program_.UserVar[program_.SVlast_number].NumberContent = TheNumber;
+    run_.Vars[program_.SVlast_number].NumberContent = TheNumber;
   EffectiveNumber = TheNumber;
 }
 

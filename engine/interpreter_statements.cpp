@@ -14,9 +14,9 @@ void Engine::ExecuteEntry(int entry) {
   for (int n = first; n <= last; ++n) {
     // The pools do not grow while tables run, so this reference stays valid.
     const TableLineType& line = program_.TableLine[n];
-    CurrentLine = line.SourceLine;
+    run_.CurrentLine = line.SourceLine;
     Spend(1);
-    CurrentTable = program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
+    run_.CurrentTable = program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
     if (DebugOn()) {
       std::string trace = "Keyword : ";
       trace += ShowOpcode(line.Opcode);
@@ -42,18 +42,18 @@ void Engine::ExecuteEntry(int entry) {
       case chancege: DoChance(line); break;
       case ifthen: DoIf(line); break;
       case gosubtable: DoGosub(line); break;
-      case stop: DropDeadOf(erStopExecuted, Text(), CurrentLine);
+      case stop: DropDeadOf(erStopExecuted, Text(), run_.CurrentLine);
       case over:
-        program_.TableHeader[CurrentTable].LowerBound = OperandInteger(line, 1);
-        program_.TableHeader[CurrentTable].LowerOOB = ActionOperand(line, 2);
+        run_.Tables[run_.CurrentTable].LowerBound = OperandInteger(line, 1);
+        run_.Tables[run_.CurrentTable].LowerOOB = ActionOperand(line, 2);
         break;
       case under:
-        program_.TableHeader[CurrentTable].UpperBound = OperandInteger(line, 1);
-        program_.TableHeader[CurrentTable].UpperOOB = ActionOperand(line, 2);
+        run_.Tables[run_.CurrentTable].UpperBound = OperandInteger(line, 1);
+        run_.Tables[run_.CurrentTable].UpperOOB = ActionOperand(line, 2);
         break;
       case morethan:
-        program_.TableHeader[CurrentTable].MaxUses = OperandInteger(line, 1);
-        program_.TableHeader[CurrentTable].MaxOOB = ActionOperand(line, 2);
+        run_.Tables[run_.CurrentTable].MaxUses = OperandInteger(line, 1);
+        run_.Tables[run_.CurrentTable].MaxOOB = ActionOperand(line, 2);
         break;
       case lockout: DoLockout(OperandInteger(line, 1), OperandInteger(line, 2)); break;
       case clear: DoClear(OperandInteger(line, 1), OperandInteger(line, 2)); break;
@@ -89,11 +89,11 @@ void Engine::ExecuteEntry(int entry) {
 // line runs only under the result it depends on.
 bool Engine::LineMayRun(ChanceStateType state) {
   switch (state) {
-    case csTrue: return ChanceResult == crTrue;
-    case csOtherwise: return ChanceResult == crFalse;
+    case csTrue: return run_.ChanceResult == crTrue;
+    case csOtherwise: return run_.ChanceResult == crFalse;
     case csNone:
     default:
-      ChanceResult = crNone;
+      run_.ChanceResult = crNone;
       return true;
   }
 }
@@ -129,7 +129,7 @@ OOBactionType Engine::ActionOperand(const TableLineType& line, int operand) {
 int Engine::IntegerPart(double value) {
   if (std::isnan(value))
     DropDeadOf(erBadArithmetic, U"a value that is not a number was used as a whole number",
-               CurrentLine);
+               run_.CurrentLine);
   if (value >= 2147483647.0) return MaxInt;
   if (value <= -2147483648.0) return INT_MIN;
   return int(value);
@@ -147,7 +147,7 @@ int Engine::RoundedInteger(double value) {
 // remainder is exact for every finite double, however large.
 uint32_t Engine::SeedState(double value) {
   if (!std::isfinite(value))
-    DropDeadOf(erBadArithmetic, U"the seed is not a finite number", CurrentLine);
+    DropDeadOf(erBadArithmetic, U"the seed is not a finite number", run_.CurrentLine);
   double low = std::fmod(std::trunc(value), 4294967296.0);
   if (low < 0) low += 4294967296.0;
   return uint32_t(low);
@@ -156,11 +156,11 @@ uint32_t Engine::SeedState(double value) {
 // ---- Steering statements ---------------------------------------------------
 
 void Engine::DoRoll(const TableLineType& line) {
-  TableHeaderType& table = program_.TableHeader[CurrentTable];
+  const Text& overrideRoll = run_.Tables[run_.CurrentTable].OverrideRoll;
   // Evaluating runs no table, so neither text can change under this reference.
-  const bool compiled = table.OverrideRoll.empty();
-  const Text& rollText = compiled ? OperandText(line, 1) : table.OverrideRoll;
-  StoreCut(program_.UserVar[program_.SVrolltext].TextContent, rollText, kLineTextLimit);
+  const bool compiled = overrideRoll.empty();
+  const Text& rollText = compiled ? OperandText(line, 1) : overrideRoll;
+  StoreCut(run_.Vars[program_.SVrolltext].TextContent, rollText, kLineTextLimit);
   double value;
   if (compiled && !rollText.empty()) {
     Spend((long long)rollText.size());  // as PlainEvaluate does
@@ -172,8 +172,8 @@ void Engine::DoRoll(const TableLineType& line) {
   }
   int result = RoundedInteger(value);
   // The evaluation may have run other tables; index afresh.
-  program_.TableHeader[CurrentTable].CurrentRoll = result;
-  program_.UserVar[program_.SVroll].NumberContent = result;
+  run_.Tables[run_.CurrentTable].CurrentRoll = result;
+  run_.Vars[program_.SVroll].NumberContent = result;
   if (DebugOn()) DebugReport(U"ROLL - result: " + IntToText(result));
 }
 
@@ -185,13 +185,15 @@ void Engine::DoChance(const TableLineType& line) {
   bool won = line.Opcode == OpCodeType::chancele   ? roll <= chance
              : line.Opcode == OpCodeType::chancege ? roll >= chance
                                                    : roll == chance;
-  ChanceResult = won ? crTrue : crFalse;
+  run_.ChanceResult = won ? crTrue : crFalse;
 }
 
 void Engine::DoIf(const TableLineType& line) {
-  const UserVarType& var = program_.UserVar[program_.UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0];
+  const int var = program_.UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0;
+  const VariableValue& value = run_.Vars[var];
   // A text variable is compared by its length, any other by its stored number.
-  const double left = var.Flavor == uvText ? double(var.TextContent.size()) : var.NumberContent;
+  const double left =
+      program_.UserVar[var].Flavor == uvText ? double(value.TextContent.size()) : value.NumberContent;
   const int op = IntegerPart(OperandValue(line, 2));
   const double right = OperandValue(line, 3);
   bool holds = false;
@@ -204,38 +206,39 @@ void Engine::DoIf(const TableLineType& line) {
     case opLT: holds = left < right; break;
     default: break;
   }
-  ChanceResult = holds ? crTrue : crFalse;
+  run_.ChanceResult = holds ? crTrue : crFalse;
 }
 
 void Engine::DoGosub(const TableLineType& line) {
   const int count = OperandInteger(line, 2);
   const Text name = OperandText(line, 1);
-  const int caller = CurrentTable;
+  const int caller = run_.CurrentTable;
   // An unknown table records nothing; ExecuteTable reports it.
   const int called = program_.TableNamed(name);
-  if (called != ERRORCODE) program_.TableHeader[called].OverrideRoll = OperandText(line, 3);
+  if (called != ERRORCODE) run_.Tables[called].OverrideRoll = OperandText(line, 3);
 
   ExecuteTable(name, count);
 
   // The caller becomes current before $more_rolls is written, so the write
   // lands on the caller's own count rather than on the table just run.
-  CurrentTable = caller;
-  SetUserVarNumber(program_.SVmore_rolls, program_.TableHeader[caller].RollsToGo);
-  if (called != ERRORCODE) program_.TableHeader[called].OverrideRoll.clear();
-  program_.UserVar[program_.SVtable_name].TextContent = program_.TableHeader[caller].Name;
+  run_.CurrentTable = caller;
+  SetUserVarNumber(program_.SVmore_rolls, run_.Tables[caller].RollsToGo);
+  if (called != ERRORCODE) run_.Tables[called].OverrideRoll.clear();
+  run_.Vars[program_.SVtable_name].TextContent = program_.TableHeader[caller].Name;
 }
 
 // ---- Choosing entries ------------------------------------------------------
 
 void Engine::DoLockout(int from, int to) {
-  TableHeaderType& table = program_.TableHeader[CurrentTable];
+  const TableHeaderType& table = program_.TableHeader[run_.CurrentTable];
+  TableRun& tableRun = run_.Tables[run_.CurrentTable];
   const int first = table.FirstRegular;
   Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
-    TableEntryType& entry = program_.TableEntry[e];
+    const TableEntryType& entry = program_.TableEntry[e];
     if (!entry.Ranged || entry.Low <= ERRORCODE || entry.High < from || entry.Low > to) continue;
-    entry.Lockout = true;
-    if (entry.Used < table.MaxUses) table.EntriesLocked += 1;
+    run_.Entries[e].Lockout = true;
+    if (run_.Entries[e].Used < tableRun.MaxUses) tableRun.EntriesLocked += 1;
   }
 }
 
@@ -243,38 +246,36 @@ void Engine::DoClear(int from, int to) {
   // A single number ("clear 4") arrives as 4..0: like a range line, a range
   // whose upper end lies below its lower end stands for the lower end alone.
   if (to < from) to = from;
-  TableHeaderType& table = program_.TableHeader[CurrentTable];
+  const TableHeaderType& table = program_.TableHeader[run_.CurrentTable];
+  TableRun& tableRun = run_.Tables[run_.CurrentTable];
   const int first = table.FirstRegular;
   Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
-    TableEntryType& entry = program_.TableEntry[e];
+    const TableEntryType& entry = program_.TableEntry[e];
     if (entry.Ranged && (entry.High < from || entry.Low > to)) continue;
-    entry.Lockout = false;
-    entry.Used = 0;
-    if (entry.Ranged) table.EntriesLocked -= 1;
+    run_.Entries[e] = EntryRun{};
+    if (entry.Ranged) tableRun.EntriesLocked -= 1;
   }
 }
 
 void Engine::DoResetTable(const Text& name) {
   const int target = program_.TableNamed(name);
-  if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, CurrentLine);
-  TableHeaderType& table = program_.TableHeader[target];
+  if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, run_.CurrentLine);
+  const TableHeaderType& table = program_.TableHeader[target];
+  TableRun& tableRun = run_.Tables[target];
   Spend(table.NumRegulars / 8);
-  table.MaxUses = MaxInt;
-  table.MaxOOB = OOBnone;
-  table.LowerBound = ERRORCODE;
-  table.LowerOOB = OOBnone;
-  table.UpperBound = MaxInt;
-  table.UpperOOB = OOBnone;
-  table.EntriesLocked = 0;
-  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
-    program_.TableEntry[e].Lockout = false;
-    program_.TableEntry[e].Used = 0;
-  }
+  tableRun.MaxUses = MaxInt;
+  tableRun.MaxOOB = OOBnone;
+  tableRun.LowerBound = ERRORCODE;
+  tableRun.LowerOOB = OOBnone;
+  tableRun.UpperBound = MaxInt;
+  tableRun.UpperOOB = OOBnone;
+  tableRun.EntriesLocked = 0;
+  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) run_.Entries[e] = EntryRun{};
   // The current table's own entries are unlocked too, their use counts kept.
-  const TableHeaderType& current = program_.TableHeader[CurrentTable];
+  const TableHeaderType& current = program_.TableHeader[run_.CurrentTable];
   for (int e = current.FirstRegular; e < current.FirstRegular + current.NumRegulars; ++e)
-    program_.TableEntry[e].Lockout = false;
+    run_.Entries[e].Lockout = false;
 }
 
 // ---- Output ----------------------------------------------------------------
@@ -285,7 +286,7 @@ void Engine::DoTimestamp() {
   localtime_r(&now, &local);
   char stamp[64];
   size_t length = std::strftime(stamp, sizeof stamp, "%x %X", &local);
-  DirectLine(program_.TableHeader[CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
+  DirectLine(program_.TableHeader[run_.CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
 }
 
 }  // namespace rollwright

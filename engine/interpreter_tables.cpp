@@ -19,34 +19,34 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
 
   // The depth check comes first, so runaway recursion is reported as such even
   // when the table it calls does not exist.
-  GosubDepth += 1;
-  if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), CurrentLine);
+  run_.GosubDepth += 1;
+  if (run_.GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), run_.CurrentLine);
 
-  StoreCut(program_.UserVar[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
-  CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
-  if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), CurrentLine);
-  const int table = CurrentTable;
+  StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  run_.CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
+  if (run_.CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
+  const int table = run_.CurrentTable;
 
   // $more_rolls belongs to the caller while this table runs; it is put back on
   // return. It is written directly: going through SetUserVarNumber would also
   // change the RollsToGo of whichever table happens to be current.
-  program_.TableHeader[table].RollsToGo = HowManyTimes;
-  const double callersMoreRolls = std::trunc(program_.UserVar[program_.SVmore_rolls].NumberContent);
-  program_.UserVar[program_.SVmore_rolls].NumberContent = HowManyTimes;
+  run_.Tables[table].RollsToGo = HowManyTimes;
+  const double callersMoreRolls = std::trunc(run_.Vars[program_.SVmore_rolls].NumberContent);
+  run_.Vars[program_.SVmore_rolls].NumberContent = HowManyTimes;
 
   // $roll starts at 0, but the table's CurrentRoll keeps its last value.
   // The pass limit catches rerolls and $more_rolls that never stop; the passes
   // the caller asked for are allowed on top of it, so a run count above the
   // limit (the keypad goes to 9999) is not mistaken for an endless loop.
-  LoopCounter = 0;
-  LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
-  program_.UserVar[program_.SVroll].NumberContent = 0;
+  run_.LoopCounter = 0;
+  run_.LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
+  run_.Vars[program_.SVroll].NumberContent = 0;
 
-  if (GosubDepth <= 1) ResetOutputForTopLevel();
+  if (run_.GosubDepth <= 1) ResetOutputForTopLevel();
 
   if (program_.TableHeader[table].NumInits > 0) {
-    CurrentEntry = program_.TableHeader[table].FirstInit;
-    ExecuteEntry(CurrentEntry);
+    run_.CurrentEntry = program_.TableHeader[table].FirstInit;
+    ExecuteEntry(run_.CurrentEntry);
   }
 
   // Passes that end in a reroll without running any chosen entry. The pass
@@ -54,24 +54,24 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // roll line also calls another table (each call sets the counter back to 0),
   // so such a table is stopped here instead of rerolling for ever.
   int barrenRerolls = 0;
-  while (program_.TableHeader[table].RollsToGo > 0) {
+  while (run_.Tables[table].RollsToGo > 0) {
     CheckAbort();
     // Looking at an entry's range costs far less than running a statement.
     Spend(1 + program_.TableHeader[table].NumRegulars / 8);
-    program_.TableHeader[table].RollsToGo -= 1;
-    program_.UserVar[program_.SVmore_rolls].NumberContent = program_.TableHeader[table].RollsToGo;
-    LoopCounter += 1;
-    if (LoopCounter > LoopLimit) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
+    run_.Tables[table].RollsToGo -= 1;
+    run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
+    run_.LoopCounter += 1;
+    if (run_.LoopCounter > run_.LoopLimit) DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
 
     if (MakePass(table)) {
-      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
+      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
       barrenRerolls = 0;
     }
   }
 
-  GosubDepth -= 1;
-  program_.UserVar[program_.SVmore_rolls].NumberContent = callersMoreRolls;
+  run_.GosubDepth -= 1;
+  run_.Vars[program_.SVmore_rolls].NumberContent = callersMoreRolls;
 }
 
 // The first of the entries from..to whose high end reaches the roll (to + 1
@@ -100,7 +100,7 @@ bool Engine::MakePass(int table) {
   const int ordered = program_.TableHeader[table].OrderedFrom;
   for (int e = first; e <= last; ++e) {
     // Read afresh for each entry: an earlier entry of this pass may have changed it.
-    const int roll = program_.TableHeader[table].CurrentRoll;
+    const int roll = run_.Tables[table].CurrentRoll;
     if (!next && ordered != 0 && e >= ordered) {
       // From here on both ends of the ranges only rise: once a low end lies
       // above the roll no later entry can hold it, and every entry whose high
@@ -116,25 +116,26 @@ bool Engine::MakePass(int table) {
         e = std::max(e, header.RollIndex[size_t(slot)]);
       if (e > last) break;
     }
-    CurrentEntry = e;
-    TableEntryType& entry = program_.TableEntry[e];
+    run_.CurrentEntry = e;
+    const TableEntryType& entry = program_.TableEntry[e];
     if (!next && !(entry.Low <= roll && roll <= entry.High)) continue;
 
-    if (!entry.Lockout && entry.Used < program_.TableHeader[table].MaxUses) {
+    EntryRun& used = run_.Entries[e];
+    if (!used.Lockout && used.Used < run_.Tables[table].MaxUses) {
       next = false;
-      if (entry.NumLines > 0) CurrentLine = program_.TableLine[entry.FirstLine].SourceLine;
+      if (entry.NumLines > 0) run_.CurrentLine = program_.TableLine[entry.FirstLine].SourceLine;
       if (entry.Ranged) {
-        entry.Used += 1;
+        used.Used += 1;
         ranAnyRanged = true;
       }
       ExecuteEntry(e);
       continue;
     }
 
-    switch (program_.TableHeader[table].MaxOOB) {
+    switch (run_.Tables[table].MaxOOB) {
       case OOBreroll:
-        program_.TableHeader[table].RollsToGo += 1;
-        program_.UserVar[program_.SVmore_rolls].NumberContent = program_.TableHeader[table].RollsToGo;
+        run_.Tables[table].RollsToGo += 1;
+        run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
         return !ranAnyRanged;
       case OOBnext:
         next = true;

@@ -23,8 +23,6 @@ int Program::AddTable(const Text& name) {
   TableHeaderType& header = TableHeader[n];
   header.Name = CutTo(LowerCase(name), kNameLimit);
   header.OriginalName = CutTo(name, kNameLimit);
-  header.LowerBound = header.UpperBound = ERRORCODE;
-  header.MaxUses = MaxInt;
   tableIndex_.Set(header.Name, n);  // a later table of the same name wins
   return n;
 }

@@ -51,17 +51,7 @@ struct TableHeaderType {
   int NumInits = 0;
   int FirstRegular = 0;
   int NumRegulars = 0;
-  int LowerBound = 0;
-  OOBactionType LowerOOB = OOBnone;
-  int UpperBound = 0;
-  OOBactionType UpperOOB = OOBnone;
-  int MaxUses = 0;
-  OOBactionType MaxOOB = OOBnone;
-  int EntriesLocked = 0;
   int TotalRangedEntries = 0;
-  int RollsToGo = 0;
-  int CurrentRoll = 0;
-  Text OverrideRoll;
   // The first regular entry from which both ends of the ranges never fall
   // again to the last one (0: none); a pass searches those entries instead of
   // looking at each. Set once the file is read.
@@ -76,11 +66,9 @@ struct TableHeaderType {
 struct TableEntryType {
   int Low = ERRORCODE;
   int High = MaxInt;
-  int Used = 0;
   int FirstLine = 0;
   int NumLines = 0;
   int Backlink = 0;
-  bool Lockout = false;
   bool Ranged = false;
 };
 
@@ -118,11 +106,10 @@ struct ListLineType {
   Text Xlate;
 };
 
+// A variable's declaration; its value is the run's (run_state.h).
 struct UserVarType {
   Text Name;
   UserVarFlavorType Flavor = uvUnknown;
-  Text TextContent;
-  double NumberContent = 0;
   int Places = 0;
 };
 

@@ -18,31 +18,25 @@ void Engine::CreateSystemVariables() {
   program_.SVtable_name = program_.NumUserVars();
 }
 
-void Engine::ResetRunCounters() {
-  LinesWritten = 0;
-  CharactersWritten = 0;
-  StepsTaken = 0;
-  callsToAbortCheck_ = 0;
+void Engine::BeginRun(const RunRequest& request) {
+  request_ = request;
+  prefs_ = host_.Preferences();
+  program_ = Program{};
+  reader_ = ReaderState{};
+  run_ = RunState{};
+  LinesWritten = CharactersWritten = 0;
   ReportingError = false;
 }
 
 void Engine::PrepareForEvaluation(const RunRequest& request) {
-  request_ = request;
-  prefs_ = host_.Preferences();
-  ResetRunCounters();
-  reader_ = ReaderState{};
-  program_ = Program{};
+  BeginRun(request);
   CreateSystemVariables();
-  CurrentTable = CurrentEntry = CurrentLine = 1;
-  GosubDepth = 0;
+  run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
   ResetOutputForRun();
-  LoopCounter = 0;
 }
 
 void Engine::ProcessTable(const RunRequest& request) {
-  request_ = request;
-  prefs_ = host_.Preferences();
-  ResetRunCounters();
+  BeginRun(request);
 
   std::string title = "Generating " + std::to_string(request_.timesToRun) + " " +
                       std::filesystem::path(request_.path).stem().string();
@@ -51,8 +45,6 @@ void Engine::ProcessTable(const RunRequest& request) {
   if (host_.LetMessagesThrough()) RaiseAbort();
   host_.ClearScreen();
 
-  reader_ = ReaderState{};
-  program_ = Program{};
   host_.SetButtonState(RunButtonState::Abort);
   host_.ClearOutput();
   CreateSystemVariables();
@@ -61,17 +53,15 @@ void Engine::ProcessTable(const RunRequest& request) {
   WriteListing();
   program_.OrderEntryRanges();
 
-  CurrentTable = CurrentEntry = CurrentLine = 1;
-  GosubDepth = 0;
+  run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
   ResetOutputForRun();
-  LoopCounter = 0;
 
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
     ExecuteTable(program_.NumTableHeaders() >= 1 ? program_.TableHeader[1].Name : Text(), request_.timesToRun);
-    if (program_.TableHeader.Holds(CurrentTable))
-      SetUserVarNumber(program_.SVmore_rolls, program_.TableHeader[CurrentTable].RollsToGo);
+    if (program_.TableHeader.Holds(run_.CurrentTable))
+      SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);
   }
 
   if (!PrintBuffer.empty()) FlushPrintBuffer();

@@ -87,34 +87,35 @@ class Expander {
   // `copy` is this nesting level's buffer for keeping the text while a called
   // table runs; null when the text needs no copy (it lives there already, or
   // it is a compiled text, which no table can change).
-  Expander(Engine& engine, Program& program, TextView text, Text* copy)
-      : e_(engine), p_(program), text_(text), copy_(copy) {}
+  Expander(Engine& engine, const Program& program, RunState& run, TextView text, Text* copy)
+      : e_(engine), p_(program), r_(run), text_(text), copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
   // Expands a compiled text piece by piece, as Run would character by character.
   void RunPlanned(const TextPlan& plan);
 
+ private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
-  static void Append(Engine& e, char32_t c) {
-    if (e.ExpandedString.size() >= kMaxExpandedLength) TooLong(e);
-    e.ExpandedString.push_back(c);
-    e.LastChar = c;
+  void Append(char32_t c) {
+    if (e_.ExpandedString.size() >= kMaxExpandedLength) TooLong();
+    e_.ExpandedString.push_back(c);
+    e_.LastChar = c;
   }
-  static void Append(Engine& e, TextView text) {
-    if (e.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong(e);
-    e.ExpandedString.append(text);
+  void Append(TextView text) {
+    if (e_.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong();
+    e_.ExpandedString.append(text);
     // Read from the text, not from the copy just written: reading that back at
     // once would stall the processor until the copy has gone through.
     if (!text.empty())
-      e.LastChar = text.back();
-    else if (!e.ExpandedString.empty())
-      e.LastChar = e.ExpandedString.back();
+      e_.LastChar = text.back();
+    else if (!e_.ExpandedString.empty())
+      e_.LastChar = e_.ExpandedString.back();
   }
-
- private:
-  [[noreturn]] static void TooLong(Engine& e) {
-    e.DropDeadOf(erLimitExceeded, U"expanded text longer than 1000000 characters", e.CurrentLine);
+  [[noreturn]] void TooLong() {
+    e_.DropDeadOf(erLimitExceeded,
+                  U"expanded text longer than " + IntToText(kMaxExpandedLength) + U" characters",
+                  r_.CurrentLine);
   }
 
   int Length() const { return int(text_.size()); }
@@ -136,7 +137,8 @@ class Expander {
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
-  Program& p_;
+  const Program& p_;
+  RunState& r_;
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
@@ -145,7 +147,7 @@ class Expander {
 void Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
   Text& out = e_.ExpandedString;
-  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong(e_);
+  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
   for (char ch : ascii) out.push_back(char32_t(static_cast<unsigned char>(ch)));  // numbers: a few digits
   e_.LastChar = out.back();
 }
@@ -154,13 +156,13 @@ void Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
   bool upper = IsUpperAscii(escapeLetter);
   for (char ch : suffix) {
     char32_t c = char32_t(static_cast<unsigned char>(ch));
-    Append(e_, upper ? UpperChar(c) : LowerChar(c));
+    Append(upper ? UpperChar(c) : LowerChar(c));
   }
 }
 
 // A value follows a pending "a\n": no "n" is written, the held whitespace is.
 void Expander::DropPendingArticle() {
-  Append(e_, e_.StoredWhitespace);
+  Append(e_.StoredWhitespace);
   e_.StoredWhitespace.clear();
   e_.Hanging_N = NULLCHAR;
   e_.UpperFlag = e_.LowerFlag = false;
@@ -208,7 +210,7 @@ void Expander::Step() {
       if (i_ < Length() && LegitExpStart.Contains(At(i_ + 1))) {
         Expression(false);
       } else {
-        Append(e_, c);
+        Append(c);
         ++i_;
       }
       break;
@@ -233,7 +235,7 @@ void Expander::LiteralRun(size_t end) {
   }
   // The rest is copied as one piece: it is what Literal would append character by character.
   if (size_t(i_) <= end) {
-    Append(e_, text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
+    Append(text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
     i_ = int(end) + 1;
   }
 }
@@ -248,8 +250,8 @@ void Expander::Literal(char32_t c) {
     // "x" sounds like a vowel when it stands alone or starts "X-ray".
     if ((c == U'x' || c == U'X') && i_ + 1 < Length() && (At(i_ + 1) == U' ' || At(i_ + 1) == U'-'))
       an = true;
-    if (an) Append(e_, IsUpperAscii(c) ? U'N' : U'n');
-    Append(e_, e_.StoredWhitespace);
+    if (an) Append(IsUpperAscii(c) ? U'N' : U'n');
+    Append(e_.StoredWhitespace);
     e_.StoredWhitespace.clear();
     e_.Hanging_N = NULLCHAR;
   }
@@ -260,7 +262,7 @@ void Expander::Literal(char32_t c) {
     c = LowerChar(c);
     e_.LowerFlag = false;
   }
-  Append(e_, c);
+  Append(c);
 }
 
 // "[name]": runs the table once; its output joins the line being built.
@@ -283,19 +285,19 @@ void Expander::CallTable(TextView name, int table, int next) {
   e_.AddToPrintBuffer(e_.ExpandedString);
   e_.ExpandedString.clear();
 
-  int savedTable = e_.CurrentTable;
-  int savedLine = e_.CurrentLine;  // later errors of this text name its own line
+  int savedTable = r_.CurrentTable;
+  int savedLine = r_.CurrentLine;  // later errors of this text name its own line
   bool savedAppend = e_.AppendFlag;
   bool savedTrailing = e_.TrailingPlus;
   e_.ExecuteTable(name, 1, table);
   e_.TrailingPlus = savedTrailing;
   e_.AppendFlag = savedAppend;
-  e_.CurrentTable = savedTable;
-  e_.CurrentLine = savedLine;
+  r_.CurrentTable = savedTable;
+  r_.CurrentLine = savedLine;
 
   // $more_rolls shows our own table's passes again (the table keeps its count).
-  if (p_.TableHeader.Holds(e_.CurrentTable) && p_.UserVar.Holds(p_.SVmore_rolls))
-    p_.UserVar[p_.SVmore_rolls].NumberContent = p_.TableHeader[e_.CurrentTable].RollsToGo;
+  if (p_.TableHeader.Holds(r_.CurrentTable) && p_.UserVar.Holds(p_.SVmore_rolls))
+    r_.Vars[p_.SVmore_rolls].NumberContent = r_.Tables[r_.CurrentTable].RollsToGo;
   e_.EmbedDepth -= 1;
   i_ = next;
 }
@@ -308,23 +310,25 @@ void Expander::Variable() {
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
   Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
   int var = close > 0 ? p_.UserVarNamed(reference) : 0;
-  const UserVarType& v = p_.UserVar[p_.UserVar.Holds(var) ? var : 0];
+  if (!p_.UserVar.Holds(var)) var = 0;
+  const UserVarType& v = p_.UserVar[var];
+  const VariableValue& value = r_.Vars[var];
   char buf[400];
   switch (v.Flavor) {
     case uvInteger:
     case uvDecimal: {
-      if (!std::isfinite(v.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, e_.CurrentLine);
-      double whole = std::trunc(v.NumberContent);
+      if (!std::isfinite(value.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, r_.CurrentLine);
+      double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
-                                        : FixedDecimalDigits(v.NumberContent, v.Places, buf));
+                                        : FixedDecimalDigits(value.NumberContent, v.Places, buf));
       e_.SetLastNumber(SaturatedInt(whole));
       break;
     }
     case uvText:
-      Append(e_, v.TextContent);
+      Append(value.TextContent);
       break;
     default:
-      e_.DropDeadOf(erInvalidUserVar, name, e_.CurrentLine);
+      e_.DropDeadOf(erInvalidUserVar, name, r_.CurrentLine);
   }
   i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
@@ -344,7 +348,7 @@ void Expander::Expression(bool angle) {
 }
 
 void Expander::WriteNumber(double value, TextView source) {
-  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.CurrentLine);
+  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), r_.CurrentLine);
   // Dice and sums of whole numbers need no rounding.
   double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
   e_.SetLastNumber(SaturatedInt(rounded));
@@ -385,18 +389,18 @@ void Expander::Escape(char32_t letter) {
     case U'2': case U'3': case U'4': case U'5': case U'6': case U'7': case U'8': case U'9': {
       char buf[16];
       int width = snprintf(buf, sizeof buf, "%d", n);
-      for (int k = width; k < int(letter - U'0'); ++k) Append(e_, U'0');
+      for (int k = width; k < int(letter - U'0'); ++k) Append(U'0');
       return;
     }
     case U',':
-      if (p_.TableHeader.Holds(e_.CurrentTable) && p_.TableHeader[e_.CurrentTable].RollsToGo > 0)
+      if (p_.TableHeader.Holds(r_.CurrentTable) && r_.Tables[r_.CurrentTable].RollsToGo > 0)
         AppendAscii(", ");
       return;
     case U'_':
-      if (e_.LastChar != U' ') Append(e_, U' ');
+      if (e_.LastChar != U' ') Append(U' ');
       return;
     case U'\\': case U'{': case U'(': case U'<': case U'+': case U'~':
-      Append(e_, letter);
+      Append(letter);
       return;
     default:
       return;  // unknown escapes vanish, backslash and letter both
@@ -440,7 +444,7 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     // A compiled text lies outside ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
     ExpandedString.clear();  // keeps its capacity from earlier expansions
-    Expander(*this, program_, TextToExpand, nullptr).RunPlanned(*plan);
+    Expander(*this, program_, run_, TextToExpand, nullptr).RunPlanned(*plan);
     AppendFlag = TrailingPlus;
     return;
   }
@@ -467,7 +471,7 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
   }
   Spend((long long)input.size());
   ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander(*this, program_, input, copyOnCall).Run();
+  Expander(*this, program_, run_, input, copyOnCall).Run();
   AppendFlag = TrailingPlus;
 }
 

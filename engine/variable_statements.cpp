@@ -30,7 +30,7 @@ void Engine::ExecuteVariableStatement(const TableLineType& line) {
     }
     case divide: {
       double e = OperandValue(line, 2);  // the divisor first
-      if (e == 0) DropDeadOf(erDivideByZero, Text(), CurrentLine);
+      if (e == 0) DropDeadOf(erDivideByZero, Text(), run_.CurrentLine);
       StoreNumber(line, var, VarAsReal(var) / e, false);
       break;
     }
@@ -43,7 +43,7 @@ void Engine::ExecuteVariableStatement(const TableLineType& line) {
       double v = VarAsReal(var);
       if (v < 0)
         DropDeadOf(erBadArithmetic, U"square root of a negative number (" + NumberToText(v) + U")",
-                   CurrentLine);
+                   run_.CurrentLine);
       StoreNumber(line, var, std::sqrt(v), false);
       break;
     }
@@ -63,18 +63,18 @@ void Engine::ExecuteVariableStatement(const TableLineType& line) {
     case truncate:
       // Only number variables change; any other is left alone without an error.
       if (program_.UserVar[var].Flavor == uvInteger || program_.UserVar[var].Flavor == uvDecimal)
-        program_.UserVar[var].NumberContent = std::trunc(program_.UserVar[var].NumberContent);
+        run_.Vars[var].NumberContent = std::trunc(run_.Vars[var].NumberContent);
       break;
     case roundvar: StoreNumber(line, var, std::nearbyint(VarAsReal(var)), false); break;
     case lookup: DoLookup(line); break;
 
-    case assigns: program_.UserVar[var].TextContent = CutTo(OperandText(line, 2), kLineTextLimit); break;
+    case assigns: run_.Vars[var].TextContent = CutTo(OperandText(line, 2), kLineTextLimit); break;
     case joins: {
       Text joined = TextValue(var) + OperandText(line, 2);
-      program_.UserVar[var].TextContent = CutTo(joined, kLineTextLimit);
+      run_.Vars[var].TextContent = CutTo(joined, kLineTextLimit);
       break;
     }
-    case erases: program_.UserVar[var].TextContent.clear(); break;
+    case erases: run_.Vars[var].TextContent.clear(); break;
     case spacebefore:
     case spaceafter: DoSpaces(line); break;
     default: break;
@@ -90,12 +90,12 @@ void Engine::StoreNumber(const TableLineType& line, int var, double value, bool 
     DropDeadOf(erBadArithmetic,
                std::isnan(value) ? U"the result of " + what + U" is not a number"
                                  : U"the result of " + what + U" is too large",
-               CurrentLine);
+               run_.CurrentLine);
   }
   if (throughSet)
     SetUserVarNumber(var, value);
   else
-    program_.UserVar[var].NumberContent = value;
+    run_.Vars[var].NumberContent = value;
 }
 
 // The variable, then the low and high limits; maximize and minimize arrive as
@@ -104,7 +104,7 @@ void Engine::DoConstrain(const TableLineType& line, int var) {
   double v = VarAsReal(var);
   double low = OperandValue(line, 2);
   double high = OperandValue(line, 3);
-  if (high < low) DropDeadOf(erInvalidLimitValues, Text(), CurrentLine);
+  if (high < low) DropDeadOf(erInvalidLimitValues, Text(), run_.CurrentLine);
   if (v < low)
     StoreNumber(line, var, low, false);
   else if (v > high)
@@ -115,14 +115,14 @@ void Engine::DoLookup(const TableLineType& line) {
   const Text& varName = OperandText(line, 1);
   const Text& listName = OperandText(line, 2);
   const int list = program_.ListNamed(listName);
-  if (list == ERRORCODE) DropDeadOf(erNoSuchListRT, listName, CurrentLine);
+  if (list == ERRORCODE) DropDeadOf(erNoSuchListRT, listName, run_.CurrentLine);
   const int var = program_.UserVarNamed(varName);
-  if (var == 0) DropDeadOf(erNoSuchUserVar, varName, CurrentLine);
+  if (var == 0) DropDeadOf(erNoSuchUserVar, varName, run_.CurrentLine);
   if (program_.UserVar[var].Flavor != uvInteger && program_.UserVar[var].Flavor != uvDecimal)
-    DropDeadOf(erWrongUserVarFlavor, program_.UserVar[var].Name, CurrentLine);
+    DropDeadOf(erWrongUserVarFlavor, program_.UserVar[var].Name, run_.CurrentLine);
 
   // Every matching line applies, tested against the value read before any of them.
-  const double value = program_.UserVar[var].NumberContent;
+  const double value = run_.Vars[var].NumberContent;
   const int first = program_.ListHeader[list].FirstLine;
   Spend(program_.ListHeader[list].NumLines / 8);
   for (int n = first; n < first + program_.ListHeader[list].NumLines; ++n) {
@@ -135,7 +135,7 @@ void Engine::DoSpaces(const TableLineType& line) {
   // More spaces than a text can hold would only be cut off again.
   const int count = std::clamp(OperandInteger(line, 1), 0, int(kLineTextLimit));
   const int var = program_.UserVar.Holds(line.Operand2Link) ? line.Operand2Link : 0;
-  Text& text = program_.UserVar[var].TextContent;
+  Text& text = run_.Vars[var].TextContent;
   Text spaces(size_t(count), U' ');
   text = CutTo(line.Opcode == OpCodeType::spacebefore ? spaces + text : text + spaces,
                kLineTextLimit);

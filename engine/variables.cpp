@@ -53,56 +53,57 @@ void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   if (bare.empty()) DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   CheckItemLimit();
   program_.AddUserVar(bare, flavor);
+  run_.Vars.resize(size_t(program_.NumUserVars()) + 1);  // its value: 0 and the empty text
 }
 
 void Engine::SetUserVarNumber(int var, double value) {
-  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  program_.UserVar[var].NumberContent = value;
+  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  run_.Vars[var].NumberContent = value;
   // Three system variables steer the run, so writing them takes effect at once.
   // Files cannot declare "$" names, so these numbers are the only ones.
   if (var == 0) return;
-  const bool haveTable = program_.TableHeader.Holds(CurrentTable);
+  const bool haveTable = program_.TableHeader.Holds(run_.CurrentTable);
   if (var == program_.SVroll) {
-    if (haveTable) program_.TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
+    if (haveTable) run_.Tables[run_.CurrentTable].CurrentRoll = TruncatedToInt(value);
   } else if (var == program_.SVmore_rolls) {
-    if (haveTable) program_.TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
+    if (haveTable) run_.Tables[run_.CurrentTable].RollsToGo = TruncatedToInt(value);
   } else if (var == program_.SVlast_number) {
     EffectiveNumber = TruncatedToInt(value);
   }
 }
 
 double Engine::NumberValue(int var) {
-  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = program_.UserVar[var];
-  switch (v.Flavor) {
-    case uvInteger: return std::trunc(v.NumberContent);
-    case uvDecimal: return v.NumberContent;
-    default: DropDeadOf(erInvalidUserVar, {}, CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  const double number = run_.Vars[var].NumberContent;
+  switch (program_.UserVar[var].Flavor) {
+    case uvInteger: return std::trunc(number);
+    case uvDecimal: return number;
+    default: DropDeadOf(erInvalidUserVar, {}, run_.CurrentLine);
   }
 }
 
 double Engine::UserVarNumber(const Text& name) {
   int var = program_.UserVarNamed(name);
-  if (var == 0) DropDeadOf(erNoSuchUserVar, name, CurrentLine);
+  if (var == 0) DropDeadOf(erNoSuchUserVar, name, run_.CurrentLine);
   return NumberValue(var);
 }
 
 Text Engine::TextValue(int var) {
-  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = program_.UserVar[var];
-  switch (v.Flavor) {
-    case uvInteger: return WholeDigitsText(v.NumberContent);
-    case uvDecimal: return ShortestDecimalText(v.NumberContent);
-    case uvText: return v.TextContent;
-    default: DropDeadOf(erInvalidUserVar, {}, CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  const VariableValue& value = run_.Vars[var];
+  switch (program_.UserVar[var].Flavor) {
+    case uvInteger: return WholeDigitsText(value.NumberContent);
+    case uvDecimal: return ShortestDecimalText(value.NumberContent);
+    case uvText: return value.TextContent;
+    default: DropDeadOf(erInvalidUserVar, {}, run_.CurrentLine);
   }
 }
 
 double Engine::VarAsReal(int var) {
-  if (!program_.UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = program_.UserVar[var];
-  if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return v.NumberContent;
-  DropDeadOf(erWrongUserVarFlavor, IntToText(var), CurrentLine);
+  if (!program_.UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  const UserVarFlavorType flavor = program_.UserVar[var].Flavor;
+  if (flavor == uvInteger || flavor == uvDecimal) return run_.Vars[var].NumberContent;
+  DropDeadOf(erWrongUserVarFlavor, IntToText(var), run_.CurrentLine);
 }
 
 double Engine::VarAsReal(const Text& name) { return VarAsReal(program_.UserVarNamed(name)); }

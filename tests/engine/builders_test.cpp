@@ -83,10 +83,6 @@ TEST(builders_tables, a_new_table_starts_clean) {
   EXPECT_EQ(t.OriginalName, U"Treasure Of The Ancient Dragon K");
   EXPECT_EQ(t.NumInits, 0);
   EXPECT_EQ(t.NumRegulars, 0);
-  EXPECT_EQ(t.LowerBound, ERRORCODE);
-  EXPECT_EQ(t.UpperBound, ERRORCODE);
-  EXPECT_EQ(t.MaxUses, MaxInt);
-  EXPECT_EQ(t.MaxOOB, OOBnone);
   EXPECT_EQ(t.TotalRangedEntries, 0);
   EXPECT_TRUE(f.engine.Reading().AtLeastOneTable);
   EXPECT_EQ(f.engine.Reading().Section, sePrelim);

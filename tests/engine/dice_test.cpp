@@ -22,7 +22,7 @@ struct DiceFixture {
 
   explicit DiceFixture(uint32_t seed = 1) : random(seed) {
     engine.PrepareForEvaluation(testing::Request("test.tbl"));
-    engine.CurrentLine = 7;
+    engine.Running().CurrentLine = 7;
     Declare(U"n", uvInteger, 3);
     Declare(U"s", uvInteger, 8);
     Declare(U"b", uvInteger, 2);
@@ -32,7 +32,7 @@ struct DiceFixture {
 
   void Declare(const Text& name, UserVarFlavorType flavor, double number) {
     engine.AddNewUserVar(name, flavor);
-    engine.Compiled().UserVar[engine.Compiled().NumUserVars()].NumberContent = number;
+    engine.Running().Vars[engine.Compiled().NumUserVars()].NumberContent = number;
   }
 
   template <class Action>
@@ -270,7 +270,7 @@ TEST(dice_parser, deeply_nested_terms_end_the_run) {
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(deep), index); }),
             "%% ERROR: Limit exceeded: expressions and dice terms nested more than 256 deep in "
             "test.tbl at line 7");
-  EXPECT_EQ(f.engine.EvalDepth, 0);
+  EXPECT_EQ(f.engine.Running().EvalDepth, 0);
 }
 
 TEST(dice_roll, records_outside_the_notation_are_refused_or_defined) {

@@ -110,8 +110,8 @@ struct EngineRun {
       kind = e.Kind();
     }
   }
-  double Number(const char32_t* name) { return engine.Compiled().UserVar[engine.Compiled().UserVarNamed(name)].NumberContent; }
-  TableHeaderType& Table(const char32_t* name) { return engine.Compiled().TableHeader[engine.Compiled().TableNamed(name)]; }
+  double Number(const char32_t* name) { return engine.Running().Vars[engine.Compiled().UserVarNamed(name)].NumberContent; }
+  const TableRun& Table(const char32_t* name) { return engine.Running().Tables[size_t(engine.Compiled().TableNamed(name))]; }
 
   CaptureHost host;
   RandomGenerator random{1};
@@ -176,7 +176,7 @@ TEST(table_execution, bound_statements_are_recorded_without_changing_the_choice)
   EngineRun run(".table Main\n.over 3 reroll\n.under 5 ignore\n.roll 8\n8 eight\n");
   ASSERT_TRUE(run.finished) << run.error;
   EXPECT_EQ(run.host.lines, std::vector<std::string>{"eight"});
-  const TableHeaderType& table = run.Table(U"main");
+  const TableRun& table = run.Table(U"main");
   EXPECT_EQ(table.LowerBound, 3);
   EXPECT_EQ(table.LowerOOB, OOBreroll);
   EXPECT_EQ(table.UpperBound, 5);
@@ -188,16 +188,17 @@ TEST(table_execution, reset_restores_the_defaults_of_the_named_table) {
       ".table Main\n.gosub Other\n.reset other\n"
       ".table Other\n.morethan 1 next\n.over 2 ignore\n.under 9 reroll\n.roll 1\n1 .lockout\n");
   ASSERT_TRUE(run.finished) << run.error;
-  const TableHeaderType& table = run.Table(U"other");
+  const TableRun& table = run.Table(U"other");
   EXPECT_EQ(table.MaxUses, MaxInt);
   EXPECT_EQ(table.MaxOOB, OOBnone);
   EXPECT_EQ(table.LowerBound, ERRORCODE);
   EXPECT_EQ(table.UpperBound, MaxInt);
   EXPECT_EQ(table.UpperOOB, OOBnone);
   EXPECT_EQ(table.EntriesLocked, 0);
-  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
-    EXPECT_FALSE(run.engine.Compiled().TableEntry[e].Lockout);
-    EXPECT_EQ(run.engine.Compiled().TableEntry[e].Used, 0);
+  const TableHeaderType& header = run.engine.Compiled().TableHeader[run.engine.Compiled().TableNamed(U"other")];
+  for (int e = header.FirstRegular; e < header.FirstRegular + header.NumRegulars; ++e) {
+    EXPECT_FALSE(run.engine.Running().Entries[e].Lockout);
+    EXPECT_EQ(run.engine.Running().Entries[e].Used, 0);
   }
 }
 

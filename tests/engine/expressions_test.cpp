@@ -20,7 +20,7 @@ struct EvalFixture {
 
   EvalFixture() {
     engine.PrepareForEvaluation(testing::Request("/tables/test.tbl"));
-    engine.CurrentLine = 7;
+    engine.Running().CurrentLine = 7;
     Declare(U"n", uvInteger, 4);
     Declare(U"Gold", uvInteger, 7.9);  // an integer variable may hold a fraction
     Declare(U"rate", uvDecimal, 2.5);
@@ -30,8 +30,8 @@ struct EvalFixture {
   int Declare(const Text& name, UserVarFlavorType flavor, double number, const Text& text = {}) {
     engine.AddNewUserVar(name, flavor);
     int var = engine.Compiled().NumUserVars();
-    engine.Compiled().UserVar[var].NumberContent = number;
-    engine.Compiled().UserVar[var].TextContent = text;
+    engine.Running().Vars[var].NumberContent = number;
+    engine.Running().Vars[var].TextContent = text;
     return var;
   }
 
@@ -173,11 +173,11 @@ TEST(expression_evaluator, deep_nesting_ends_the_run_and_leaves_the_engine_usabl
   std::string deep = std::string(5000, '(') + "1";
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.PlainEvaluate(FromUtf8(deep)); }),
             ErrorLine("Limit exceeded: expressions and dice terms nested more than 256 deep"));
-  EXPECT_EQ(f.engine.EvalDepth, 0);
+  EXPECT_EQ(f.engine.Running().EvalDepth, 0);
   // 200 levels are fine: the bound only stops runaway texts.
   std::string fine = std::string(200, '(') + "2+3" + std::string(200, ')');
   EXPECT_DOUBLE_EQ(f.engine.PlainEvaluate(FromUtf8(fine)), 5);
-  EXPECT_EQ(f.engine.EvalDepth, 0);
+  EXPECT_EQ(f.engine.Running().EvalDepth, 0);
 }
 
 TEST(variable_number_value, reads_the_reference_at_index_as_a_real) {

@@ -314,10 +314,10 @@ TEST(formatter, last_number_is_kept_in_step_with_the_system_variable) {
   ASSERT_GE(e.Compiled().SVlast_number, 1);
   e.SetLastNumber(7);
   EXPECT_EQ(e.EffectiveNumber, 7);
-  EXPECT_EQ(e.Compiled().UserVar[e.Compiled().SVlast_number].NumberContent, 7);
+  EXPECT_EQ(e.Running().Vars[e.Compiled().SVlast_number].NumberContent, 7);
   e.NextNumberedLine();
   EXPECT_EQ(e.EffectiveNumber, 1);
-  EXPECT_EQ(e.Compiled().UserVar[e.Compiled().SVlast_number].NumberContent, 1);
+  EXPECT_EQ(e.Running().Vars[e.Compiled().SVlast_number].NumberContent, 1);
 }
 
 TEST(formatter, last_number_never_writes_the_spare_variable) {
@@ -326,7 +326,7 @@ TEST(formatter, last_number_never_writes_the_spare_variable) {
   Engine engine(host, random);  // no system variables: SVlast_number is 0
   engine.SetLastNumber(5);
   EXPECT_EQ(engine.EffectiveNumber, 5);
-  EXPECT_EQ(engine.Compiled().UserVar[0].NumberContent, 0);
+  EXPECT_EQ(engine.Running().Vars[0].NumberContent, 0);
 }
 
 struct LimitCase {
@@ -361,7 +361,7 @@ TEST_P(formatter_output_limit, ends_the_run_with_an_error_line) {
   RunRequest request = testing::Request("/tables/Limits.tbl");
   request.limits.maxOutputLines = 3;
   engine.PrepareForEvaluation(request);
-  engine.CurrentLine = 7;
+  engine.Running().CurrentLine = 7;
   try {
     for (const Step& step : c.steps) step(engine);
     FAIL() << "the limit did not end the run";

@@ -24,7 +24,7 @@ struct ExpansionBench {
 
   explicit ExpansionBench(uint32_t seed = 1) : random(seed) {
     engine.PrepareForEvaluation(testing::Request("/tables/Expand.tbl"));
-    engine.CurrentLine = 12;
+    engine.Running().CurrentLine = 12;
 
     Number(U"gold", uvInteger, 7);
     Number(U"one", uvInteger, 1);
@@ -44,11 +44,11 @@ struct ExpansionBench {
 
   void Number(const Text& name, UserVarFlavorType flavor, double value) {
     engine.AddNewUserVar(name, flavor);
-    engine.Compiled().UserVar[engine.Compiled().NumUserVars()].NumberContent = value;
+    engine.Running().Vars[engine.Compiled().NumUserVars()].NumberContent = value;
   }
   void Words(const Text& name, const Text& value) {
     engine.AddNewUserVar(name, uvText);
-    engine.Compiled().UserVar[engine.Compiled().NumUserVars()].TextContent = value;
+    engine.Running().Vars[engine.Compiled().NumUserVars()].TextContent = value;
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
@@ -269,17 +269,6 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
     bench.engine.SetLastNumber(n);
     EXPECT_EQ(bench.Expand(input), expected);
   }
-}
-
-TEST(expansion_escapes, list_comma_follows_the_current_tables_rolls_to_go) {
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.Compiled().TableHeader.Add();
-  e.CurrentTable = 1;
-  e.Compiled().TableHeader[1].RollsToGo = 2;
-  EXPECT_EQ(bench.Expand(U"gem\\,"), "gem, ");
-  e.Compiled().TableHeader[1].RollsToGo = 0;
-  EXPECT_EQ(bench.Expand(U"gem\\,"), "gem");
 }
 
 TEST(expansion_escapes, joining_flags_follow_the_trailing_plus) {

@@ -20,20 +20,21 @@ struct VariableFixture {
   VariableFixture() {
     engine.PrepareForEvaluation(testing::Request("/tables/Test.tbl"));
     engine.Reading().CurrentLineNum = 3;  // the reader's line
-    engine.CurrentLine = 9;     // the running statement's line
+    engine.Running().CurrentLine = 9;     // the running statement's line
   }
 
   // One table being run.
   void SystemVariables() {
     engine.AddNewTable(U"Loot");
-    engine.CurrentTable = 1;
+    engine.Running().MakeRoomFor(1, 0, engine.Compiled().NumUserVars());
+    engine.Running().CurrentTable = 1;
   }
 
   int Declare(const Text& name, UserVarFlavorType flavor, double number = 0, const Text& text = {}) {
     engine.AddNewUserVar(name, flavor);
     int n = engine.Compiled().NumUserVars();
-    engine.Compiled().UserVar[n].NumberContent = number;
-    engine.Compiled().UserVar[n].TextContent = text;
+    engine.Running().Vars[n].NumberContent = number;
+    engine.Running().Vars[n].TextContent = text;
     return n;
   }
 };
@@ -112,8 +113,8 @@ TEST(variables_declaration, a_new_variable_takes_the_default_places) {
   EXPECT_EQ(v.Name, U"weight");
   EXPECT_EQ(v.Flavor, uvDecimal);
   EXPECT_EQ(v.Places, 2);
-  EXPECT_EQ(v.NumberContent, 0);
-  EXPECT_EQ(v.TextContent, U"");
+  EXPECT_EQ(f.engine.Running().Vars[f.engine.Compiled().NumUserVars()].NumberContent, 0);
+  EXPECT_EQ(f.engine.Running().Vars[f.engine.Compiled().NumUserVars()].TextContent, U"");
 }
 
 TEST(variables_declaration, valid_names) {
@@ -149,35 +150,35 @@ TEST(variables_system, writing_the_steering_variables_takes_effect_at_once) {
   f.engine.SetUserVarNumber(f.engine.Compiled().SVroll, 12.7);
   f.engine.SetUserVarNumber(f.engine.Compiled().SVmore_rolls, 0);
   f.engine.SetUserVarNumber(f.engine.Compiled().SVlast_number, -3.9);
-  EXPECT_EQ(f.engine.Compiled().TableHeader[1].CurrentRoll, 12);
-  EXPECT_EQ(f.engine.Compiled().TableHeader[1].RollsToGo, 0);
+  EXPECT_EQ(f.engine.Running().Tables[1].CurrentRoll, 12);
+  EXPECT_EQ(f.engine.Running().Tables[1].RollsToGo, 0);
   EXPECT_EQ(f.engine.EffectiveNumber, -3);
-  EXPECT_EQ(f.engine.Compiled().UserVar[f.engine.Compiled().SVroll].NumberContent, 12.7);  // stored as given
+  EXPECT_EQ(f.engine.Running().Vars[f.engine.Compiled().SVroll].NumberContent, 12.7);  // stored as given
 }
 
 TEST(variables_system, ordinary_variables_steer_nothing) {
   VariableFixture f;
   f.SystemVariables();
-  f.engine.Compiled().TableHeader[1].CurrentRoll = 4;
-  f.engine.Compiled().TableHeader[1].RollsToGo = 2;
+  f.engine.Running().Tables[1].CurrentRoll = 4;
+  f.engine.Running().Tables[1].RollsToGo = 2;
   f.engine.EffectiveNumber = 1;
   int roll = f.Declare(U"roll", uvInteger);
   f.engine.SetUserVarNumber(roll, 99);
   f.engine.SetUserVarNumber(0, 99);  // the spare slot may be written
   f.engine.SetUserVarNumber(f.engine.Compiled().SVrolltext, 99);
-  EXPECT_EQ(f.engine.Compiled().TableHeader[1].CurrentRoll, 4);
-  EXPECT_EQ(f.engine.Compiled().TableHeader[1].RollsToGo, 2);
+  EXPECT_EQ(f.engine.Running().Tables[1].CurrentRoll, 4);
+  EXPECT_EQ(f.engine.Running().Tables[1].RollsToGo, 2);
   EXPECT_EQ(f.engine.EffectiveNumber, 1);
-  EXPECT_EQ(f.engine.Compiled().UserVar[0].NumberContent, 99);
+  EXPECT_EQ(f.engine.Running().Vars[0].NumberContent, 99);
 }
 
 TEST(variables_system, numbers_beyond_32_bits_steer_to_the_nearest_end) {
   VariableFixture f;
   f.SystemVariables();
   f.engine.SetUserVarNumber(f.engine.Compiled().SVroll, 1e300);
-  EXPECT_EQ(f.engine.Compiled().TableHeader[1].CurrentRoll, MaxInt);
+  EXPECT_EQ(f.engine.Running().Tables[1].CurrentRoll, MaxInt);
   f.engine.SetUserVarNumber(f.engine.Compiled().SVmore_rolls, -1e300);
-  EXPECT_EQ(f.engine.Compiled().TableHeader[1].RollsToGo, INT_MIN);
+  EXPECT_EQ(f.engine.Running().Tables[1].RollsToGo, INT_MIN);
   f.engine.SetUserVarNumber(f.engine.Compiled().SVlast_number, std::nan(""));
   EXPECT_EQ(f.engine.EffectiveNumber, 0);
 }
