@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "formatter.h"
 #include "host.h"
 #include "program.h"
 #include "random_generator.h"
@@ -30,7 +31,7 @@
 
 namespace rollwright {
 
-class Engine {
+class Engine : private OutputLimitHandler {
  public:
   Engine(EngineHost& host, RandomGenerator& random);
   Engine(const Engine&) = delete;
@@ -66,12 +67,12 @@ class Engine {
   // Counts work against the request's step limit.
   void Spend(long long steps) {
     run_.StepsTaken += steps;
-    if (run_.StepsTaken > request_.limits.maxSteps && !ReportingError) ExceedStepLimit();
+    if (run_.StepsTaken > request_.limits.maxSteps) ExceedStepLimit();
   }
   [[noreturn]] void ExceedStepLimit();
-  [[noreturn]] void ExceedCharacterLimit();
-  void DebugReport(const Text& text);
-  void DebugReport(std::string_view ascii);
+  // The debug channel: lines that reach the output only with debug lines on.
+  void DebugReport(const Text& text) { out_.DebugLine(text); }
+  void DebugReport(std::string_view ascii) { out_.DebugLine(ascii); }
   bool DebugOn() const { return prefs_.debugcode; }
 
   // ---- Scanners and translators (scanner.cpp, keywords.cpp) ----------------
@@ -150,26 +151,13 @@ class Engine {
   // through DropDeadOf like any run-time error, naming the request's file.
   double EvaluateStandalone(const Text& expression, const RunRequest& request = {});
 
-  // ---- Output formatting (formatter.cpp) -----------------------------------
+  // ---- Output (formatter.h) --------------------------------------------------
   // `compiledText`: the number of OutputText in TextOp when it is one, else 0.
   void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText = 0);
-  void AddToPrintBuffer(const Text& text);
-  void FlushPrintBuffer();
-  void ActuallyPrint(const Text& text);
+  // The last number: EffectiveNumber and the value of $last_number.
   void SetLastNumber(int TheNumber);
-  void ResetOutputForRun();       // before execution starts
-  void ResetOutputForTopLevel();  // at each top-level table execution
-  // Formatting operations carried out by the formatting statements.
-  void NextNumberedLine();
-  void SetLineNumber(int number);
-  void SetLineNumberFormat(const Text& pre, const Text& post);
-  void SetLineWidth(int width);
-  void Indent(int margin);
-  void HangingIndent(int margin);
-  void CancelIndent();
-  void FormFeed();
-  void BlankLine();
-  void DirectLine(const Text& text);
+  OutputState& Output() { return out_.State(); }
+  const OutputState& Output() const { return out_.State(); }
 
   // ---- The compiled program (program.h) -------------------------------------
   Program& Compiled() { return program_; }
@@ -182,31 +170,6 @@ class Engine {
   // ---- The run's state (run_state.h) ------------------------------------------
   RunState& Running() { return run_; }
   const RunState& Running() const { return run_; }
-
-  // ---- Output state --------------------------------------------------------
-  Text PrintBuffer;
-  Text ExpandedString;
-  // Buffers of text expansion, reused so that expanding allocates nothing once
-  // they have grown: the copy an expansion keeps of its text while a table it
-  // calls runs (one per nesting level).
-  std::deque<Text> ExpansionCopies;
-  int ExpansionDepth = 0;
-  int OutputWidth = 80;
-  int LeftMargin = 0;
-  int NewLeftMargin = 0;
-  bool AppendFlag = false;
-  bool TrailingPlus = false;
-  char32_t Hanging_N = NULLCHAR;
-  Text StoredWhitespace;
-  bool UpperFlag = false, LowerFlag = false;
-  char32_t LastChar = NULLCHAR;
-  int OutputLineNumber = 0;
-  Text LineNumberPreString, LineNumberPostString;
-  int EmbedDepth = 0;  // table calls from text in progress: their pieces join the line
-  int EffectiveNumber = 0;
-  long long LinesWritten = 0;  // output lines of this run, checked against Limits
-  long long CharactersWritten = 0;  // printed characters of this run, checked against Limits
-  bool ReportingError = false; // the error line is being written; limits no longer apply
 
   // ---- Surroundings --------------------------------------------------------
   EngineHost& Host() { return host_; }
@@ -278,19 +241,10 @@ class Engine {
   // program, reader state and run state.
   void BeginRun(const RunRequest& request);
   void CreateSystemVariables();
-  // Emits `margin` spaces (none when negative) and the text as one output line.
-  void EmitLine(int margin, TextView text);
-  // Emits every line of PrintBuffer that has reached the effective width.
-  void WrapPrintBuffer() {
-    // Nearly always the line in progress is still narrower than the page and
-    // within the output limit: nothing to emit and nothing to report.
-    const long long pending = (long long)PrintBuffer.size();
-    if (pending < (long long)OutputWidth - LeftMargin &&
-        (ReportingError || CharactersWritten + pending <= request_.limits.maxOutputCharacters))
-      return;
-    WrapFullLines();
-  }
-  void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
+  class Expander;  // the walk of text expansion over one text (text_expansion.cpp)
+
+  // The formatter's limits end the run through the error path.
+  [[noreturn]] void ExceedOutputLimit(const Text& what) override;
 
   EngineHost& host_;
   RandomGenerator& random_;
@@ -299,7 +253,7 @@ class Engine {
   Program program_;
   ReaderState reader_;
   RunState run_;
-  std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
+  Formatter out_{host_, *this};
 };
 
 }  // namespace rollwright

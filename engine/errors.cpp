@@ -92,18 +92,7 @@ void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoun
   const EngineError error(RunEndKind::Error, ErrorFound, ToUtf8(ErrorMessage(ErrorFound, InfoText)),
                           ToUtf8(FromUtf8(shown)), LineFoundOn);
 
-  // A limit on output lines must not stop the error line itself from being written.
-  // The two flushes around it stay within the character limit, though: a line in
-  // progress (or a margin) that would pass it is dropped.
-  const long long pending = 2 * (long long)std::max(LeftMargin, 0) + (long long)PrintBuffer.size();
-  if (CharactersWritten + pending > request_.limits.maxOutputCharacters) {
-    PrintBuffer.clear();
-    LeftMargin = 0;
-  }
-  ReportingError = true;
-  FlushPrintBuffer();
-  ActuallyPrint(FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
-  FlushPrintBuffer();
+  out_.WriteErrorLine(FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
 
   reader_.CloseFiles();
   throw error;
@@ -124,26 +113,11 @@ void Engine::ExceedStepLimit() {
              run_.CurrentLine);
 }
 
-void Engine::ExceedCharacterLimit() {
-  DropDeadOf(erLimitExceeded,
-             U"more than " + IntToText(request_.limits.maxOutputCharacters) + U" characters of output",
-             run_.CurrentLine);
-}
+void Engine::ExceedOutputLimit(const Text& what) { DropDeadOf(erLimitExceeded, what, run_.CurrentLine); }
 
 void Engine::RaiseAbort() {
   reader_.CloseFiles();
   throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, run_.CurrentLine);
-}
-
-void Engine::DebugReport(const Text& text) {
-  if (!prefs_.debugcode) return;
-  outputScratch_.clear();
-  AppendUtf8(outputScratch_, text);
-  host_.AppendOutputLine(outputScratch_);
-}
-
-void Engine::DebugReport(std::string_view ascii) {
-  if (prefs_.debugcode) host_.AppendOutputLine(ascii);
 }
 
 }  // namespace rollwright

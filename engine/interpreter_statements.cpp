@@ -70,15 +70,18 @@ void Engine::ExecuteEntry(int entry) {
 
       // ---- Output --------------------------------------------------------
       case timestamp: DoTimestamp(); break;
-      case linenumber: NextNumberedLine(); break;
-      case linenumberset: SetLineNumber(OperandInteger(line, 1)); break;
-      case linenumberformat: SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2)); break;
-      case linewidth: SetLineWidth(OperandInteger(line, 1)); break;
-      case indent: Indent(OperandInteger(line, 1)); break;
-      case hangindent: HangingIndent(OperandInteger(line, 1)); break;
-      case outdent: CancelIndent(); break;
-      case formfeed: FormFeed(); break;
-      case blankline: BlankLine(); break;
+      case linenumber:
+        SetLastNumber(1);
+        out_.StartNumberedLine();
+        break;
+      case linenumberset: out_.SetLineNumber(OperandInteger(line, 1)); break;
+      case linenumberformat: out_.SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2)); break;
+      case linewidth: out_.SetLineWidth(OperandInteger(line, 1)); break;
+      case indent: out_.Indent(OperandInteger(line, 1)); break;
+      case hangindent: out_.HangingIndent(OperandInteger(line, 1)); break;
+      case outdent: out_.CancelIndent(); break;
+      case formfeed: out_.FormFeed(); break;
+      case blankline: out_.BlankLine(); break;
 
       default: break;  // structure keywords and statements without an action
     }
@@ -286,7 +289,7 @@ void Engine::DoTimestamp() {
   localtime_r(&now, &local);
   char stamp[64];
   size_t length = std::strftime(stamp, sizeof stamp, "%x %X", &local);
-  DirectLine(program_.TableHeader[run_.CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
+  out_.DirectLine(program_.TableHeader[run_.CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
 }
 
 }  // namespace rollwright

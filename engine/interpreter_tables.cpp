@@ -42,7 +42,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   run_.LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
   run_.Vars[program_.SVroll].NumberContent = 0;
 
-  if (run_.GosubDepth <= 1) ResetOutputForTopLevel();
+  if (run_.GosubDepth <= 1) out_.ResetForTopLevel(prefs_.PrefWidth);
 
   if (program_.TableHeader[table].NumInits > 0) {
     run_.CurrentEntry = program_.TableHeader[table].FirstInit;

@@ -24,15 +24,13 @@ void Engine::BeginRun(const RunRequest& request) {
   program_ = Program{};
   reader_ = ReaderState{};
   run_ = RunState{};
-  LinesWritten = CharactersWritten = 0;
-  ReportingError = false;
+  out_.BeginRun(prefs_.PrefWidth, request_.limits, prefs_.debugcode);
 }
 
 void Engine::PrepareForEvaluation(const RunRequest& request) {
   BeginRun(request);
   CreateSystemVariables();
   run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
-  ResetOutputForRun();
 }
 
 void Engine::ProcessTable(const RunRequest& request) {
@@ -54,7 +52,6 @@ void Engine::ProcessTable(const RunRequest& request) {
   program_.OrderEntryRanges();
 
   run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
-  ResetOutputForRun();
 
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
@@ -64,7 +61,7 @@ void Engine::ProcessTable(const RunRequest& request) {
       SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);
   }
 
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
+  if (!out_.State().PrintBuffer.empty()) out_.FlushPrintBuffer();
 
   host_.SetPhase("Table execution complete.");
   host_.LetMessagesThrough();

@@ -81,14 +81,19 @@ std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) 
   return digits;
 }
 
-// One expansion: the walk over one text, with the engine state it reads and writes.
-class Expander {
+}  // namespace
+
+// One expansion: the walk over one text, with the engine state it reads and
+// writes. A class of the engine's own, so that it reaches the owners through
+// the one engine reference it keeps: every further reference would cost each
+// expansion, and a print statement expands on every pass.
+class Engine::Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
   // table runs; null when the text needs no copy (it lives there already, or
   // it is a compiled text, which no table can change).
-  Expander(Engine& engine, const Program& program, RunState& run, TextView text, Text* copy)
-      : e_(engine), p_(program), r_(run), text_(text), copy_(copy) {}
+  Expander(Engine& engine, TextView text, Text* copy)
+      : e_(engine), o_(engine.out_.State()), text_(text), copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
@@ -98,24 +103,24 @@ class Expander {
  private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
   void Append(char32_t c) {
-    if (e_.ExpandedString.size() >= kMaxExpandedLength) TooLong();
-    e_.ExpandedString.push_back(c);
-    e_.LastChar = c;
+    if (o_.ExpandedString.size() >= kMaxExpandedLength) TooLong();
+    o_.ExpandedString.push_back(c);
+    o_.LastChar = c;
   }
   void Append(TextView text) {
-    if (e_.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong();
-    e_.ExpandedString.append(text);
+    if (o_.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong();
+    o_.ExpandedString.append(text);
     // Read from the text, not from the copy just written: reading that back at
     // once would stall the processor until the copy has gone through.
     if (!text.empty())
-      e_.LastChar = text.back();
-    else if (!e_.ExpandedString.empty())
-      e_.LastChar = e_.ExpandedString.back();
+      o_.LastChar = text.back();
+    else if (!o_.ExpandedString.empty())
+      o_.LastChar = o_.ExpandedString.back();
   }
   [[noreturn]] void TooLong() {
     e_.DropDeadOf(erLimitExceeded,
                   U"expanded text longer than " + IntToText(kMaxExpandedLength) + U" characters",
-                  r_.CurrentLine);
+                  e_.run_.CurrentLine);
   }
 
   int Length() const { return int(text_.size()); }
@@ -137,22 +142,21 @@ class Expander {
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
-  const Program& p_;
-  RunState& r_;
+  OutputState& o_;  // e_'s output state, read and written at nearly every step
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
 };
 
-void Expander::AppendAscii(std::string_view ascii) {
+inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
-  Text& out = e_.ExpandedString;
+  Text& out = o_.ExpandedString;
   if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
   for (char ch : ascii) out.push_back(char32_t(static_cast<unsigned char>(ch)));  // numbers: a few digits
-  e_.LastChar = out.back();
+  o_.LastChar = out.back();
 }
 
-void Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
+inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
   bool upper = IsUpperAscii(escapeLetter);
   for (char ch : suffix) {
     char32_t c = char32_t(static_cast<unsigned char>(ch));
@@ -161,18 +165,18 @@ void Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
 }
 
 // A value follows a pending "a\n": no "n" is written, the held whitespace is.
-void Expander::DropPendingArticle() {
-  Append(e_.StoredWhitespace);
-  e_.StoredWhitespace.clear();
-  e_.Hanging_N = NULLCHAR;
-  e_.UpperFlag = e_.LowerFlag = false;
+inline void Engine::Expander::DropPendingArticle() {
+  Append(o_.StoredWhitespace);
+  o_.StoredWhitespace.clear();
+  o_.Hanging_N = NULLCHAR;
+  o_.UpperFlag = o_.LowerFlag = false;
 }
 
-void Expander::Run() {
+inline void Engine::Expander::Run() {
   while (i_ <= Length()) Step();
 }
 
-void Expander::RunPlanned(const TextPlan& plan) {
+inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   for (const TextPiece& piece : plan.pieces) {
     switch (piece.kind) {
       case TextPiece::Kind::Literal: LiteralRun(piece.end); break;
@@ -180,7 +184,7 @@ void Expander::RunPlanned(const TextPlan& plan) {
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
       case TextPiece::Kind::LoneDice:
-        if (e_.Hanging_N != NULLCHAR) DropPendingArticle();
+        if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
         WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
         i_ = int(piece.end) + 1;
         break;
@@ -199,9 +203,9 @@ void Expander::RunPlanned(const TextPlan& plan) {
 }
 
 // The construct that starts at i_.
-void Expander::Step() {
+inline void Engine::Expander::Step() {
   char32_t c = At(i_);
-  if ((c == U'<' || c == U'(' || c == U'{') && e_.Hanging_N != NULLCHAR) DropPendingArticle();
+  if ((c == U'<' || c == U'(' || c == U'{') && o_.Hanging_N != NULLCHAR) DropPendingArticle();
   switch (c) {
     case U'[': TableCall(); break;
     case U'{': Variable(); break;
@@ -227,9 +231,9 @@ void Expander::Step() {
 }
 
 // Plain text from i_ up to `end` (counted from 0, not included).
-void Expander::LiteralRun(size_t end) {
+inline void Engine::Expander::LiteralRun(size_t end) {
   // A pending article or case request is settled character by character.
-  while (size_t(i_) <= end && (e_.Hanging_N != NULLCHAR || e_.UpperFlag || e_.LowerFlag)) {
+  while (size_t(i_) <= end && (o_.Hanging_N != NULLCHAR || o_.UpperFlag || o_.LowerFlag)) {
     Literal(At(i_));
     ++i_;
   }
@@ -240,10 +244,10 @@ void Expander::LiteralRun(size_t end) {
   }
 }
 
-void Expander::Literal(char32_t c) {
-  if (e_.Hanging_N != NULLCHAR) {
+inline void Engine::Expander::Literal(char32_t c) {
+  if (o_.Hanging_N != NULLCHAR) {
     if (Whitespace.Contains(c)) {
-      e_.StoredWhitespace.push_back(c);  // held until the request is settled
+      o_.StoredWhitespace.push_back(c);  // held until the request is settled
       return;
     }
     bool an = Vowels.Contains(c);
@@ -251,22 +255,22 @@ void Expander::Literal(char32_t c) {
     if ((c == U'x' || c == U'X') && i_ + 1 < Length() && (At(i_ + 1) == U' ' || At(i_ + 1) == U'-'))
       an = true;
     if (an) Append(IsUpperAscii(c) ? U'N' : U'n');
-    Append(e_.StoredWhitespace);
-    e_.StoredWhitespace.clear();
-    e_.Hanging_N = NULLCHAR;
+    Append(o_.StoredWhitespace);
+    o_.StoredWhitespace.clear();
+    o_.Hanging_N = NULLCHAR;
   }
-  if (e_.UpperFlag) {
+  if (o_.UpperFlag) {
     c = UpperChar(c);
-    e_.UpperFlag = false;
-  } else if (e_.LowerFlag) {
+    o_.UpperFlag = false;
+  } else if (o_.LowerFlag) {
     c = LowerChar(c);
-    e_.LowerFlag = false;
+    o_.LowerFlag = false;
   }
   Append(c);
 }
 
 // "[name]": runs the table once; its output joins the line being built.
-void Expander::TableCall() {
+inline void Engine::Expander::TableCall() {
   // The called table may change whatever our text lives in: keep our own copy.
   if (copy_ != nullptr) {
     copy_->assign(text_);
@@ -280,44 +284,44 @@ void Expander::TableCall() {
 }
 
 // Runs the table `name` (numbered `table` when already looked up), then goes on at `next`.
-void Expander::CallTable(TextView name, int table, int next) {
-  e_.EmbedDepth += 1;
-  e_.AddToPrintBuffer(e_.ExpandedString);
-  e_.ExpandedString.clear();
+inline void Engine::Expander::CallTable(TextView name, int table, int next) {
+  o_.EmbedDepth += 1;
+  e_.out_.AddToPrintBuffer(o_.ExpandedString);
+  o_.ExpandedString.clear();
 
-  int savedTable = r_.CurrentTable;
-  int savedLine = r_.CurrentLine;  // later errors of this text name its own line
-  bool savedAppend = e_.AppendFlag;
-  bool savedTrailing = e_.TrailingPlus;
+  int savedTable = e_.run_.CurrentTable;
+  int savedLine = e_.run_.CurrentLine;  // later errors of this text name its own line
+  bool savedAppend = o_.AppendFlag;
+  bool savedTrailing = o_.TrailingPlus;
   e_.ExecuteTable(name, 1, table);
-  e_.TrailingPlus = savedTrailing;
-  e_.AppendFlag = savedAppend;
-  r_.CurrentTable = savedTable;
-  r_.CurrentLine = savedLine;
+  o_.TrailingPlus = savedTrailing;
+  o_.AppendFlag = savedAppend;
+  e_.run_.CurrentTable = savedTable;
+  e_.run_.CurrentLine = savedLine;
 
   // $more_rolls shows our own table's passes again (the table keeps its count).
-  if (p_.TableHeader.Holds(r_.CurrentTable) && p_.UserVar.Holds(p_.SVmore_rolls))
-    r_.Vars[p_.SVmore_rolls].NumberContent = r_.Tables[r_.CurrentTable].RollsToGo;
-  e_.EmbedDepth -= 1;
+  if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) && e_.program_.UserVar.Holds(e_.program_.SVmore_rolls))
+    e_.run_.Vars[e_.program_.SVmore_rolls].NumberContent = e_.run_.Tables[e_.run_.CurrentTable].RollsToGo;
+  o_.EmbedDepth -= 1;
   i_ = next;
 }
 
 // "{name}": the variable's value; numbers become the last number.
-void Expander::Variable() {
+inline void Engine::Expander::Variable() {
   size_t found = text_.find(U'}', size_t(i_));
   int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "{" to the "}"
   // The braced form is looked up so that even one-letter names ignore letter case.
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
   Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
-  int var = close > 0 ? p_.UserVarNamed(reference) : 0;
-  if (!p_.UserVar.Holds(var)) var = 0;
-  const UserVarType& v = p_.UserVar[var];
-  const VariableValue& value = r_.Vars[var];
+  int var = close > 0 ? e_.program_.UserVarNamed(reference) : 0;
+  if (!e_.program_.UserVar.Holds(var)) var = 0;
+  const UserVarType& v = e_.program_.UserVar[var];
+  const VariableValue& value = e_.run_.Vars[var];
   char buf[400];
   switch (v.Flavor) {
     case uvInteger:
     case uvDecimal: {
-      if (!std::isfinite(value.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, r_.CurrentLine);
+      if (!std::isfinite(value.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, e_.run_.CurrentLine);
       double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
                                         : FixedDecimalDigits(value.NumberContent, v.Places, buf));
@@ -328,13 +332,13 @@ void Expander::Variable() {
       Append(value.TextContent);
       break;
     default:
-      e_.DropDeadOf(erInvalidUserVar, name, r_.CurrentLine);
+      e_.DropDeadOf(erInvalidUserVar, name, e_.run_.CurrentLine);
   }
   i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
 
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
-void Expander::Expression(bool angle) {
+inline void Engine::Expander::Expression(bool angle) {
   TextView word = ExpressionWord(text_, size_t(i_ - 1), angle ? U'>' : U')');
   // Evaluated where it stands: evaluating runs no table and expands no text, so
   // nothing can change the text under it.
@@ -347,14 +351,16 @@ void Expander::Expression(bool angle) {
   i_ += consumed > 0 ? consumed : 1;
 }
 
-void Expander::WriteNumber(double value, TextView source) {
-  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), r_.CurrentLine);
+inline void Engine::Expander::WriteNumber(double value, TextView source) {
+  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
   // Dice and sums of whole numbers need no rounding.
   double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
   e_.SetLastNumber(SaturatedInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));
 }
+
+namespace {
 
 // Singular and plural suffixes of the agreement escapes.
 struct AgreementSuffix {
@@ -367,8 +373,10 @@ constexpr AgreementSuffix kAgreement[] = {
     {U'o', "oo", "ee"}, {U'v', "s", "ve"}, {U'r', "is", "are"},
 };
 
-void Expander::Escape(char32_t letter) {
-  int n = e_.EffectiveNumber;
+}  // namespace
+
+inline void Engine::Expander::Escape(char32_t letter) {
+  int n = o_.EffectiveNumber;
   char32_t lower = IsUpperAscii(letter) ? LowerChar(letter) : letter;
   for (const auto& a : kAgreement) {
     if (a.letter == lower) {
@@ -380,11 +388,11 @@ void Expander::Escape(char32_t letter) {
     case U's': case U'S': if (n != 1) PluralEnding(letter); return;
     case U'z': case U'Z': if (n == 1) PluralEnding(letter); return;
     case U't': case U'T': OrdinalSuffix(letter); return;
-    case U'C': e_.UpperFlag = true; e_.LowerFlag = false; return;
-    case U'c': e_.LowerFlag = true; e_.UpperFlag = false; return;
+    case U'C': o_.UpperFlag = true; o_.LowerFlag = false; return;
+    case U'c': o_.LowerFlag = true; o_.UpperFlag = false; return;
     case U'n': case U'N':
-      e_.Hanging_N = letter;
-      e_.StoredWhitespace.clear();
+      o_.Hanging_N = letter;
+      o_.StoredWhitespace.clear();
       return;
     case U'2': case U'3': case U'4': case U'5': case U'6': case U'7': case U'8': case U'9': {
       char buf[16];
@@ -393,11 +401,11 @@ void Expander::Escape(char32_t letter) {
       return;
     }
     case U',':
-      if (p_.TableHeader.Holds(r_.CurrentTable) && r_.Tables[r_.CurrentTable].RollsToGo > 0)
+      if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) && e_.run_.Tables[e_.run_.CurrentTable].RollsToGo > 0)
         AppendAscii(", ");
       return;
     case U'_':
-      if (e_.LastChar != U' ') Append(U' ');
+      if (o_.LastChar != U' ') Append(U' ');
       return;
     case U'\\': case U'{': case U'(': case U'<': case U'+': case U'~':
       Append(letter);
@@ -408,9 +416,9 @@ void Expander::Escape(char32_t letter) {
 }
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
-void Expander::PluralEnding(char32_t escapeLetter) {
-  const Text& s = e_.ExpandedString;
-  char32_t last = LowerChar(e_.LastChar);
+inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
+  const Text& s = o_.ExpandedString;
+  char32_t last = LowerChar(o_.LastChar);
   char32_t before = s.size() >= 2 ? LowerChar(s[s.size() - 2]) : U' ';
   if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
       (last == U'z' && before == U'z'))
@@ -421,8 +429,8 @@ void Expander::PluralEnding(char32_t escapeLetter) {
 }
 
 // Remainders keep the sign of the number, so negative numbers all take "th".
-void Expander::OrdinalSuffix(char32_t escapeLetter) {
-  int n = e_.EffectiveNumber;
+inline void Engine::Expander::OrdinalSuffix(char32_t escapeLetter) {
+  int n = o_.EffectiveNumber;
   int hundreds = n % 100;
   std::string_view suffix = "th";
   if (hundreds < 11 || hundreds > 19) {
@@ -437,15 +445,15 @@ void Expander::OrdinalSuffix(char32_t escapeLetter) {
 }
 
 
-}  // namespace
 
 void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
+  OutputState& out = out_.State();
   if (plan != nullptr && TextToExpand.data() == plan->text.data() && TextToExpand.size() == plan->text.size()) {
-    // A compiled text lies outside ExpandedString and never changes: no copy is kept.
+    // A compiled text lies outside out.ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
-    ExpandedString.clear();  // keeps its capacity from earlier expansions
-    Expander(*this, program_, run_, TextToExpand, nullptr).RunPlanned(*plan);
-    AppendFlag = TrailingPlus;
+    out.ExpandedString.clear();  // keeps its capacity from earlier expansions
+    Expander(*this, TextToExpand, nullptr).RunPlanned(*plan);
+    out.AppendFlag = out.TrailingPlus;
     return;
   }
 
@@ -455,24 +463,24 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     int& depth;
     explicit Level(int& d) : depth(d) { ++depth; }
     ~Level() { --depth; }
-  } level(ExpansionDepth);
-  if (ExpansionCopies.size() < size_t(ExpansionDepth)) ExpansionCopies.resize(size_t(ExpansionDepth));
-  Text& copy = ExpansionCopies[size_t(ExpansionDepth - 1)];
+  } level(out.ExpansionDepth);
+  if (out.ExpansionCopies.size() < size_t(out.ExpansionDepth)) out.ExpansionCopies.resize(size_t(out.ExpansionDepth));
+  Text& copy = out.ExpansionCopies[size_t(out.ExpansionDepth - 1)];
 
   // Expanding our own result in place would clear the input before it is read.
   TextView input = TextToExpand;
   Text* copyOnCall = &copy;
-  const auto begin = reinterpret_cast<std::uintptr_t>(ExpandedString.data());
+  const auto begin = reinterpret_cast<std::uintptr_t>(out.ExpandedString.data());
   const auto at = reinterpret_cast<std::uintptr_t>(input.data());
-  if (!input.empty() && at >= begin && at < begin + ExpandedString.capacity() * sizeof(char32_t)) {
+  if (!input.empty() && at >= begin && at < begin + out.ExpandedString.capacity() * sizeof(char32_t)) {
     copy.assign(input);
     input = copy;
     copyOnCall = nullptr;
   }
   Spend((long long)input.size());
-  ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander(*this, program_, run_, input, copyOnCall).Run();
-  AppendFlag = TrailingPlus;
+  out.ExpandedString.clear();  // keeps its capacity from earlier expansions
+  Expander(*this, input, copyOnCall).Run();
+  out.AppendFlag = out.TrailingPlus;
 }
 
 }  // namespace rollwright

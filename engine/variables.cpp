@@ -68,8 +68,15 @@ void Engine::SetUserVarNumber(int var, double value) {
   } else if (var == program_.SVmore_rolls) {
     if (haveTable) run_.Tables[run_.CurrentTable].RollsToGo = TruncatedToInt(value);
   } else if (var == program_.SVlast_number) {
-    EffectiveNumber = TruncatedToInt(value);
+    out_.State().EffectiveNumber = TruncatedToInt(value);
   }
+}
+
+void Engine::SetLastNumber(int TheNumber) {
+  // Slot 0 is the shared spare of undeclared names, never $last_number.
+  if (program_.SVlast_number >= 1 && program_.UserVar.Holds(program_.SVlast_number))
+    run_.Vars[program_.SVlast_number].NumberContent = TheNumber;
+  out_.State().EffectiveNumber = TheNumber;
 }
 
 double Engine::NumberValue(int var) {

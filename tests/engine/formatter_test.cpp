@@ -1,4 +1,6 @@
 // The output formatter: joining, wrapping, margins, numbered lines and the line limit.
+#include "formatter.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,33 +12,49 @@ namespace {
 
 using testing::CaptureHost;
 
-using Step = std::function<void(Engine&)>;
+// Stands in for the engine's error path: the formatter must not write past a limit.
+class LimitReached : public OutputLimitHandler {
+ public:
+  [[noreturn]] void ExceedOutputLimit(const Text& what) override {
+    throw std::runtime_error("limit reached: " + ToUtf8(what));
+  }
+};
 
-Step Write(Text text) { return [=](Engine& e) { e.WriteOut(text, ofText); }; }
-Step WriteExpanded(Text text) { return [=](Engine& e) { e.WriteOut(text, ofTextPlus); }; }
-Step Width(int width) { return [=](Engine& e) { e.SetLineWidth(width); }; }
-Step Indent(int margin) { return [=](Engine& e) { e.Indent(margin); }; }
-Step Hang(int margin) { return [=](Engine& e) { e.HangingIndent(margin); }; }
-Step Cancel() { return [](Engine& e) { e.CancelIndent(); }; }
-Step Numbered() { return [](Engine& e) { e.NextNumberedLine(); }; }
-Step LineNumber(int n) { return [=](Engine& e) { e.SetLineNumber(n); }; }
-Step Format(Text pre, Text post) { return [=](Engine& e) { e.SetLineNumberFormat(pre, post); }; }
-Step FormFeed() { return [](Engine& e) { e.FormFeed(); }; }
-Step Blank() { return [](Engine& e) { e.BlankLine(); }; }
-Step Direct(Text text) { return [=](Engine& e) { e.DirectLine(text); }; }
-Step Flush() { return [](Engine& e) { e.FlushPrintBuffer(); }; }
-// What text expansion leaves behind: an "a\n" request with the whitespace it held,
-// a "\C" or "\c" request, or a table called from text.
+// A formatter as a run starts it, writing to a capture host.
+struct FormatterBench {
+  explicit FormatterBench(int width = 80, bool debug = false) { formatter.BeginRun(width, RunLimits{}, debug); }
+  CaptureHost host;
+  LimitReached limits;
+  Formatter formatter{host, limits};
+};
+
+using Step = std::function<void(Formatter&)>;
+
+Step Write(Text text) { return [=](Formatter& f) { f.WriteText(text); }; }
+Step Width(int width) { return [=](Formatter& f) { f.SetLineWidth(width); }; }
+Step Indent(int margin) { return [=](Formatter& f) { f.Indent(margin); }; }
+Step Hang(int margin) { return [=](Formatter& f) { f.HangingIndent(margin); }; }
+Step Cancel() { return [](Formatter& f) { f.CancelIndent(); }; }
+Step Numbered() { return [](Formatter& f) { f.StartNumberedLine(); }; }
+Step LineNumber(int n) { return [=](Formatter& f) { f.SetLineNumber(n); }; }
+Step Format(Text pre, Text post) { return [=](Formatter& f) { f.SetLineNumberFormat(pre, post); }; }
+Step FormFeed() { return [](Formatter& f) { f.FormFeed(); }; }
+Step Blank() { return [](Formatter& f) { f.BlankLine(); }; }
+Step Direct(Text text) { return [=](Formatter& f) { f.DirectLine(text); }; }
+Step Flush() { return [](Formatter& f) { f.FlushPrintBuffer(); }; }
+// What text expansion leaves behind in the state it shares with the formatter:
+// an "a\n" request with the whitespace it held, a "\C" or "\c" request, or a
+// table called from text.
 Step Article(char32_t letter, Text whitespace) {
-  return [=](Engine& e) {
-    e.Hanging_N = letter;
-    e.StoredWhitespace = whitespace;
+  return [=](Formatter& f) {
+    f.State().Hanging_N = letter;
+    f.State().StoredWhitespace = whitespace;
   };
 }
-Step Upper() { return [](Engine& e) { e.UpperFlag = true; }; }
-Step Lower() { return [](Engine& e) { e.LowerFlag = true; }; }
+Step Upper() { return [](Formatter& f) { f.State().UpperFlag = true; }; }
+Step Lower() { return [](Formatter& f) { f.State().LowerFlag = true; }; }
 Step Embedded(int depth) {
-  return [=](Engine& e) { e.EmbedDepth = depth; };
+  return [=](Formatter& f) { f.State().EmbedDepth = depth; };
 }
 
 struct FormatCase {
@@ -118,12 +136,6 @@ const FormatCase kCases[] = {
     {"joining_lasts_for_one_piece_only",
      {Write(U"a+"), Write(U"b"), Write(U"c")},
      {"ab"}, "c"},
-    {"escaped_plus_does_not_join_and_shows_a_plus",
-     {WriteExpanded(U"Hello\\+"), Write(U"world")},
-     {"Hello+"}, "world"},
-    {"escaped_backslash_before_a_plus_still_joins",
-     {WriteExpanded(U"a\\\\+"), Write(U"b")},
-     {}, "a\\b"},
     {"empty_piece_after_a_line_emits_it_and_an_empty_line",
      {Write(U"Hello"), Write(U"")},
      {"Hello", ""}, ""},
@@ -221,160 +233,143 @@ class formatter_scenarios : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(formatter_scenarios, emit_the_expected_lines) {
   const FormatCase& c = GetParam();
-  CaptureHost host;
-  RandomGenerator random(1);
-  Engine engine(host, random);
-  engine.ResetOutputForRun();
-  for (const Step& step : c.steps) step(engine);
-  EXPECT_EQ(host.lines, c.lines) << testing::Joined(host.lines);
-  EXPECT_EQ(ToUtf8(engine.PrintBuffer), c.buffer);
-  EXPECT_EQ(engine.Hanging_N, NULLCHAR);  // every request above is settled
-  EXPECT_TRUE(engine.StoredWhitespace.empty());
-  EXPECT_TRUE(engine.ExpandedString.empty());
-  EXPECT_FALSE(engine.UpperFlag || engine.LowerFlag);  // every case request is used up
+  FormatterBench bench;
+  for (const Step& step : c.steps) step(bench.formatter);
+  const OutputState& state = bench.formatter.State();
+  EXPECT_EQ(bench.host.lines, c.lines) << testing::Joined(bench.host.lines);
+  EXPECT_EQ(ToUtf8(state.PrintBuffer), c.buffer);
+  EXPECT_EQ(state.Hanging_N, NULLCHAR);  // every request above is settled
+  EXPECT_TRUE(state.StoredWhitespace.empty());
+  EXPECT_TRUE(state.ExpandedString.empty());
+  EXPECT_FALSE(state.UpperFlag || state.LowerFlag);  // every case request is used up
 }
 
 INSTANTIATE_TEST_SUITE_P(formatter, formatter_scenarios, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An engine whose preferences were taken from the host, as a run takes them.
-struct PreparedEngine {
-  explicit PreparedEngine(EnginePreferences prefs) {
-    host.prefs = prefs;
-    host.prefs.parseonly = true;
-    std::string path = testing::WriteTempFile("Empty.tbl", "");
-    try {
-      engine.ProcessTable(testing::Request(path));
-    } catch (const EngineError&) {
-      // Only the preferences matter here.
-    }
-    host.lines.clear();
-    engine.LinesWritten = 0;
-    engine.ReportingError = false;
-    engine.ResetOutputForRun();
-  }
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-};
-
 TEST(formatter, debug_line_shows_the_whole_buffer_before_each_cut) {
-  PreparedEngine p({.debugcode = true, .PrefWidth = 5});
-  p.engine.WriteOut(U"abcdefghijkl", ofText);
+  FormatterBench bench(5, /*debug=*/true);
+  bench.formatter.WriteText(U"abcdefghijkl");
   std::vector<std::string> expected = {"ADDTOPRINTBUFFER: abcdefghijkl", "abcde",
                                        "ADDTOPRINTBUFFER: fghijkl", "fghij"};
-  EXPECT_EQ(p.host.lines, expected) << testing::Joined(p.host.lines);
-  EXPECT_EQ(p.engine.PrintBuffer, U"kl");
+  EXPECT_EQ(bench.host.lines, expected) << testing::Joined(bench.host.lines);
+  EXPECT_EQ(bench.formatter.State().PrintBuffer, U"kl");
 }
 
-TEST(formatter, resets_take_the_width_from_the_preferences_and_keep_the_case_flags) {
-  PreparedEngine p({.PrefWidth = 33});
-  Engine& e = p.engine;
-  EXPECT_EQ(e.OutputWidth, 33);
-  EXPECT_EQ(e.LineNumberPostString, U": ");
+TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
+  FormatterBench bench(33);
+  Formatter& f = bench.formatter;
+  OutputState& s = f.State();
+  EXPECT_EQ(s.OutputWidth, 33);
+  EXPECT_EQ(s.LineNumberPostString, U": ");
 
-  e.PrintBuffer = U"pending";
-  e.OutputWidth = 5;
-  e.LeftMargin = e.NewLeftMargin = 4;
-  e.AppendFlag = e.TrailingPlus = true;
-  e.EmbedDepth = 2;
-  e.Hanging_N = U'n';
-  e.StoredWhitespace = U" ";
-  e.UpperFlag = true;
-  e.OutputLineNumber = 7;
-  e.ResetOutputForTopLevel();
-  EXPECT_EQ(e.PrintBuffer, U"pending");
-  EXPECT_EQ(e.OutputWidth, 33);
-  EXPECT_EQ(e.LeftMargin, 0);
-  EXPECT_EQ(e.NewLeftMargin, 0);
-  EXPECT_FALSE(e.AppendFlag || e.TrailingPlus);
-  EXPECT_EQ(e.EmbedDepth, 2);  // only the run reset clears it
-  EXPECT_EQ(e.Hanging_N, NULLCHAR);
-  EXPECT_TRUE(e.StoredWhitespace.empty());
-  EXPECT_EQ(e.OutputLineNumber, 7);
-  EXPECT_TRUE(e.UpperFlag);
+  s.PrintBuffer = U"pending";
+  s.OutputWidth = 5;
+  s.LeftMargin = s.NewLeftMargin = 4;
+  s.AppendFlag = s.TrailingPlus = true;
+  s.EmbedDepth = 2;
+  s.Hanging_N = U'n';
+  s.StoredWhitespace = U" ";
+  s.UpperFlag = true;
+  s.OutputLineNumber = 7;
+  f.ResetForTopLevel(33);
+  EXPECT_EQ(s.PrintBuffer, U"pending");
+  EXPECT_EQ(s.OutputWidth, 33);
+  EXPECT_EQ(s.LeftMargin, 0);
+  EXPECT_EQ(s.NewLeftMargin, 0);
+  EXPECT_FALSE(s.AppendFlag || s.TrailingPlus);
+  EXPECT_EQ(s.EmbedDepth, 2);  // only the run reset clears it
+  EXPECT_EQ(s.Hanging_N, NULLCHAR);
+  EXPECT_TRUE(s.StoredWhitespace.empty());
+  EXPECT_EQ(s.OutputLineNumber, 7);
+  EXPECT_TRUE(s.UpperFlag);
 
-  e.LineNumberPreString = U"#";
-  e.EffectiveNumber = 9;
-  e.LastChar = U'x';
-  e.ResetOutputForRun();
-  EXPECT_TRUE(e.PrintBuffer.empty());
-  EXPECT_EQ(e.EmbedDepth, 0);
-  EXPECT_EQ(e.OutputLineNumber, 0);
-  EXPECT_TRUE(e.LineNumberPreString.empty());
-  EXPECT_EQ(e.EffectiveNumber, 0);
-  EXPECT_EQ(e.LastChar, NULLCHAR);
-  EXPECT_TRUE(e.UpperFlag);
-  EXPECT_TRUE(p.host.lines.empty());  // nothing pending is ever emitted by a reset
+  s.LineNumberPreString = U"#";
+  s.EffectiveNumber = 9;
+  s.LastChar = U'x';
+  f.BeginRun(40, RunLimits{}, false);
+  EXPECT_TRUE(s.PrintBuffer.empty());
+  EXPECT_EQ(s.OutputWidth, 40);
+  EXPECT_EQ(s.EmbedDepth, 0);
+  EXPECT_EQ(s.OutputLineNumber, 0);
+  EXPECT_TRUE(s.LineNumberPreString.empty());
+  EXPECT_EQ(s.EffectiveNumber, 0);
+  EXPECT_EQ(s.LastChar, NULLCHAR);
+  EXPECT_TRUE(s.UpperFlag);
+  EXPECT_TRUE(bench.host.lines.empty());  // nothing pending is ever emitted by a reset
 }
 
-TEST(formatter, last_number_is_kept_in_step_with_the_system_variable) {
-  PreparedEngine p({});
-  Engine& e = p.engine;
-  ASSERT_GE(e.Compiled().SVlast_number, 1);
-  e.SetLastNumber(7);
-  EXPECT_EQ(e.EffectiveNumber, 7);
-  EXPECT_EQ(e.Running().Vars[e.Compiled().SVlast_number].NumberContent, 7);
-  e.NextNumberedLine();
-  EXPECT_EQ(e.EffectiveNumber, 1);
-  EXPECT_EQ(e.Running().Vars[e.Compiled().SVlast_number].NumberContent, 1);
-}
-
-TEST(formatter, last_number_never_writes_the_spare_variable) {
+TEST(formatter, a_limit_stops_the_line_that_would_pass_it) {
   CaptureHost host;
-  RandomGenerator random(1);
-  Engine engine(host, random);  // no system variables: SVlast_number is 0
-  engine.SetLastNumber(5);
-  EXPECT_EQ(engine.EffectiveNumber, 5);
-  EXPECT_EQ(engine.Running().Vars[0].NumberContent, 0);
+  LimitReached limits;
+  Formatter f(host, limits);
+  RunLimits tight;
+  tight.maxOutputLines = 2;
+  f.BeginRun(80, tight, false);
+  f.DirectLine(U"one");
+  f.DirectLine(U"two");
+  EXPECT_THROW(f.DirectLine(U"three"), std::runtime_error);
+  EXPECT_EQ(host.lines, (std::vector<std::string>{"one", "two"}));
+  f.WriteErrorLine(U"the error");  // the error path writes past the limit
+  EXPECT_EQ(host.lines, (std::vector<std::string>{"one", "two", "", "the error", ""}));
 }
 
-struct LimitCase {
-  const char* name;
-  std::vector<Step> steps;
-  std::vector<std::string> lines;  // the last three are the error path's
-};
-
-const LimitCase kLimitCases[] = {
-    // The fourth line is refused; the error path flushes what was not yet emitted, once.
-    {"wrapping",
-     {Width(10), Write(U"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii")},
-     {"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "gggg hhhh iiii",
-      "%% ERROR: Limit exceeded: more than 3 output lines in Limits.tbl at line 7", ""}},
-    {"flushing",
-     {Write(U"a"), Write(U"b"), Write(U"c"), Write(U"d"), Write(U"e")},
-     {"a", "b", "c", "d",
-      "%% ERROR: Limit exceeded: more than 3 output lines in Limits.tbl at line 7", ""}},
-    {"direct_lines",
-     {Direct(U"1"), Direct(U"2"), Direct(U"3"), Indent(2), Direct(U"4")},
-     {"1", "2", "3", "  ",
-      "%% ERROR: Limit exceeded: more than 3 output lines in Limits.tbl at line 7", "  "}},
-};
-
-class formatter_output_limit : public ::testing::TestWithParam<LimitCase> {};
-
-TEST_P(formatter_output_limit, ends_the_run_with_an_error_line) {
-  const LimitCase& c = GetParam();
+TEST(last_number, is_kept_in_step_with_the_system_variable) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  RunRequest request = testing::Request("/tables/Limits.tbl");
-  request.limits.maxOutputLines = 3;
-  engine.PrepareForEvaluation(request);
-  engine.Running().CurrentLine = 7;
-  try {
-    for (const Step& step : c.steps) step(engine);
-    FAIL() << "the limit did not end the run";
-  } catch (const EngineError& error) {
-    EXPECT_EQ(error.Kind(), RunEndKind::Error);
-    EXPECT_EQ(error.Code(), erLimitExceeded);
-    EXPECT_STREQ(error.what(),
-                 "ERROR: Limit exceeded: more than 3 output lines in Limits.tbl at line 7");
-  }
-  EXPECT_EQ(host.lines, c.lines) << testing::Joined(host.lines);
+  engine.PrepareForEvaluation();
+  engine.SetLastNumber(7);
+  EXPECT_EQ(engine.Output().EffectiveNumber, 7);
+  EXPECT_EQ(engine.Running().Vars[size_t(engine.Compiled().SVlast_number)].NumberContent, 7);
+  // A numbered line makes it 1.
+  auto result = testing::RunSource(".table t\n(7) \\s\n.linenumber\n+{$last_number} box\\s\n");
+  ASSERT_TRUE(result.finished) << result.error;
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"7 s", "1: 1 box"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(formatter, formatter_output_limit, ::testing::ValuesIn(kLimitCases),
+TEST(last_number, never_writes_the_spare_variable) {
+  CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);  // no system variables: $last_number has no number
+  engine.SetLastNumber(5);
+  EXPECT_EQ(engine.Output().EffectiveNumber, 5);
+  EXPECT_EQ(engine.Running().Vars[0].NumberContent, 0);
+}
+
+// Pieces as runs write them: expanded texts, and the line limit ending a run.
+struct RunCase {
+  const char* name;
+  std::string source;
+  long long maxLines;
+  std::vector<std::string> lines;  // with the error path's last three when the limit ends the run
+};
+
+const RunCase kRunCases[] = {
+    {"escaped_plus_does_not_join_and_shows_a_plus", ".table t\nHello\\+\nworld\n", 100,
+     {"Hello+", "world"}},
+    {"escaped_backslash_before_a_plus_still_joins", ".table t\na\\\\+\nb\n", 100, {"a\\b"}},
+    // The fourth line is refused; the error path flushes what was not yet emitted, once.
+    {"limit_while_wrapping", ".table t\n.linewidth 10\naaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\n", 3,
+     {"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "gggg hhhh iiii",
+      "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 3", ""}},
+    {"limit_while_flushing", ".table t\na\nb\nc\nd\ne\n", 3,
+     {"a", "b", "c", "d", "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6", ""}},
+    {"limit_on_direct_lines", ".table t\n.blankline\n.blankline\n.blankline\n.indent 2\n.blankline\n", 3,
+     {"", "", "", "  ", "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6", "  "}},
+};
+
+class formatter_runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(formatter_runs, write_the_expected_lines) {
+  const RunCase& c = GetParam();
+  testing::RunOptions options;
+  options.limits.maxOutputLines = c.maxLines;
+  auto result = testing::RunSource(c.source, options);
+  EXPECT_EQ(result.lines, c.lines) << testing::Joined(result.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(formatter, formatter_runs, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

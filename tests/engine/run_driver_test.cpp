@@ -120,15 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first) {
   CaptureHost host;
   host.prefs.prefVerbose = true;
-  host.prefs.parseonly = true;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.PrepareForEvaluation(testing::Request("/tables/Dungeon.tbl"));  // takes the preferences
-  engine.PrintBuffer = U"half a line";
-  EXPECT_THROW(engine.DropDeadOf(erStopExecuted, U"", 40), EngineError);
-  ASSERT_GE(host.lines.size(), 3u);
-  EXPECT_EQ(host.lines[host.lines.size() - 3], "half a line");
-  EXPECT_EQ(host.lines[host.lines.size() - 2], "STOP command executed in /tables/Dungeon.tbl at line 40");
+  const std::string path = testing::WriteTempFile("Dungeon.tbl", ".table t\nhalf a line +\n.stop\n");
+  EXPECT_THROW(engine.ProcessTable(testing::Request(path)), EngineError);
+  EXPECT_EQ(host.lines,
+            (std::vector<std::string>{"half a line ", "STOP command executed in " + path + " at line 3", ""}));
 }
 
 TEST(debug_report, writes_only_while_debug_is_on) {

@@ -52,7 +52,7 @@ struct ExpansionBench {
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
-    return ToUtf8(engine.ExpandedString);
+    return ToUtf8(engine.Output().ExpandedString);
   }
 };
 
@@ -84,11 +84,11 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     ExpansionBench bench;
     Engine& e = bench.engine;
     e.SetLastNumber(c.number);
-    e.LastChar = c.lastChar;
-    e.Hanging_N = c.before.hanging;
-    e.StoredWhitespace = c.before.stored;
-    e.UpperFlag = c.before.upper;
-    e.LowerFlag = c.before.lower;
+    e.Output().LastChar = c.lastChar;
+    e.Output().Hanging_N = c.before.hanging;
+    e.Output().StoredWhitespace = c.before.stored;
+    e.Output().UpperFlag = c.before.upper;
+    e.Output().LowerFlag = c.before.lower;
 
     if (compiled) {
       const int number = e.Compiled().TextOp.Add();
@@ -100,15 +100,15 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
-    EXPECT_EQ(ToUtf8(e.ExpandedString), c.expected) << "the result stays in ExpandedString";
+    EXPECT_EQ(ToUtf8(e.Output().ExpandedString), c.expected) << "the result stays in ExpandedString";
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
-    EXPECT_EQ(e.EffectiveNumber, numberAfter);
-    EXPECT_EQ(e.Hanging_N, c.after.hanging);
-    EXPECT_EQ(ToUtf8(e.StoredWhitespace), ToUtf8(c.after.stored));
-    EXPECT_EQ(e.UpperFlag, c.after.upper);
-    EXPECT_EQ(e.LowerFlag, c.after.lower);
+    EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
+    EXPECT_EQ(e.Output().Hanging_N, c.after.hanging);
+    EXPECT_EQ(ToUtf8(e.Output().StoredWhitespace), ToUtf8(c.after.stored));
+    EXPECT_EQ(e.Output().UpperFlag, c.after.upper);
+    EXPECT_EQ(e.Output().LowerFlag, c.after.lower);
     if (!c.expected.empty()) {
-      EXPECT_EQ(e.LastChar, FromUtf8(c.expected).back());
+      EXPECT_EQ(e.Output().LastChar, FromUtf8(c.expected).back());
     }
   }
 };
@@ -274,33 +274,33 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
 TEST(expansion_escapes, joining_flags_follow_the_trailing_plus) {
   ExpansionBench bench;
   Engine& e = bench.engine;
-  e.TrailingPlus = true;
-  e.AppendFlag = false;
+  e.Output().TrailingPlus = true;
+  e.Output().AppendFlag = false;
   bench.Expand(U"\\+");
-  EXPECT_TRUE(e.AppendFlag);
-  e.TrailingPlus = false;
+  EXPECT_TRUE(e.Output().AppendFlag);
+  e.Output().TrailingPlus = false;
   bench.Expand(U"x");
-  EXPECT_FALSE(e.AppendFlag);
+  EXPECT_FALSE(e.Output().AppendFlag);
 }
 
 TEST(expansion_state, last_char_survives_an_empty_start) {
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"box");
-  EXPECT_EQ(e.LastChar, U'x');
+  EXPECT_EQ(e.Output().LastChar, U'x');
   bench.Expand(U"\\C");  // writes nothing: LastChar keeps its value
-  EXPECT_EQ(e.LastChar, U'x');
+  EXPECT_EQ(e.Output().LastChar, U'x');
   e.SetLastNumber(2);
   EXPECT_EQ(bench.Expand(U"\\s"), "es");  // the pending capital does not touch suffixes
-  EXPECT_TRUE(e.UpperFlag);
+  EXPECT_TRUE(e.Output().UpperFlag);
 }
 
 TEST(expansion_state, expanding_its_own_result_reads_the_input_first) {
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"{gold} x");
-  e.ExpandTextPlus(e.ExpandedString);
-  EXPECT_EQ(ToUtf8(e.ExpandedString), "7 x");
+  e.ExpandTextPlus(e.Output().ExpandedString);
+  EXPECT_EQ(ToUtf8(e.Output().ExpandedString), "7 x");
 }
 
 // Rolls predicted with the same generator the engine uses.
@@ -318,7 +318,7 @@ TEST(expansion_dice, angle_terms_roll_and_set_the_last_number) {
     int roll = PredictRoll(predict, 1, 6);
     EXPECT_EQ(bench.Expand(U"<1d6> arrow\\s"),
               std::to_string(roll) + " arrow" + (roll == 1 ? "" : "s"));
-    EXPECT_EQ(bench.engine.EffectiveNumber, roll);
+    EXPECT_EQ(bench.engine.Output().EffectiveNumber, roll);
 
     int sum = PredictRoll(predict, 2, 6) + PredictRoll(predict, 1, 4);
     EXPECT_EQ(bench.Expand(U"<2d6>+<1d4>."), std::to_string(sum) + ".");
@@ -338,7 +338,7 @@ TEST(expansion_dice, article_before_a_roll_is_dropped) {
   RandomGenerator predict(3);
   int roll = PredictRoll(predict, 1, 8);
   EXPECT_EQ(bench.Expand(U"a\\n <1d8>"), "a " + std::to_string(roll));
-  EXPECT_EQ(bench.engine.Hanging_N, NULLCHAR);
+  EXPECT_EQ(bench.engine.Output().Hanging_N, NULLCHAR);
 }
 
 // Errors end the run through the error path with the exact message.
@@ -394,7 +394,7 @@ TEST(expansion_limits, expanded_text_is_bounded) {
     ExpansionBench bench;
     Text atLimit(1'000'000, U'a');
     bench.engine.ExpandTextPlus(atLimit);
-    EXPECT_EQ(bench.engine.ExpandedString.size(), 1'000'000u);
+    EXPECT_EQ(bench.engine.Output().ExpandedString.size(), 1'000'000u);
   }
   {
     ExpansionBench bench;  // one literal character too many

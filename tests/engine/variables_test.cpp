@@ -152,7 +152,7 @@ TEST(variables_system, writing_the_steering_variables_takes_effect_at_once) {
   f.engine.SetUserVarNumber(f.engine.Compiled().SVlast_number, -3.9);
   EXPECT_EQ(f.engine.Running().Tables[1].CurrentRoll, 12);
   EXPECT_EQ(f.engine.Running().Tables[1].RollsToGo, 0);
-  EXPECT_EQ(f.engine.EffectiveNumber, -3);
+  EXPECT_EQ(f.engine.Output().EffectiveNumber, -3);
   EXPECT_EQ(f.engine.Running().Vars[f.engine.Compiled().SVroll].NumberContent, 12.7);  // stored as given
 }
 
@@ -161,14 +161,14 @@ TEST(variables_system, ordinary_variables_steer_nothing) {
   f.SystemVariables();
   f.engine.Running().Tables[1].CurrentRoll = 4;
   f.engine.Running().Tables[1].RollsToGo = 2;
-  f.engine.EffectiveNumber = 1;
+  f.engine.Output().EffectiveNumber = 1;
   int roll = f.Declare(U"roll", uvInteger);
   f.engine.SetUserVarNumber(roll, 99);
   f.engine.SetUserVarNumber(0, 99);  // the spare slot may be written
   f.engine.SetUserVarNumber(f.engine.Compiled().SVrolltext, 99);
   EXPECT_EQ(f.engine.Running().Tables[1].CurrentRoll, 4);
   EXPECT_EQ(f.engine.Running().Tables[1].RollsToGo, 2);
-  EXPECT_EQ(f.engine.EffectiveNumber, 1);
+  EXPECT_EQ(f.engine.Output().EffectiveNumber, 1);
   EXPECT_EQ(f.engine.Running().Vars[0].NumberContent, 99);
 }
 
@@ -180,7 +180,7 @@ TEST(variables_system, numbers_beyond_32_bits_steer_to_the_nearest_end) {
   f.engine.SetUserVarNumber(f.engine.Compiled().SVmore_rolls, -1e300);
   EXPECT_EQ(f.engine.Running().Tables[1].RollsToGo, INT_MIN);
   f.engine.SetUserVarNumber(f.engine.Compiled().SVlast_number, std::nan(""));
-  EXPECT_EQ(f.engine.EffectiveNumber, 0);
+  EXPECT_EQ(f.engine.Output().EffectiveNumber, 0);
 }
 
 TEST(variables_system, writing_a_variable_that_does_not_exist_is_an_error) {

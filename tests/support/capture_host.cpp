@@ -33,9 +33,11 @@ RunResult RunFile(const std::string& path, const RunOptions& options) {
   host.prefs.PrefWidth = options.width;
   RandomGenerator random(options.seed);
   Engine engine(host, random);
+  RunRequest request = Request(path, options.count);
+  request.limits = options.limits;
   RunResult result;
   try {
-    engine.ProcessTable(Request(path, options.count));
+    engine.ProcessTable(request);
     result.finished = true;
   } catch (const EngineError& e) {
     result.error = e.what();

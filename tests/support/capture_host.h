@@ -44,6 +44,7 @@ struct RunOptions {
   bool debug = false;
   bool parseOnly = false;
   int width = 80;
+  RunLimits limits;
 };
 
 // The request of a run of the table file `path`, `count` times.
