@@ -1,6 +1,7 @@
 // The statement compiler: one keyword statement becomes one compiled line whose
 // operands point into the number, text and variable pools.
-#include <utility>
+#include <array>
+#include <cstdint>
 
 #include "engine.h"
 #include "keywords.h"
@@ -18,6 +19,100 @@ Text TildesToSpaces(Text word) {
 
 }  // namespace
 
+// The shape of one kind of statement: how the compiler reads it.
+struct Engine::StatementShape {
+  // How the words of a statement become an operand, taken in the order written.
+  enum class Take : uint8_t {
+    None,
+    ExprWord,     // the next word as written, as an expression
+    ExprValid,    // the next valid word (null words skipped, lower case), as an expression
+    VarWord,      // the variable the next word names
+    VarValid,     // the variable the next valid word names
+    IntValid,     // the next valid word, a whole number
+    ActionValid,  // the next valid word, an action (reroll, ignore, next)
+    ActionWord,   // the next word as written, an action
+    TextValid,    // the next valid word, as text
+    HighestInt,   // the largest whole number, as an expression: no upper limit
+    LowestInt,    // its negative, as an expression: no lower limit
+  };
+  struct Operand {
+    int position = 0;  // 1 to 3; 0: none
+    Take take = Take::None;
+  };
+
+  OpCodeType keyword;
+  // The debug line of the statement; one ending in "> " is followed by the
+  // statement's words. Empty: none.
+  std::string_view trace;
+  // What the statement compiles to; dummy: what its helper decides.
+  OpCodeType opcode;
+  Operand operands[3] = {};
+  // The reading of an irregular statement, after its operands.
+  void (Engine::*compile)(Text& words) = nullptr;
+};
+
+// The statement kinds a table file can compile, by keyword; a keyword without
+// a shape is recognised but compiles to a statement that does nothing.
+const Engine::StatementShape* Engine::ShapeOf(OpCodeType keyword) {
+  using enum OpCodeType;
+  using enum StatementShape::Take;
+  static constexpr StatementShape kShapes[] = {
+      {seed, "SEED", seed, {{1, ExprWord}}},
+      {truncate, "TRUNCATE", truncate, {{1, VarValid}}},
+      {roundvar, "ROUNDVAR", roundvar, {{1, VarValid}}},
+      {roll, "ROLL> ", roll, {}, &Engine::CompileRoll},
+      {over, "OVER", over, {{1, IntValid}, {2, ActionValid}}},
+      {under, "UNDER", under, {{1, ExprValid}, {2, ActionValid}}},
+      {morethan, "MORETHAN", morethan, {{1, ExprValid}, {2, ActionWord}}},
+      {lockout, "LOCKOUT", lockout, {}, &Engine::CompileLockout},
+      {clear, "CLEAR", clear, {}, &Engine::CompileClear},
+      {resettable, "RESET", resettable, {}, &Engine::CompileResetTable},
+      {printout, "PRINTOUT> ", printout, {}, &Engine::CompilePrintText},
+      {timestamp, "TIMESTAMP", timestamp},
+      {linenumber, "LINENUMBER> ", dummy, {}, &Engine::CompileLineNumber},
+      {linewidth, "LINEWIDTH", linewidth, {{1, ExprWord}}},
+      {indent, "INDENT", indent, {{1, ExprWord}}},
+      {hangindent, "HANG", hangindent, {{1, ExprWord}}},
+      {outdent, "OUTDENT", outdent},
+      {formfeed, "FORMFEED", formfeed},
+      {blankline, "BLANKLINE", blankline},
+      {assignment, "ASSIGNMENT (set)", assignment, {{1, VarValid}, {2, ExprValid}}},
+      {lookup, "LOOKUP", lookup, {{1, ExprWord}, {2, TextValid}}},
+      // "add 5 to gold": the amount is written first.
+      {add, "ADD or SUBTRACT", add, {{2, ExprValid}, {1, VarValid}}},
+      {subtract, "ADD or SUBTRACT", subtract, {{2, ExprValid}, {1, VarValid}}},
+      {multiply, "MULTIPLY or DIVIDE", multiply, {{1, VarValid}, {2, ExprValid}}},
+      {divide, "MULTIPLY or DIVIDE", divide, {{1, VarValid}, {2, ExprValid}}},
+      {square, "SQUARE", square, {{1, VarWord}}},
+      {squareroot, "SQUAREROOT", squareroot, {{1, VarWord}}},
+      {increase, "INCREASE or DECREASE", increase, {{1, VarValid}, {2, ExprValid}}},
+      {decrease, "INCREASE or DECREASE", decrease, {{1, VarValid}, {2, ExprValid}}},
+      {forcepos, "FORCEPOS", forcepos, {{1, VarWord}}},
+      {forceneg, "FORCENEG", forceneg, {{1, VarValid}}},
+      // Maximize and minimize are constraints open at one end.
+      {maximize, "MAXIMIZE", constrain, {{1, VarWord}, {2, ExprValid}, {3, HighestInt}}},
+      {minimize, "MINIMIZE", constrain, {{1, VarWord}, {2, LowestInt}, {3, ExprValid}}},
+      {constrain, "CONSTRAIN", constrain, {{1, VarWord}, {2, ExprValid}, {3, ExprValid}}},
+      {assigns, "ASSIGNS (text)", assigns, {{1, VarValid}}, &Engine::CompileTextStatement},
+      {joins, "JOINS (join)", joins, {{1, VarValid}}, &Engine::CompileTextStatement},
+      {erases, "ERASES (erase)", erases, {{1, VarValid}}},
+      {spaces, "", dummy, {{1, ExprWord}}, &Engine::CompileSpaces},
+      {gosubtable, "GOSUB> ", dummy, {}, &Engine::CompileGosub},
+      {return_, "RETURN> ", return_},
+      {stop, "STOP", stop},
+      {noop, "NOOP", noop},
+      {test, "", dummy, {}, &Engine::CompileTest},  // writes to the screen; compiles to nothing
+  };
+  static constexpr auto kRowOf = [] {
+    std::array<int8_t, kOpCodeCount> row{};
+    row.fill(-1);
+    for (size_t i = 0; i < std::size(kShapes); ++i) row[size_t(kShapes[i].keyword)] = int8_t(i);
+    return row;
+  }();
+  const int row = kRowOf[size_t(keyword)];
+  return row < 0 ? nullptr : &kShapes[row];
+}
+
 void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
   if (!reader_.DoingPredicate) reader_.ChanceState = csNone;
   AddNewTableLine();
@@ -25,227 +120,45 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
   const int n = program_.NumTableLines();
   program_.TableLine[n].AlsoState = reader_.ChanceState;
   program_.TableLine[n].SourceLine = reader_.CurrentLineNum;
-  auto store = [this, n](OpCodeType opcode) { program_.TableLine[n].Opcode = opcode; };
-  // One word as written, or the next word that is not a null word (lower case).
-  auto w = [this, &text] { return NextWord(text, 1); };
-  auto v = [this, &text] { return NextValidWord(text); };
 
-  using enum OpCodeType;
-  switch (keyword) {
-    case seed:
-      DebugReport("SEED");
-      store(seed);
-      CreateExpressionOp(w(), 1);
-      break;
-    case truncate:
-      DebugReport("TRUNCATE");
-      store(truncate);
-      StuffUserVar(v(), 1);
-      break;
-    case roundvar:
-      DebugReport("ROUNDVAR");
-      store(roundvar);
-      StuffUserVar(v(), 1);
-      break;
-    case roll:
-      TraceLine("ROLL> ", text);
-      store(roll);
-      CompileRoll(text);
-      break;
-    case over: {
-      DebugReport("OVER");
-      store(over);
-      CreateNumberOp(StrToInt(v()), 1);
-      CreateNumberOp(XlateMorethan(v()), 2);
-      break;
+  const StatementShape* shape = ShapeOf(keyword);
+  if (shape == nullptr) {  // recognised behind a condition, but compiles to nothing
+    TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
+  } else {
+    if (DebugOn()) {
+      if (shape->trace.ends_with("> "))
+        TraceLine(shape->trace, text);
+      else if (!shape->trace.empty())
+        DebugReport(shape->trace);
     }
-    case under:
-      DebugReport("UNDER");
-      store(under);
-      CreateExpressionOp(v(), 1);
-      CreateNumberOp(XlateMorethan(v()), 2);
-      break;
-    case morethan:
-      DebugReport("MORETHAN");
-      store(morethan);
-      CreateExpressionOp(v(), 1);
-      CreateNumberOp(XlateMorethan(w()), 2);
-      break;
-    case lockout:
-      DebugReport("LOCKOUT");
-      store(lockout);
-      CompileLockout(text);
-      break;
-    case clear:
-      DebugReport("CLEAR");
-      store(clear);
-      CompileClear(text);
-      break;
-    case resettable:  // without a name the statement resets its own table
-      DebugReport("RESET");
-      store(resettable);
-      CreateTextOp(IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : w(), 1);
-      break;
-    case printout:
-      TraceLine("PRINTOUT> ", text);
-      store(printout);
-      CompilePrintText(std::move(text));  // the last use of the statement's text
-      break;
-    case timestamp:
-      DebugReport("TIMESTAMP");
-      store(timestamp);
-      break;
-    case linenumber:
-      TraceLine("LINENUMBER> ", text);
-      CompileLineNumber(text);
-      break;
-    case linewidth:
-      DebugReport("LINEWIDTH");
-      store(linewidth);
-      CreateExpressionOp(w(), 1);
-      break;
-    case indent:
-      DebugReport("INDENT");
-      store(indent);
-      CreateExpressionOp(w(), 1);
-      break;
-    case hangindent:
-      DebugReport("HANG");
-      store(hangindent);
-      CreateExpressionOp(w(), 1);
-      break;
-    case outdent:
-      DebugReport("OUTDENT");
-      store(outdent);
-      break;
-    case formfeed:
-      DebugReport("FORMFEED");
-      store(formfeed);
-      break;
-    case blankline:
-      DebugReport("BLANKLINE");
-      store(blankline);
-      break;
-    case assignment:
-      DebugReport("ASSIGNMENT (set)");
-      store(assignment);
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(v(), 2);
-      break;
-    case lookup:
-      DebugReport("LOOKUP");
-      store(lookup);
-      CreateExpressionOp(w(), 1);
-      CreateTextOp(v(), 2);
-      break;
-    case add:
-    case subtract: {  // "add 5 to gold": the amount comes first
-      DebugReport("ADD or SUBTRACT");
-      store(keyword);
-      Text amount = v();
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(amount, 2);
-      break;
-    }
-    case multiply:
-    case divide:
-      DebugReport("MULTIPLY or DIVIDE");
-      store(keyword);
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(v(), 2);
-      break;
-    case square:
-      DebugReport("SQUARE");
-      store(square);
-      StuffUserVar(w(), 1);
-      break;
-    case squareroot:
-      DebugReport("SQUAREROOT");
-      store(squareroot);
-      StuffUserVar(w(), 1);
-      break;
-    case increase:
-    case decrease:
-      DebugReport("INCREASE or DECREASE");
-      store(keyword);
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(v(), 2);
-      break;
-    case forcepos:
-      DebugReport("FORCEPOS");
-      store(forcepos);
-      StuffUserVar(w(), 1);
-      break;
-    case forceneg:
-      DebugReport("FORCENEG");
-      store(forceneg);
-      StuffUserVar(v(), 1);
-      break;
-    case maximize:  // a constraint with no upper end
-      DebugReport("MAXIMIZE");
-      store(constrain);
-      StuffUserVar(w(), 1);
-      CreateExpressionOp(v(), 2);
-      CreateExpressionOp(U"2147483647", 3);
-      break;
-    case minimize:  // a constraint with no lower end
-      DebugReport("MINIMIZE");
-      store(constrain);
-      StuffUserVar(w(), 1);
-      CreateExpressionOp(U"-2147483647", 2);
-      CreateExpressionOp(v(), 3);
-      break;
-    case constrain:
-      DebugReport("CONSTRAIN");
-      store(constrain);
-      StuffUserVar(w(), 1);
-      CreateExpressionOp(v(), 2);
-      CreateExpressionOp(v(), 3);
-      break;
-    case assigns:  // "text name is Bob"
-    case joins:    // "join name with the Bold"
-      DebugReport(keyword == assigns ? "ASSIGNS (text)" : "JOINS (join)");
-      store(keyword);
-      StuffUserVar(v(), 1);
-      if (LowerCase(TestNextWord(text, 1)) == (keyword == assigns ? U"is" : U"with"))
-        RemoveFirstWord(text);
-      CreateTextOp(text, 2);
-      break;
-    case erases:
-      DebugReport("ERASES (erase)");
-      store(erases);
-      StuffUserVar(v(), 1);
-      break;
-    case spaces:
-      CompileSpaces(text);
-      break;
-    case gosubtable:
-      TraceLine("GOSUB> ", text);
-      CompileGosub(text);
-      break;
-    case return_:
-      TraceLine("RETURN> ", text);
-      store(return_);
-      break;
-    case stop:
-      DebugReport("STOP");
-      store(stop);
-      break;
-    case noop:
-      DebugReport("NOOP");
-      store(noop);
-      break;
-    case test:  // writes to the screen text; compiles to nothing
-      CompileTest(text);
-      break;
-    default:  // recognised behind a condition, but compiles to nothing
-      TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
-      break;
+    program_.TableLine[n].Opcode = shape->opcode;
+    for (int k = 0; k < 3 && shape->operands[k].position != 0; ++k) CompileOperand(*shape, k, text);
+    if (shape->compile != nullptr) (this->*shape->compile)(text);
   }
   reader_.DoingPredicate = false;
 }
 
-void Engine::CompileRoll(const Text& text) {
+void Engine::CompileOperand(const StatementShape& shape, int operand, Text& words) {
+  using enum StatementShape::Take;
+  const int at = shape.operands[operand].position;
+  switch (shape.operands[operand].take) {
+    case None: break;
+    case ExprWord: CreateExpressionOp(NextWord(words, 1), at); break;
+    case ExprValid: CreateExpressionOp(NextValidWord(words), at); break;
+    case VarWord: StuffUserVar(NextWord(words, 1), at); break;
+    case VarValid: StuffUserVar(NextValidWord(words), at); break;
+    case IntValid: CreateNumberOp(StrToInt(NextValidWord(words)), at); break;
+    case ActionValid: CreateNumberOp(XlateMorethan(NextValidWord(words)), at); break;
+    case ActionWord: CreateNumberOp(XlateMorethan(NextWord(words, 1)), at); break;
+    case TextValid: CreateTextOp(NextValidWord(words), at); break;
+    case HighestInt: CreateExpressionOp(IntToText(MaxInt), at); break;
+    case LowestInt: CreateExpressionOp(IntToText(-MaxInt), at); break;
+  }
+}
+
+// ---- Irregular statements ------------------------------------------------------
+
+void Engine::CompileRoll(Text& text) {
   AddNewTextOp();
   program_.TableLine[program_.NumTableLines()].Operand1Flavor = ofText;
   program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
@@ -260,7 +173,7 @@ void Engine::CompileRoll(const Text& text) {
   }
 }
 
-void Engine::CompilePrintText(Text text) {
+void Engine::CompilePrintText(Text& text) {
   const bool expands = FindFirstIn(text, ExpansionChars) != Text::npos;
   AddNewTextOp();
   // A tilde at either end keeps the spaces next to it from being trimmed away.
@@ -279,7 +192,7 @@ void Engine::CompileLockout(Text& text) {
   CreateNumberOp(high, 2);
 }
 
-void Engine::CompileClear(const Text& text) {
+void Engine::CompileClear(Text& text) {
   int from, to;
   if (IsBlank(text)) {  // the statement's own entry; for the unranged entry, every entry
     from = reader_.TempEntry.Low;
@@ -327,14 +240,26 @@ void Engine::CompileLineNumber(Text& text) {
   }
 }
 
+// "spaces 3 after name": the count is operand 1.
 void Engine::CompileSpaces(Text& text) {
-  CreateExpressionOp(NextWord(text, 1), 1);
   switch (XlateExtra(NextWord(text, 1))) {
     case ekBefore: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spacebefore; break;
     case ekAfter: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spaceafter; break;
     default: break;  // any other word leaves a statement that does nothing
   }
   StuffUserVar(NextWord(text, 1), 2);
+}
+
+// Without a name the statement resets its own table.
+void Engine::CompileResetTable(Text& text) {
+  CreateTextOp(IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : NextWord(text, 1), 1);
+}
+
+// "text name is Bob", "join name with the Bold": the rest of the line is the text.
+void Engine::CompileTextStatement(Text& text) {
+  const bool assigns = program_.TableLine[program_.NumTableLines()].Opcode == OpCodeType::assigns;
+  if (LowerCase(TestNextWord(text, 1)) == (assigns ? U"is" : U"with")) RemoveFirstWord(text);
+  CreateTextOp(text, 2);
 }
 
 void Engine::CompileGosub(Text& text) {

@@ -199,11 +199,17 @@ class Engine : private OutputLimitHandler {
   void DeclareVariable(Text& working);
   void IncludeFile(Text name, bool appendExtension);
   void CompletePendingEvenRoll();
-  void CompileRoll(const Text& text);
-  void CompilePrintText(Text text);
+  struct StatementShape;  // how the compiler reads one kind of statement (compiler.cpp)
+  static const StatementShape* ShapeOf(OpCodeType keyword);
+  void CompileOperand(const StatementShape& shape, int operand, Text& words);
+  // Irregular statements, read after their regular operands.
+  void CompileRoll(Text& text);
+  void CompilePrintText(Text& text);
   void CompileLockout(Text& text);
-  void CompileClear(const Text& text);
+  void CompileClear(Text& text);
+  void CompileResetTable(Text& text);
   void CompileLineNumber(Text& text);
+  void CompileTextStatement(Text& text);
   void CompileSpaces(Text& text);
   void CompileGosub(Text& text);
   void CompileTest(Text& text);

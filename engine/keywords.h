@@ -16,6 +16,21 @@ inline constexpr TOpCodeSet ValidKeywordsBeforeTable{
     OpCodeType::table, OpCodeType::variable, OpCodeType::include,
     OpCodeType::exclude, OpCodeType::endexc, OpCodeType::noop};
 
+// Statements that a line of a table compiles; the other keywords a table line
+// may begin with are structure, conditions, or recognised and not implemented.
+inline constexpr TOpCodeSet EntryStatements{
+    OpCodeType::seed,       OpCodeType::truncate,   OpCodeType::roundvar,   OpCodeType::roll,
+    OpCodeType::over,       OpCodeType::under,      OpCodeType::morethan,   OpCodeType::lockout,
+    OpCodeType::clear,      OpCodeType::resettable, OpCodeType::printout,   OpCodeType::timestamp,
+    OpCodeType::linenumber, OpCodeType::linewidth,  OpCodeType::indent,     OpCodeType::hangindent,
+    OpCodeType::outdent,    OpCodeType::formfeed,   OpCodeType::blankline,  OpCodeType::assignment,
+    OpCodeType::lookup,     OpCodeType::add,        OpCodeType::subtract,   OpCodeType::multiply,
+    OpCodeType::divide,     OpCodeType::square,     OpCodeType::squareroot, OpCodeType::increase,
+    OpCodeType::decrease,   OpCodeType::forcepos,   OpCodeType::forceneg,   OpCodeType::maximize,
+    OpCodeType::minimize,   OpCodeType::constrain,  OpCodeType::assigns,    OpCodeType::joins,
+    OpCodeType::erases,     OpCodeType::spaces,     OpCodeType::gosubtable, OpCodeType::stop,
+    OpCodeType::noop,       OpCodeType::test};
+
 // Statements that may stand behind a condition, chance, otherwise or also keyword.
 inline constexpr TOpCodeSet ValidPredicate{
     OpCodeType::places,     OpCodeType::defaultplaces, OpCodeType::truncate,

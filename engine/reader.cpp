@@ -190,18 +190,11 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       TraceLine(line.keyword == otherwise ? "OTHERWISE> " : "ALSO> ", line.raw);
       ReadStatementBehind(line, csOtherwise);
       break;
-    case seed: case truncate: case roundvar: case roll: case over: case under:
-    case morethan: case lockout: case clear: case resettable: case printout:
-    case timestamp: case linenumber: case linewidth: case indent: case hangindent:
-    case outdent: case formfeed: case blankline: case assignment: case lookup:
-    case add: case subtract: case multiply: case divide: case square: case squareroot:
-    case increase: case decrease: case forcepos: case forceneg: case maximize:
-    case minimize: case constrain: case assigns: case joins: case erases: case spaces:
-    case gosubtable: case stop: case noop: case test:  // a statement of the entry
-      DoKeywordStuff(line.keyword, working);
-      break;
-    default:  // recognised, but compiles to nothing
-      TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(line.keyword)) + ")> ", line.raw);
+    default:
+      if (EntryStatements.Contains(line.keyword))  // a statement of the entry
+        DoKeywordStuff(line.keyword, working);
+      else  // recognised, but compiles to nothing
+        TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(line.keyword)) + ")> ", line.raw);
       break;
   }
 }
