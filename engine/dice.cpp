@@ -18,6 +18,11 @@ namespace {
 // variable or a nested term must not keep the program busy for minutes.
 constexpr int kMaxDice = 1'000'000;
 
+// The messages of numbers a term may not hold, built from the limits they name.
+Text TooManyDice() { return U"more than " + IntToText(kMaxDice) + U" dice in one dice term"; }
+Text TooManySides() { return U"more than " + IntToText(MaxInt) + U" sides on a die"; }
+Text BonusTooLarge() { return U"dice bonus above " + IntToText(MaxInt); }
+
 // The parser's number saturates here; anything above MaxInt is refused when it
 // is stored, so the exact saturated value never matters.
 constexpr long long kAccumulatorCap = 1'000'000'000'000'000LL;
@@ -161,13 +166,10 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   auto fail = [&](const char32_t* info) { DropDeadOf(erEvalExIssue, info, run_.CurrentLine); };
   // Numbers stored in the record must fit it; a count or a number of sides
   // beyond that is refused rather than wrapped.
-  auto stored = [&](long long value, const char32_t* tooLarge) {
-    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge, run_.CurrentLine);
+  auto stored = [&](long long value, Text (*tooLarge)()) {
+    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge(), run_.CurrentLine);
     return int(std::max(value, -(long long)MaxInt));
   };
-  constexpr const char32_t* kTooManyDice = U"more than 1000000 dice in one dice term";
-  constexpr const char32_t* kTooManySides = U"more than 2147483647 sides on a die";
-  constexpr const char32_t* kBonusTooLarge = U"dice bonus above 2147483647";
   auto startNumber = [&] {
     if (state == LFstart) state = LFnum;
   };
@@ -215,7 +217,7 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
       case U'd': case U'o':
         if (state != LFstart && state != LFnum) fail(U"D or O when not LFstart/LFnum");
         if (Accumulator == 0) Accumulator = 1;
-        dice.Number = stored(Accumulator, kTooManyDice);
+        dice.Number = stored(Accumulator, TooManyDice);
         Accumulator = 0;
         if (c == U'o') {
           char32_t next = TestNextChar(PassedString, Index + 1);
@@ -235,7 +237,7 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
         if (state != LFstart && state != LFnum && state != LFsides)
           fail(U"+-*/ found where it should not be");
         if (Accumulator == 0) Accumulator = 6;
-        dice.Sides = stored(Accumulator, kTooManySides);
+        dice.Sides = stored(Accumulator, TooManySides);
         Accumulator = 0;
         dice.Op = c == U'+' ? 1 : c == U'-' ? 2 : c == U'*' ? 3 : 4;
         state = LFbonus;
@@ -243,9 +245,9 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
       case U'>':
         if (state != LFnum && state != LFsides && state != LFbonus) fail(U"Premature end of line");
         if (Accumulator > 0) {
-          if (state == LFnum) dice.Number = stored(Accumulator, kTooManyDice);
-          else if (state == LFsides) dice.Sides = stored(Accumulator, kTooManySides);
-          else dice.Bonus = stored(Accumulator, kBonusTooLarge);
+          if (state == LFnum) dice.Number = stored(Accumulator, TooManyDice);
+          else if (state == LFsides) dice.Sides = stored(Accumulator, TooManySides);
+          else dice.Bonus = stored(Accumulator, BonusTooLarge);
         }
         ++Index;
         return dice;
@@ -264,7 +266,7 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
 
   if (number > 0) {
     if (number > kMaxDice)
-      DropDeadOf(erLimitExceeded, U"more than 1000000 dice in one dice term", run_.CurrentLine);
+      DropDeadOf(erLimitExceeded, TooManyDice(), run_.CurrentLine);
     if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", run_.CurrentLine);
     Spend(number);
 

@@ -6,16 +6,9 @@
 
 #include "engine.h"
 #include "keywords.h"
+#include "numbers.h"
 
 namespace rollwright {
-namespace {
-
-// Margins and widths accept any integer; sums are kept in range instead of overflowing.
-int ClampToInt(long long value) {
-  return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-}  // namespace
 
 void Formatter::BeginRun(int width, const RunLimits& limits, bool debug) {
   OutputState fresh;
@@ -114,7 +107,8 @@ void Formatter::WrapFullLines() {
     EmitLine(s.LeftMargin, window.substr(0, cut));
     done += cut;
     if (s.NewLeftMargin != 0) {
-      s.LeftMargin = ClampToInt((long long)s.LeftMargin + s.NewLeftMargin);
+      // Margins accept any integer; the sum stays in range instead of overflowing.
+      s.LeftMargin = TruncatedToInt(double(s.LeftMargin) + double(s.NewLeftMargin));
       s.NewLeftMargin = 0;
     }
   }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace rollwright {
 
@@ -133,17 +134,14 @@ int Engine::IntegerPart(double value) {
   if (std::isnan(value))
     DropDeadOf(erBadArithmetic, U"a value that is not a number was used as a whole number",
                run_.CurrentLine);
-  if (value >= 2147483647.0) return MaxInt;
-  if (value <= -2147483648.0) return INT_MIN;
-  return int(value);
+  return TruncatedToInt(value);
 }
 
-// Nearest integer, halves to the even neighbour (the default rounding mode).
+// The nearest integer, halves to the even neighbour.
 int Engine::RoundedInteger(double value) {
   // Dice and whole-number sums, nearly every roll, need no rounding.
   if (value > -2147483648.0 && value < 2147483647.0 && value == double(int(value))) return int(value);
-  if (std::isnan(value)) return IntegerPart(value);
-  return IntegerPart(std::nearbyint(value));
+  return IntegerPart(RoundHalfEven(value));
 }
 
 // The generator's state becomes the low 32 bits of the truncated value; the

@@ -125,6 +125,13 @@ constexpr MorethanActionTableType MorethanActionNames[] = {
 
 std::span<const KeywordTableType> KeywordTable() { return Codes; }
 
+const KeywordTableType* FindKeyword(TextView word) {
+  const Text lower = LowerCase(word);
+  for (const KeywordTableType& row : Codes)
+    if (row.Keyword == lower) return &row;
+  return nullptr;
+}
+
 bool IsNullWord(TextView word) {
   for (std::u32string_view null : NullWords)
     if (word == null) return true;
@@ -132,9 +139,7 @@ bool IsNullWord(TextView word) {
 }
 
 OpCodeType Engine::Xlate(const Text& word) {
-  Text lower = LowerCase(word);
-  for (const KeywordTableType& row : Codes)
-    if (row.Keyword == lower) return row.Opcode;
+  if (const KeywordTableType* row = FindKeyword(word)) return row->Opcode;
   DropDeadOf(erInvalidKeyword, word, reader_.CurrentLineNum);
 }
 

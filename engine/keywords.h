@@ -97,8 +97,10 @@ inline size_t FindFirstIn(TextView text, const TCharSet& set, size_t from = 0) {
   return TextView::npos;
 }
 
-// The keyword table, in the order Xlate searches it.
+// The keyword table, in the order it is searched.
 std::span<const KeywordTableType> KeywordTable();
+// The row of the keyword `word` (in any letter case), or null when it is none.
+const KeywordTableType* FindKeyword(TextView word);
 // True for the words NextValidWord skips ("add 3 to gold"); expects lower case.
 bool IsNullWord(TextView word);
 

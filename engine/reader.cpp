@@ -14,10 +14,8 @@ Text Ascii(std::string_view s) { return Text(s.begin(), s.end()); }
 // Whether a word is one of the keywords of an opcode, without reporting an
 // unknown word (Xlate would end the run on it).
 bool IsKeywordOf(const Text& word, OpCodeType opcode) {
-  Text lower = LowerCase(word);
-  for (const KeywordTableType& row : KeywordTable())
-    if (row.Keyword == lower) return row.Opcode == opcode;
-  return false;
+  const KeywordTableType* row = FindKeyword(word);
+  return row != nullptr && row->Opcode == opcode;
 }
 
 // Tabs become spaces, then control characters and spaces go from both ends.
@@ -65,9 +63,10 @@ void Engine::ReadTable(const std::string& path) {
     case TableFile::OpenResult::TooLarge: {
       std::error_code unknown;  // an unknown size reads as the largest
       const bool alone = std::filesystem::file_size(path, unknown) > kMaxTableFileBytes;
+      const Text size = IntToText(kMaxTableFileBytes >> 20) + U" MiB";
       DropDeadOf(erLimitExceeded,
-                 (alone ? U"table file larger than 64 MiB: "
-                        : U"table files of one run larger than 64 MiB together: ") +
+                 (alone ? U"table file larger than " + size + U": "
+                        : U"table files of one run larger than " + size + U" together: ") +
                      FromUtf8(path),
                  openErrorLine);
     }

@@ -22,9 +22,8 @@ Text DecodeFileBytes(std::string_view bytes);
 Text FromUtf8(std::string_view utf8);
 
 // The pieces of DecodeFileBytes, for decoding a file one line at a time: the
-// byte-order mark is dropped, the whole file is checked once, and each line is
-// then decoded on demand (a line break never falls inside a UTF-8 sequence).
-std::string_view DropByteOrderMark(std::string_view bytes);
+// whole file is checked once, and each line is then decoded on demand (a line
+// break never falls inside a UTF-8 sequence).
 bool IsStrictUtf8(std::string_view bytes);
 
 // IsStrictUtf8 over bytes that arrive in pieces, as a file read block by block:

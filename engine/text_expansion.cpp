@@ -8,6 +8,7 @@
 
 #include "engine.h"
 #include "keywords.h"
+#include "numbers.h"
 
 namespace rollwright {
 namespace {
@@ -17,23 +18,6 @@ namespace {
 constexpr size_t kMaxExpandedLength = 1'000'000;
 
 bool IsUpperAscii(char32_t c) { return c >= U'A' && c <= U'Z'; }
-
-// Nearest integer, halves to the even neighbour, whatever the floating-point
-// environment's rounding mode is.
-double RoundHalfEven(double value) {
-  double below = std::floor(value);
-  double fraction = value - below;
-  if (fraction < 0.5) return below;
-  if (fraction > 0.5) return below + 1;
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
-
-// The last number is 32 bits wide; values beyond it stick at its ends.
-int SaturatedInt(double integral) {
-  if (integral >= double(INT_MAX)) return INT_MAX;
-  if (integral <= double(INT_MIN)) return INT_MIN;
-  return int(integral);
-}
 
 // Decimal digits of a whole-numbered double, exactly, however large.
 std::string_view WholeNumberDigits(double integral, char (&buf)[400]) {
@@ -325,7 +309,7 @@ inline void Engine::Expander::Variable() {
       double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
                                         : FixedDecimalDigits(value.NumberContent, v.Places, buf));
-      e_.SetLastNumber(SaturatedInt(whole));
+      e_.SetLastNumber(TruncatedToInt(whole));
       break;
     }
     case uvText:
@@ -355,7 +339,7 @@ inline void Engine::Expander::WriteNumber(double value, TextView source) {
   if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
   // Dice and sums of whole numbers need no rounding.
   double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
-  e_.SetLastNumber(SaturatedInt(rounded));
+  e_.SetLastNumber(TruncatedToInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace rollwright {
 
@@ -65,7 +66,7 @@ void Engine::ExecuteVariableStatement(const TableLineType& line) {
       if (program_.UserVar[var].Flavor == uvInteger || program_.UserVar[var].Flavor == uvDecimal)
         run_.Vars[var].NumberContent = std::trunc(run_.Vars[var].NumberContent);
       break;
-    case roundvar: StoreNumber(line, var, std::nearbyint(VarAsReal(var)), false); break;
+    case roundvar: StoreNumber(line, var, RoundHalfEven(VarAsReal(var)), false); break;
     case lookup: DoLookup(line); break;
 
     case assigns: run_.Vars[var].TextContent = CutTo(OperandText(line, 2), kLineTextLimit); break;

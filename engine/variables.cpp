@@ -4,18 +4,10 @@
 #include <cmath>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace rollwright {
 namespace {
-
-// The integer part of a number as a 32-bit value. Numbers beyond the range
-// stay at its ends instead of wrapping; a number that is not a number is 0.
-int TruncatedToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(MaxInt)) return MaxInt;
-  if (value <= double(INT_MIN)) return INT_MIN;
-  return int(value);
-}
 
 // Drops one trailing "}" and then one leading "{".
 Text StripOneBracePair(Text name) {
