@@ -5,11 +5,12 @@
 
 #include "engine.h"
 #include "keywords.h"
+#include "scanner.h"
 
 namespace rollwright {
 namespace {
 
-bool IsBlank(const Text& text) { return Engine::TestNextNonBlank(text) < 0; }
+bool IsBlank(const Text& text) { return TestNextNonBlank(text) < 0; }
 
 Text TildesToSpaces(Text word) {
   for (char32_t& c : word)

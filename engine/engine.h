@@ -1,20 +1,19 @@
-// The table engine: every record pool and every piece of run state of one
-// engine, and the operations of the pipeline that reads and runs a table file.
-//
-// All state is held here, never in globals, so two engines never share anything
-// but what they are given (the host and the random generator). The operations are
-// spread over one source file per stage: scanner, reader, compiler, builders,
-// variables, interpreter, variable statements, text expansion, expressions,
-// dice, formatter, errors and the run driver.
+// The table engine: the one object a front end talks to. It holds the owners
+// of all state of one engine, never in globals, so two engines share nothing
+// but what they are given (the host and the random generator):
+//   Program      what reading a file made; running never changes it (program.h)
+//   ReaderState  the file stack and where reading stands (reader_state.h)
+//   RunState     where a run stands and the values it gave (run_state.h)
+//   Formatter    the output state and the lines it emits (formatter.h)
+// A run starts from fresh owners. The operations are spread over one source
+// file per stage: scanner, reader, compiler, builders, variables, interpreter,
+// variable statements, text expansion, expressions, dice, formatter, errors and
+// the run driver; each says which owners it reads and writes.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <string_view>
 
 #include "errors.h"
 #include "formatter.h"
@@ -25,7 +24,6 @@
 #include "records.h"
 #include "run_request.h"
 #include "run_state.h"
-#include "table_file.h"
 #include "text.h"
 #include "text_plan.h"
 
@@ -37,18 +35,19 @@ class Engine : private OutputLimitHandler {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // ---- Run driver (run_driver.cpp, listing.cpp) ----------------------------
+  // ---- Runs (run_driver.cpp) -------------------------------------------------
   // Reads the request's file and, unless parse-only, runs its first table as
   // often as the request says. Ends early by throwing EngineError.
   void ProcessTable(const RunRequest& request);
-  // Resets pools and run state for `request` and creates the system variables,
-  // without reading a file: expressions and dice can then be evaluated, and an
-  // error names the request's file.
+  // Starts a run of `request` without reading a file: the system variables
+  // exist, and expressions, dice and texts can be evaluated; an error names
+  // the request's file.
   void PrepareForEvaluation(const RunRequest& request = {});
-  const RunRequest& Request() const { return request_; }
-  void WriteListing();
+  // Evaluates one expression outside a table file run (the CLI's --roll).
+  double EvaluateStandalone(const Text& expression, const RunRequest& request = {});
 
-  // ---- Error reporting (errors.cpp) ----------------------------------------
+  // ---- The one error path (errors.cpp) -----------------------------------------
+  // Writes the error line, closes the files and ends the run with EngineError.
   [[noreturn]] void DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoundOn);
   // A word that had to be a whole number was not: ends the run without an error line.
   [[noreturn]] void RaiseConversionError(const Text& word);
@@ -64,39 +63,71 @@ class Engine : private OutputLimitHandler {
     if (host_.AbortRequested()) RaiseAbort();
   }
   static constexpr int kCallsPerAbortCheck = 16;
+
+  // ---- Expressions, dice and texts, as a run evaluates them ----------------------
+  // After PrepareForEvaluation or a run; values and tables are the run's.
+  // Positions count from 1; `Index` is left after what was read.
+  double PlainEvaluate(const Text& Text_String);
+  double Evaluate_Expression(TextView InputText, int& Index);
+  // Reads the dice term at `Index` ("<3d6+2>"; its variables and nested terms
+  // are read and rolled) without rolling it.
+  DiceType ParseDice(TextView PassedString, int& Index);
+  DiceType ParseDice(TextView term) {
+    int index = 1;
+    return ParseDice(term, index);
+  }
+  double DiceRoll(TextView SourceText, int& Index);  // reads the term at Index and rolls it
+  double RollDice(const DiceType& DiceToRoll);
+  // Expands a text as a print statement does; the result stays in
+  // Output().ExpandedString. `plan`: the text is cut up as the plan says
+  // (MakeTextPlan); it must stay as it is while it is expanded.
+  void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
+  // The last number that agreement escapes look at: EffectiveNumber and $last_number.
+  void SetLastNumber(int TheNumber);
+
+  // ---- Read-only views of the owners, for tests and tools -----------------------
+  const RunRequest& Request() const { return request_; }
+  const EnginePreferences& Prefs() const { return prefs_; }
+  const Program& Compiled() const { return program_; }
+  const ReaderState& Reading() const { return reader_; }
+  const RunState& Running() const { return run_; }
+  const OutputState& Output() const { return out_.State(); }
+
+  // ---- Surroundings ------------------------------------------------------------
+  EngineHost& Host() { return host_; }
+  RandomGenerator& Random() { return random_; }
+
+ private:
+  // ---- Runs (run_driver.cpp, listing.cpp) --------------------------------------
+  // Takes the request and the host's preferences, and starts from fresh owners.
+  void BeginRun(const RunRequest& request);
+  void CreateSystemVariables();
+  void WriteListing();
   // Counts work against the request's step limit.
   void Spend(long long steps) {
     run_.StepsTaken += steps;
     if (run_.StepsTaken > request_.limits.maxSteps) ExceedStepLimit();
   }
   [[noreturn]] void ExceedStepLimit();
+  // The formatter's limits end the run through the error path.
+  [[noreturn]] void ExceedOutputLimit(const Text& what) override;
   // The debug channel: lines that reach the output only with debug lines on.
   void DebugReport(const Text& text) { out_.DebugLine(text); }
   void DebugReport(std::string_view ascii) { out_.DebugLine(ascii); }
   bool DebugOn() const { return prefs_.debugcode; }
 
-  // ---- Scanners and translators (scanner.cpp, keywords.cpp) ----------------
-  Text NextWord(Text& line, int start);
-  Text TestNextWord(const Text& line, int start) const;
-  void RemoveFirstWord(Text& line);
+  // ---- Words that must be right, or the run ends (scanner.cpp, keywords.cpp) ----
   Text NextValidWord(Text& line);
-  static int TestNextNonBlank(const Text& text);
-  Text GetRangeString(Text& line, int start);
   void ParseRangeString(const Text& range, int& low, int& high);
-  static void GetRangeToClear(const Text& text, int& from, int& to);
   OpCodeType Xlate(const Text& word);
-  static ExtraCodeType XlateExtra(const Text& word);
-  static MorethanActionType XlateMorethan(const Text& word);
-  static OperatorType XlateOperator(const Text& text);
-  // Converts a word that must be a whole number, or raises the conversion error.
   int StrToInt(const Text& word);
 
-  // ---- Reader and statement compiler (reader.cpp, compiler.cpp) ------------
+  // ---- Reader and statement compiler (reader.cpp, reader_lines.cpp, compiler.cpp)
   void ReadTable(const std::string& path);
   void DoKeywordStuff(OpCodeType keyword, Text statement);
 
-  // ---- Table structure builders (builders.cpp) -----------------------------
-  // Ends the run when the file holds more items than Limits allow; called as each is added.
+  // ---- Table structure builders (builders.cpp) -----------------------------------
+  // Ends the run when the file holds more items than the request allows.
   void CheckItemLimit();
   // Makes room in the pools for what a file of `lines` lines and `bytes` bytes
   // will most likely add, so that reading a large file does not copy them as they grow.
@@ -116,7 +147,7 @@ class Engine : private OutputLimitHandler {
   void CreateExpressionOp(const Text& text, int operand);
   void StuffUserVar(const Text& name, int operand);
 
-  // ---- User variables (variables.cpp) --------------------------------------
+  // ---- User variables (variables.cpp) --------------------------------------------
   bool ValidUserVarName(const Text& name);
   void AddNewUserVar(const Text& name, UserVarFlavorType flavor);
   void SetUserVarNumber(int var, double value);
@@ -126,57 +157,20 @@ class Engine : private OutputLimitHandler {
   double VarAsReal(int var);
   double VarAsReal(const Text& name);
 
-  // ---- Table and statement execution (interpreter_*.cpp) -------------------
+  // ---- Table and statement execution (interpreter_*.cpp) ---------------------------
   // `named`: the table's number when the caller has already looked the name up.
   void ExecuteTable(TextView TableToRun, int HowManyTimes, int named = ERRORCODE);
   void ExecuteEntry(int entry);
 
-  // ---- Text expansion (text_expansion.cpp) ---------------------------------
-  // Expands into ExpandedString. `plan`: the text is a compiled text, cut up as
-  // the plan says (see PlanFor); it stays as it is for the whole run, so the
-  // tables it calls cannot change it and no copy need be kept.
-  void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
-
-  // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
-  double Evaluate_Expression(TextView InputText, int& Index);
-  double PlainEvaluate(const Text& Text_String);
+  // ---- Expressions and dice (expressions.cpp, dice.cpp) ----------------------------
   double VariableNumberValue(TextView PassedString, int Index);
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
-  double DiceRoll(TextView SourceText, int& Index);
-  DiceType ParseDice(TextView PassedString, int& Index);
-  double RollDice(const DiceType& DiceToRoll);
   double WithBonus(double total, const DiceType& dice);  // the term's + - * / bonus
-  // Evaluates one expression outside a table file run (the CLI's --roll):
-  // prepares the run state evaluation needs, then evaluates; errors end it
-  // through DropDeadOf like any run-time error, naming the request's file.
-  double EvaluateStandalone(const Text& expression, const RunRequest& request = {});
 
-  // ---- Output (formatter.h) --------------------------------------------------
+  // ---- Output (formatter.cpp) ------------------------------------------------------
   // `compiledText`: the number of OutputText in TextOp when it is one, else 0.
   void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText = 0);
-  // The last number: EffectiveNumber and the value of $last_number.
-  void SetLastNumber(int TheNumber);
-  OutputState& Output() { return out_.State(); }
-  const OutputState& Output() const { return out_.State(); }
 
-  // ---- The compiled program (program.h) -------------------------------------
-  Program& Compiled() { return program_; }
-  const Program& Compiled() const { return program_; }
-
-  // ---- The reader's state (reader_state.h) -----------------------------------
-  ReaderState& Reading() { return reader_; }
-  const ReaderState& Reading() const { return reader_; }
-
-  // ---- The run's state (run_state.h) ------------------------------------------
-  RunState& Running() { return run_; }
-  const RunState& Running() const { return run_; }
-
-  // ---- Surroundings --------------------------------------------------------
-  EngineHost& Host() { return host_; }
-  RandomGenerator& Random() { return random_; }
-  const EnginePreferences& Prefs() const { return prefs_; }
-
- private:
   // ---- Reader and compiler helpers (reader.cpp, reader_lines.cpp, compiler.cpp)
   struct ReaderLine {
     Text raw;       // as read: trace lines show it
@@ -243,14 +237,7 @@ class Engine : private OutputLimitHandler {
   void DoSpaces(const TableLineType& line);
   // ---- End of interpreter helpers ------------------------------------------
 
-  // Takes the request and the host's preferences, and starts from a fresh
-  // program, reader state and run state.
-  void BeginRun(const RunRequest& request);
-  void CreateSystemVariables();
   class Expander;  // the walk of text expansion over one text (text_expansion.cpp)
-
-  // The formatter's limits end the run through the error path.
-  [[noreturn]] void ExceedOutputLimit(const Text& what) override;
 
   EngineHost& host_;
   RandomGenerator& random_;

@@ -90,8 +90,9 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
   return from + int(base - first) + (base->High < roll ? 1 : 0);
 }
 
-// One pass over the table's regular entries. Returns true when the pass ended
-// in a reroll before any ranged entry ran.
+// One pass over the table's regular entries: chooses the entries whose range
+// holds the roll (or, after an unusable one, the next), and runs them. Returns
+// true when the pass ended in a reroll before any ranged entry ran.
 bool Engine::MakePass(int table) {
   bool next = false;       // the entry after an unusable one is chosen whatever its range
   bool ranAnyRanged = false;
@@ -122,6 +123,8 @@ bool Engine::MakePass(int table) {
 
     EntryRun& used = run_.Entries[e];
     if (!used.Lockout && used.Used < run_.Tables[table].MaxUses) {
+      // The pass has chosen entry e, here and nowhere else: a ranged entry
+      // counts one use, and its statements run.
       next = false;
       if (entry.NumLines > 0) run_.CurrentLine = program_.TableLine[entry.FirstLine].SourceLine;
       if (entry.Ranged) {

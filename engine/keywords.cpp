@@ -143,7 +143,7 @@ OpCodeType Engine::Xlate(const Text& word) {
   DropDeadOf(erInvalidKeyword, word, reader_.CurrentLineNum);
 }
 
-ExtraCodeType Engine::XlateExtra(const Text& word) {
+ExtraCodeType XlateExtra(const Text& word) {
   Text lower = LowerCase(word);
   ExtraCodeType found = ekInvalid;
   for (const ExtraKeywordTableType& row : ExtraCodes)
@@ -151,7 +151,7 @@ ExtraCodeType Engine::XlateExtra(const Text& word) {
   return found;
 }
 
-MorethanActionType Engine::XlateMorethan(const Text& word) {
+MorethanActionType XlateMorethan(const Text& word) {
   Text lower = LowerCase(word);
   MorethanActionType found = moInvalid;
   for (const MorethanActionTableType& row : MorethanActionNames)
@@ -159,7 +159,7 @@ MorethanActionType Engine::XlateMorethan(const Text& word) {
   return found;
 }
 
-OperatorType Engine::XlateOperator(const Text& text) {
+OperatorType XlateOperator(const Text& text) {
   if (text == U"<") return opLT;
   if (text == U"<=") return opLE;
   if (text == U"=") return opEQ;

@@ -103,5 +103,13 @@ std::span<const KeywordTableType> KeywordTable();
 const KeywordTableType* FindKeyword(TextView word);
 // True for the words NextValidWord skips ("add 3 to gold"); expects lower case.
 bool IsNullWord(TextView word);
+// The extra word of a spaces statement (before, after, ...), in any case;
+// ekInvalid for any other word.
+ExtraCodeType XlateExtra(const Text& word);
+// The action word of the over, under and morethan statements, in any case;
+// moInvalid for any other word.
+MorethanActionType XlateMorethan(const Text& word);
+// A comparison operator of the if statement; opNone for any other text.
+OperatorType XlateOperator(const Text& text);
 
 }  // namespace rollwright

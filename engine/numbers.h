@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "text.h"
+
 namespace rollwright {
 
 // The integer part of a number, truncated toward zero, as a 32-bit value.
@@ -26,5 +28,12 @@ inline double RoundHalfEven(double value) {
   if (fraction > 0.5) return below + 1;
   return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
+
+// The digits of a number's whole part ("7" for 7.9, "-7" for -7.9); beyond
+// 64 bits as ShortestNumberText writes it.
+Text WholeNumberText(double value);
+// The shortest general form with up to 15 significant digits, independent of
+// the process locale: "2.5", "0.3", "1e+20"; never "-0".
+Text ShortestNumberText(double value);
 
 }  // namespace rollwright

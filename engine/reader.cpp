@@ -5,6 +5,7 @@
 
 #include "engine.h"
 #include "keywords.h"
+#include "scanner.h"
 
 namespace rollwright {
 namespace {

@@ -3,6 +3,7 @@
 // declarations, and list mode.
 #include "engine.h"
 #include "keywords.h"
+#include "scanner.h"
 
 namespace rollwright {
 

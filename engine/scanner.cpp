@@ -1,5 +1,7 @@
-// Scanners that cut words, ranges, braced references and numbers off the front
-// of a line. Positions count from 1, as the table language's texts do.
+// Scanners that cut words, ranges and numbers off the front of a line, and the
+// engine's use of them where a wrong word ends the run.
+#include "scanner.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -32,7 +34,7 @@ int AppendDigitSaturating(int number, char32_t digit) {
 
 }  // namespace
 
-Text Engine::NextWord(Text& line, int start) {
+Text NextWord(Text& line, int start) {
   WordSpan word = LocateWord(line, ZeroBasedStart(start));
   if (word.begin == word.end) {
     if (!line.empty()) line.erase(0, 1);
@@ -45,29 +47,35 @@ Text Engine::NextWord(Text& line, int start) {
   return result;
 }
 
-Text Engine::TestNextWord(const Text& line, int start) const {
+Text TestNextWord(const Text& line, int start) {
   WordSpan word = LocateWord(line, ZeroBasedStart(start));
   return line.substr(word.begin, word.end - word.begin);
 }
 
-void Engine::RemoveFirstWord(Text& line) { NextWord(line, 1); }
+void RemoveFirstWord(Text& line) { NextWord(line, 1); }
 
-Text Engine::NextValidWord(Text& line) {
+bool TakeValidWord(Text& line, Text& word) {
   // Every NextWord shortens a non-empty line, so this ends.
   while (!line.empty()) {
-    Text word = LowerCase(NextWord(line, 1));
-    if (!IsNullWord(word)) return word;
+    word = LowerCase(NextWord(line, 1));
+    if (!IsNullWord(word)) return true;
   }
-  DropDeadOf(erNoValidEntry, {}, reader_.CurrentLineNum);
+  return false;
 }
 
-int Engine::TestNextNonBlank(const Text& text) {
+Text Engine::NextValidWord(Text& line) {
+  Text word;
+  if (!TakeValidWord(line, word)) DropDeadOf(erNoValidEntry, {}, reader_.CurrentLineNum);
+  return word;
+}
+
+int TestNextNonBlank(const Text& text) {
   for (size_t i = 0; i < text.size(); ++i)
     if (!Whitespace.Contains(text[i])) return int(i) + 1;
   return -1;
 }
 
-Text Engine::GetRangeString(Text& line, int start) {
+Text GetRangeString(Text& line, int start) {
   size_t from = std::min(ZeroBasedStart(start), line.size());
   size_t end = from;
   while (end < line.size() && RangeChars.Contains(line[end])) ++end;
@@ -78,12 +86,12 @@ Text Engine::GetRangeString(Text& line, int start) {
   return range;
 }
 
-void Engine::ParseRangeString(const Text& range, int& low, int& high) {
+RangeReading ParseRange(const Text& range, int& low, int& high) {
   enum { kFirst, kLow, kHigh } state = kFirst;
   long long lowValue = 0, highValue = 0;
   int lowSign = 1, highSign = 1;
   for (char32_t c : range) {
-    if (c != U'-' && !IsAsciiDigit(c)) RaiseConversionError(Text(1, c));
+    if (c != U'-' && !IsAsciiDigit(c)) return {RangeReading::NotADigit, c};
     switch (state) {
       case kFirst:  // "-" makes the low end negative
         if (c == U'-') lowSign = -1;
@@ -100,14 +108,21 @@ void Engine::ParseRangeString(const Text& range, int& low, int& high) {
         break;
     }
     // A bound beyond the 32-bit range would wrap into a different range.
-    if (lowValue > MaxInt || highValue > MaxInt) DropDeadOf(erBadRange, range, reader_.CurrentLineNum);
+    if (lowValue > MaxInt || highValue > MaxInt) return {RangeReading::TooLarge};
   }
   low = int(lowSign * lowValue);
   high = int(highSign * highValue);
   if (high < low) high = low;
+  return {};
 }
 
-void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
+void Engine::ParseRangeString(const Text& range, int& low, int& high) {
+  const RangeReading reading = ParseRange(range, low, high);
+  if (reading.result == RangeReading::NotADigit) RaiseConversionError(Text(1, reading.character));
+  if (reading.result == RangeReading::TooLarge) DropDeadOf(erBadRange, range, reader_.CurrentLineNum);
+}
+
+void GetRangeToClear(const Text& text, int& from, int& to) {
   if (text.empty()) {
     from = to = MaxInt;
     return;
@@ -144,22 +159,27 @@ void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
   }
 }
 
-int Engine::StrToInt(const Text& word) {
-  // Leading spaces, an optional sign, then digits only, within 32 bits.
+std::optional<int> WholeNumberOf(const Text& word) {
   size_t i = 0;
   while (i < word.size() && word[i] == U' ') ++i;
   bool negative = false;
   if (i < word.size() && (word[i] == U'+' || word[i] == U'-')) negative = word[i++] == U'-';
-  if (i == word.size()) RaiseConversionError(word);
+  if (i == word.size()) return std::nullopt;
   long long value = 0;
   for (; i < word.size(); ++i) {
-    if (!IsAsciiDigit(word[i])) RaiseConversionError(word);
+    if (!IsAsciiDigit(word[i])) return std::nullopt;
     value = value * 10 + (word[i] - U'0');
-    if (value > (long long)INT_MAX + 1) RaiseConversionError(word);
+    if (value > (long long)INT_MAX + 1) return std::nullopt;
   }
   if (negative) value = -value;
-  if (value > INT_MAX || value < INT_MIN) RaiseConversionError(word);
+  if (value > INT_MAX || value < INT_MIN) return std::nullopt;
   return int(value);
+}
+
+int Engine::StrToInt(const Text& word) {
+  const std::optional<int> value = WholeNumberOf(word);
+  if (!value) RaiseConversionError(word);
+  return *value;
 }
 
 }  // namespace rollwright

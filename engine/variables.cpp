@@ -16,21 +16,6 @@ Text StripOneBracePair(Text name) {
   return name;
 }
 
-// Shortest general form with up to 15 significant digits, independent of the
-// process locale: "2.5", "0.3", "1e+20".
-Text ShortestDecimalText(double value) {
-  if (value == 0) value = 0;  // no "-0"
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  return Text(buffer, result.ptr);
-}
-
-Text WholeDigitsText(double value) {
-  double whole = std::trunc(value);
-  if (std::fabs(whole) < 9.0e18) return IntToText((long long)whole);
-  return ShortestDecimalText(whole);
-}
-
 }  // namespace
 
 bool Engine::ValidUserVarName(const Text& name) {
@@ -91,8 +76,8 @@ Text Engine::TextValue(int var) {
   if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
   const VariableValue& value = run_.Vars[var];
   switch (program_.UserVar[var].Flavor) {
-    case uvInteger: return WholeDigitsText(value.NumberContent);
-    case uvDecimal: return ShortestDecimalText(value.NumberContent);
+    case uvInteger: return WholeNumberText(value.NumberContent);
+    case uvDecimal: return ShortestNumberText(value.NumberContent);
     case uvText: return value.TextContent;
     default: DropDeadOf(erInvalidUserVar, {}, run_.CurrentLine);
   }

@@ -9,27 +9,13 @@
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
-
 // Declarations that the statements of the cases refer to.
 constexpr char kHeader[] = ".var gold\n.var hp decimal\n.var name text\n.table t\n";
 
 // A parse-only run of kHeader + source, with the engine left for inspection.
-struct Compiled {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  std::string error;
-
-  explicit Compiled(const std::string& source) {
-    host.prefs.parseonly = host.prefs.debugcode = true;
-    std::string path = testing::WriteTempFile("compile.tbl", kHeader + source);
-    try {
-      engine.ProcessTable(testing::Request(path));
-    } catch (const EngineError& e) {
-      error = e.what();
-    }
-  }
+struct Compiled : testing::KeptRun {
+  explicit Compiled(const std::string& source)
+      : KeptRun(testing::WriteTempFile("compile.tbl", kHeader + source), {.parseOnly = true}) {}
 
   // Each compiled statement as the listing shows it, from its opcode to its operands.
   std::vector<std::string> Statements() const {
@@ -68,6 +54,15 @@ const std::string kNone = ", (other) ";
 
 const CompileCase kCases[] = {
     {"seed", ".seed 42", {"seed, Operand1 (expr): 42" + kNone + kNone}, {"SEED"}},
+    // Counts may be written as words, in any case; only the whole word counts.
+    {"count_words", ".seed TWICE\n.seed Thrice\n.seed onceover",
+     {"seed, Operand1 (expr): 2" + kNone + kNone, "seed, Operand1 (expr): 3" + kNone + kNone,
+      "seed, Operand1 (expr): onceover" + kNone + kNone},
+     {"SEED", "SEED", "SEED"}},
+    {"variable_in_braces_and_unknown_variable", ".add 5 to {GOLD}\n.add 5 to silver",
+     {"add, Operand1 (var): gold, Operand2 (expr): 5" + kNone,
+      "add, Operand1 (var): , Operand2 (expr): 5" + kNone},
+     {"ADD or SUBTRACT", "ADD or SUBTRACT"}},
     {"truncate", ".truncate Gold", {"truncate, Operand1 (var): gold" + kNone + kNone}, {"TRUNCATE"}},
     {"round", ".round hp", {"roundvar, Operand1 (var): hp" + kNone + kNone}, {"ROUNDVAR"}},
     {"roll_keeps_its_text", ".roll 2d6+1", {"roll, Operand1 (text): 2d6+1" + kNone + kNone},

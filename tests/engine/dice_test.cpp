@@ -1,7 +1,6 @@
 // Dice notation: the parsed record of each term, seeded rolls and the parser's error lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -11,42 +10,17 @@
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
 
-// An engine prepared as for a run, with variables for counts, sides and bonuses,
-// and a running statement on line 7 of test.tbl.
-struct DiceFixture {
-  CaptureHost host;
-  RandomGenerator random;
-  Engine engine{host, random};
+// An engine after a run of a file that gives variables for counts, sides and
+// bonuses; errors name the file's last statement, on line 11.
+constexpr char kVariables[] =
+    ".var n\n.var s\n.var b\n.var frac\n.var label text\n.table t\n"
+    ".set n 3\n.set s 8\n.set b 2\n.set frac 79\n.divide frac by 10\n";  // frac: 7.9
 
-  explicit DiceFixture(uint32_t seed = 1) : random(seed) {
-    engine.PrepareForEvaluation(testing::Request("test.tbl"));
-    engine.Running().CurrentLine = 7;
-    Declare(U"n", uvInteger, 3);
-    Declare(U"s", uvInteger, 8);
-    Declare(U"b", uvInteger, 2);
-    Declare(U"frac", uvInteger, 7.9);  // read as a real by dice, then truncated
-    Declare(U"label", uvText, 0);
-  }
-
-  void Declare(const Text& name, UserVarFlavorType flavor, double number) {
-    engine.AddNewUserVar(name, flavor);
-    engine.Running().Vars[engine.Compiled().NumUserVars()].NumberContent = number;
-  }
-
-  template <class Action>
-  std::string ErrorLineOf(Action&& action) {
-    try {
-      action();
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.Line(), 7);
-      auto it = std::find_if(host.lines.begin(), host.lines.end(),
-                             [](const std::string& l) { return l.rfind("%% ERROR: ", 0) == 0; });
-      if (it == host.lines.end()) return "(no error line) " + std::string(e.what());
-      return *it;
-    }
-    return "(no error)";
+struct DiceFixture : testing::KeptRun {
+  explicit DiceFixture(uint32_t seed = 1)
+      : KeptRun(testing::WriteTempFile("test.tbl", kVariables), {.seed = seed}) {
+    EXPECT_TRUE(finished) << error;
   }
 };
 
@@ -247,14 +221,14 @@ TEST(dice_parser, errors_end_the_run_with_their_line) {
     DiceFixture f;
     int index = 1;
     EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(c.text), index); }),
-              "%% ERROR: " + c.message + " in test.tbl at line 7");
+              "%% ERROR: " + c.message + " in test.tbl at line 11");
   }
 }
 
 TEST(dice_parser, empty_text_or_start_beyond_the_end_is_an_error) {
   const std::string line =
       "%% ERROR: Expression evaluator issue: String empty or string length < Index in dice "
-      "string in test.tbl at line 7";
+      "string in test.tbl at line 11";
   DiceFixture f;
   int index = 1;
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.ParseDice(U"", index); }), line);
@@ -269,7 +243,7 @@ TEST(dice_parser, deeply_nested_terms_end_the_run) {
   int index = 1;
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(deep), index); }),
             "%% ERROR: Limit exceeded: expressions and dice terms nested more than 256 deep in "
-            "test.tbl at line 7");
+            "test.tbl at line 11");
   EXPECT_EQ(f.engine.Running().EvalDepth, 0);
 }
 
@@ -277,7 +251,7 @@ TEST(dice_roll, records_outside_the_notation_are_refused_or_defined) {
   DiceFixture f;
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.RollDice(Dice(0, 2, rfNormal, 0, 0, 0)); }),
             "%% ERROR: Expression evaluator issue: Die with fewer than one side in test.tbl at "
-            "line 7");
+            "line 11");
   DiceFixture g;
   EXPECT_DOUBLE_EQ(g.engine.RollDice(Dice(0, 4, rfOpenHigh, 1, 0, 0)), 4);
   EXPECT_DOUBLE_EQ(g.engine.RollDice(Dice(0, 4, rfOpenLow, 1, 0, 0)), 4);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -19,41 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaptureHost;
 using testing::Joined;
-using testing::RunOptions;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The first line of a fixture may read ": args: -n 3 -s 7 -w 40"; the seed is 1
-// unless given, as for `rollwright-cli -s 1`.
-RunOptions ArgsOf(const std::string& source) {
-  RunOptions options;
-  std::string first = source.substr(0, source.find('\n'));
-  const std::string marker = ": args:";
-  if (first.rfind(marker, 0) != 0) return options;
-  std::istringstream words(first.substr(marker.size()));
-  std::string flag;
-  long long value = 0;
-  while (words >> flag >> value) {
-    if (flag == "-n") options.count = int(value);
-    if (flag == "-s") options.seed = uint32_t(uint64_t(value));
-    if (flag == "-w") options.width = int(value);
-  }
-  return options;
-}
-
-std::vector<std::string> TablesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  if (!fs::is_directory(folder)) return names;
-  for (const auto& item : fs::directory_iterator(folder))
-    if (item.path().extension() == ".tbl") names.push_back(item.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // ---- Golden runs -------------------------------------------------------------
 
@@ -65,11 +28,11 @@ TEST_P(golden_run, writes_exactly_the_expected_output) {
   fs::path table = kRunFixtures / (GetParam() + ".tbl");
   fs::path expected = kRunFixtures / (GetParam() + ".expected");
   ASSERT_TRUE(fs::exists(expected)) << expected;
-  auto result = testing::RunFile(table.string(), ArgsOf(ReadWhole(table)));
-  EXPECT_EQ(Joined(result.lines), ReadWhole(expected));
+  auto result = testing::RunFile(table.string(), testing::OptionsOf(testing::ReadWhole(table)));
+  EXPECT_EQ(Joined(result.lines), testing::ReadWhole(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, golden_run, ::testing::ValuesIn(TablesIn(kRunFixtures)),
+INSTANTIATE_TEST_SUITE_P(fixtures, golden_run, ::testing::ValuesIn(testing::TableFilesIn(kRunFixtures)),
                          [](const auto& info) { return info.param; });
 
 // ---- The bundled examples ----------------------------------------------------
@@ -92,33 +55,21 @@ TEST_P(example_table, runs_cleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(examples, example_table, ::testing::ValuesIn(TablesIn(kExamples)),
+INSTANTIATE_TEST_SUITE_P(examples, example_table, ::testing::ValuesIn(testing::TableFilesIn(kExamples)),
                          [](const auto& info) { return info.param; });
 
 // ---- Runs that look inside the engine ----------------------------------------
 
-// One engine with a capture host, for tests that inspect state after a run.
-struct EngineRun {
-  explicit EngineRun(const std::string& source, int count = 1, bool debug = false) {
-    host.prefs.debugcode = debug;
-    std::string path = testing::WriteTempFile("run.tbl", source);
-    try {
-      engine.ProcessTable(testing::Request(path, count));
-      finished = true;
-    } catch (const EngineError& e) {
-      error = e.what();
-      kind = e.Kind();
-    }
+// A run whose engine is kept, for tests that inspect state after it.
+struct EngineRun : testing::KeptRun {
+  explicit EngineRun(const std::string& source, int count = 1, bool debug = false)
+      : KeptRun(testing::WriteTempFile("run.tbl", source), {.count = count, .debug = debug}) {}
+  double Number(const char32_t* name) const {
+    return engine.Running().Vars[size_t(engine.Compiled().UserVarNamed(name))].NumberContent;
   }
-  double Number(const char32_t* name) { return engine.Running().Vars[engine.Compiled().UserVarNamed(name)].NumberContent; }
-  const TableRun& Table(const char32_t* name) { return engine.Running().Tables[size_t(engine.Compiled().TableNamed(name))]; }
-
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  bool finished = false;
-  std::string error;
-  RunEndKind kind = RunEndKind::Error;
+  const TableRun& Table(const char32_t* name) const {
+    return engine.Running().Tables[size_t(engine.Compiled().TableNamed(name))];
+  }
 };
 
 TEST(table_execution, runs_every_requested_pass_even_beyond_the_pass_limit) {

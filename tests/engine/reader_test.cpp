@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 #include "capture_host.h"
 
@@ -29,73 +25,25 @@ std::vector<std::string> ReadLines(const fs::path& path) {
   return lines;
 }
 
-// A folder of table files for one test, removed when the test ends.
-class TempTree {
- public:
-  TempTree() {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("rollwright-reader-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  std::string Write(const std::string& relative, const std::string& contents) {
-    fs::path path = root_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
-  }
-  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
-
- private:
-  fs::path root_;
-};
+using TempTree = testing::TempFolder;
 
 // The error line of a run that ended with one: it stands between two empty lines.
 std::string ErrorLine(const testing::RunResult& result) {
   return result.lines.size() >= 2 ? result.lines[result.lines.size() - 2] : std::string();
 }
 
-// Runs a file with an engine the test can look into afterwards.
-struct Inspected {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  std::string error;
-  RunEndKind kind = RunEndKind::Error;
-  bool finished = false;
-
-  explicit Inspected(const std::string& path, long long abortAfterChecks = -1) {
-    host.prefs.parseonly = host.prefs.debugcode = true;
-    host.abortAfterChecks = abortAfterChecks;
-    try {
-      engine.ProcessTable(testing::Request(path));
-      finished = true;
-    } catch (const EngineError& e) {
-      error = e.what();
-      kind = e.Kind();
-    }
-  }
+// A parse-only run of a file with an engine the test can look into afterwards.
+struct Inspected : testing::KeptRun {
+  explicit Inspected(const std::string& path, long long abortAfterChecks = -1)
+      : KeptRun(path, {.parseOnly = true, .abortAfterChecks = abortAfterChecks}) {}
   bool AnyFileOpen() const {
-    for (int slot = 0; slot <= MAXINCLUDEDEPTH; ++slot)
-      if (engine.Reading().TableFiles[slot].IsOpen()) return true;
+    for (const TableFile& file : engine.Reading().TableFiles)
+      if (file.IsOpen()) return true;
     return false;
   }
 };
 
 // ---- Golden listings ---------------------------------------------------------
-
-std::vector<std::string> FixtureNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kFixtures))
-    if (entry.is_regular_file() && entry.path().extension() == ".tbl")
-      names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class reader_golden : public ::testing::TestWithParam<std::string> {};
 
@@ -109,7 +57,7 @@ TEST_P(reader_golden, parse_only_trace_and_listing_match_the_expected_file) {
   EXPECT_EQ(result.lines.size(), expected.size()) << testing::Joined(result.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden, ::testing::ValuesIn(FixtureNames()),
+INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden, ::testing::ValuesIn(testing::TableFilesIn(kFixtures)),
                          [](const auto& info) { return info.param; });
 
 TEST(reader_text, windows_1252_and_utf8_files_read_to_the_same_tables) {

@@ -1,6 +1,8 @@
 // The run driver and the error path: listing format, phases, error lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "capture_host.h"
 
 namespace rollwright {
@@ -89,15 +91,13 @@ TEST_P(error_lines, are_built_exactly) {
   RandomGenerator random(1);
   Engine engine(host, random);
   engine.PrepareForEvaluation(testing::Request("/tables/Dungeon.tbl"));
-  try {
-    engine.DropDeadOf(c.code, c.info, 12);
-    FAIL() << "DropDeadOf returned";
-  } catch (const EngineError& e) {
-    ASSERT_EQ(host.lines.size(), 3u);
-    EXPECT_EQ(host.lines[1], c.expected);
-    EXPECT_EQ(e.Code(), c.code);
-    EXPECT_EQ(e.Line(), 12);
-  }
+  auto error = testing::EngineErrorOf([&] { engine.DropDeadOf(c.code, c.info, 12); });
+  ASSERT_TRUE(error.has_value());
+  ASSERT_EQ(host.lines.size(), 3u);
+  EXPECT_EQ(host.lines[1], c.expected);
+  EXPECT_EQ(error->Code(), c.code);
+  EXPECT_EQ(error->Line(), 12);
+  EXPECT_EQ(error->File(), "Dungeon.tbl");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,11 +129,33 @@ TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first)
 }
 
 TEST(debug_report, writes_only_while_debug_is_on) {
+  const std::string source = ".table Main\n.roll 1\n1 one\n";
+  EXPECT_EQ(RunSource(source).lines, std::vector<std::string>{"one"});
+  auto debug = RunSource(source, {.debug = true});
+  EXPECT_GT(debug.lines.size(), 10u);
+  EXPECT_NE(std::find(debug.lines.begin(), debug.lines.end(), "Executing table main 1 times"),
+            debug.lines.end());
+}
+
+TEST(error_path, the_error_keeps_its_parts) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.DebugReport(U"hidden");
-  EXPECT_TRUE(host.lines.empty());
+  auto divide = testing::EngineErrorOf(
+      [&] { engine.ProcessTable(testing::Request(testing::WriteTempFile("Parts.tbl", ".var x\n.table t\n\n.set x 1/0\n"))); });
+  ASSERT_TRUE(divide.has_value());
+  EXPECT_EQ(divide->Kind(), RunEndKind::Error);
+  EXPECT_EQ(divide->Code(), erDivideByZero);
+  EXPECT_EQ(divide->Message(), "Attempted division by zero");
+  EXPECT_EQ(divide->File(), "Parts.tbl");
+  EXPECT_EQ(divide->Line(), 4);
+  EXPECT_EQ(divide->Headline(), "ERROR: Attempted division by zero");
+  EXPECT_STREQ(divide->what(), "ERROR: Attempted division by zero in Parts.tbl at line 4");
+  auto stop = testing::EngineErrorOf(
+      [&] { engine.ProcessTable(testing::Request(testing::WriteTempFile("Stop.tbl", ".table t\n.stop\n"))); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->Headline(), "STOP command executed");
+  EXPECT_STREQ(stop->what(), "STOP command executed in Stop.tbl at line 2");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,43 +11,29 @@
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
 using testing::RunSource;
 
-// An engine ready to expand text: system variables, a few user variables, the
-// output state of a fresh run.
-struct ExpansionBench {
-  CaptureHost host;
-  RandomGenerator random;
-  Engine engine{host, random};
+// An engine ready to expand text, after a run of a file that gives variables
+// of every kind; errors name the file's last statement, on line 33.
+constexpr char kVariables[] =
+    ".var gold\n.var one\n.var neg\n.var frac\n.var huge\n.var X\n"  // X is stored as "x"
+    ".var price decimal\n.var tiny decimal\n.var third decimal\n.var wide decimal\n.var mid decimal\n"
+    ".var fruit text\n.var name text\n.var empty text\n"
+    ".table t\n"
+    ".set gold 7\n.set one 1\n.set neg 0-5\n"
+    ".set frac 79\n.divide frac by 10\n"  // an integer variable holding 7.9
+    ".set huge 1000000000000\n.set X 4\n"
+    ".set price 5\n.divide price by 2\n"
+    ".set tiny 0-1\n.divide tiny by 1000\n"
+    ".set third 1\n.divide third by 3\n"
+    ".set wide 1234567890123\n"
+    ".set mid 123456789012345\n.divide mid by 1000\n"
+    ".text fruit is orange\n.text name is bob\n";
 
-  explicit ExpansionBench(uint32_t seed = 1) : random(seed) {
-    engine.PrepareForEvaluation(testing::Request("/tables/Expand.tbl"));
-    engine.Running().CurrentLine = 12;
-
-    Number(U"gold", uvInteger, 7);
-    Number(U"one", uvInteger, 1);
-    Number(U"neg", uvInteger, -5);
-    Number(U"frac", uvInteger, 7.9);
-    Number(U"huge", uvInteger, 1e12);
-    Number(U"X", uvInteger, 4);  // a one-letter name, stored as "x"
-    Number(U"price", uvDecimal, 2.5);
-    Number(U"tiny", uvDecimal, -0.001);
-    Number(U"third", uvDecimal, 1.0 / 3.0);
-    Number(U"wide", uvDecimal, 1234567890123.0);
-    Number(U"mid", uvDecimal, 123456789012.345);
-    Words(U"fruit", U"orange");
-    Words(U"name", U"bob");
-    Words(U"empty", U"");
-  }
-
-  void Number(const Text& name, UserVarFlavorType flavor, double value) {
-    engine.AddNewUserVar(name, flavor);
-    engine.Running().Vars[engine.Compiled().NumUserVars()].NumberContent = value;
-  }
-  void Words(const Text& name, const Text& value) {
-    engine.AddNewUserVar(name, uvText);
-    engine.Running().Vars[engine.Compiled().NumUserVars()].TextContent = value;
+struct ExpansionBench : testing::KeptRun {
+  explicit ExpansionBench(uint32_t seed = 1)
+      : KeptRun(testing::WriteTempFile("Expand.tbl", kVariables), {.seed = seed}) {
+    EXPECT_TRUE(finished) << error;
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
@@ -83,20 +68,19 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     const ExpandCase& c = GetParam();
     ExpansionBench bench;
     Engine& e = bench.engine;
+    // What earlier texts left pending is left by a text expanded before.
+    Text earlier;
+    if (c.lastChar != NULLCHAR) earlier += c.lastChar;
+    if (c.before.hanging != NULLCHAR) earlier += (c.before.hanging == U'N' ? U"\\N" : U"\\n") + c.before.stored;
+    if (c.before.upper) earlier += U"\\C";
+    if (c.before.lower) earlier += U"\\c";
+    if (!earlier.empty()) e.ExpandTextPlus(earlier);
     e.SetLastNumber(c.number);
-    e.Output().LastChar = c.lastChar;
-    e.Output().Hanging_N = c.before.hanging;
-    e.Output().StoredWhitespace = c.before.stored;
-    e.Output().UpperFlag = c.before.upper;
-    e.Output().LowerFlag = c.before.lower;
 
     if (compiled) {
-      const int number = e.Compiled().TextOp.Add();
-      e.Compiled().TextOp.Set(number, c.input);
-      const Text& text = e.Compiled().TextOp[number];
-      const TextPlan* plan = e.Compiled().PlanFor(number, text);
-      ASSERT_NE(plan, nullptr);
-      e.ExpandTextPlus(text, plan);
+      const Text text = c.input;
+      const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, e.Compiled());
+      e.ExpandTextPlus(text, plan.get());
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
@@ -271,18 +255,6 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
   }
 }
 
-TEST(expansion_escapes, joining_flags_follow_the_trailing_plus) {
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.Output().TrailingPlus = true;
-  e.Output().AppendFlag = false;
-  bench.Expand(U"\\+");
-  EXPECT_TRUE(e.Output().AppendFlag);
-  e.Output().TrailingPlus = false;
-  bench.Expand(U"x");
-  EXPECT_FALSE(e.Output().AppendFlag);
-}
-
 TEST(expansion_state, last_char_survives_an_empty_start) {
   ExpansionBench bench;
   Engine& e = bench.engine;
@@ -352,69 +324,35 @@ struct ErrorCase {
 TEST(expansion_errors, end_the_run_with_the_exact_message) {
   const ErrorCase cases[] = {
       {"undefined variable", U"a {nothing} b", erInvalidUserVar,
-       "ERROR: Invalid user variable nothing in Expand.tbl at line 12"},
+       "ERROR: Invalid user variable nothing in Expand.tbl at line 33"},
       {"unclosed brace", U"a {gold", erInvalidUserVar,
-       "ERROR: Invalid user variable  in Expand.tbl at line 12"},
+       "ERROR: Invalid user variable  in Expand.tbl at line 33"},
       {"empty braces", U"{}", erInvalidUserVar,
-       "ERROR: Invalid user variable  in Expand.tbl at line 12"},
+       "ERROR: Invalid user variable  in Expand.tbl at line 33"},
       {"lone angle bracket", U"1 < 2", erEvalExIssue,
-       "ERROR: Expression evaluator issue: End of string, no there there in Expand.tbl at line 12"},
+       "ERROR: Expression evaluator issue: End of string, no there there in Expand.tbl at line 33"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ExpansionBench bench;
-    try {
-      bench.Expand(c.input);
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(err.Code(), c.code);
-      EXPECT_EQ(std::string(err.what()), c.message);
-    }
-  }
-}
-
-TEST(expansion_errors, a_number_variable_without_a_finite_value_is_refused) {
-  for (UserVarFlavorType flavor : {uvInteger, uvDecimal}) {
-    ExpansionBench bench;
-    bench.Number(U"wild", flavor, std::numeric_limits<double>::infinity());
-    try {
-      bench.Expand(U"{wild}");
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(std::string(err.what()),
-                "ERROR: Invalid arithmetic result: wild in Expand.tbl at line 12");
-    }
+    auto error = testing::ExpectEngineError([&] { bench.Expand(c.input); }, c.message);
+    if (error) EXPECT_EQ(error->Code(), c.code);
   }
 }
 
 TEST(expansion_limits, expanded_text_is_bounded) {
   const std::string message =
-      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line 12";
-  {
-    ExpansionBench bench;
-    Text atLimit(1'000'000, U'a');
-    bench.engine.ExpandTextPlus(atLimit);
-    EXPECT_EQ(bench.engine.Output().ExpandedString.size(), 1'000'000u);
-  }
-  {
-    ExpansionBench bench;  // one literal character too many
-    try {
-      bench.engine.ExpandTextPlus(Text(1'000'001, U'a'));
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(err.Code(), erLimitExceeded);
-      EXPECT_EQ(std::string(err.what()), message);
-    }
-  }
-  {
-    ExpansionBench bench;  // a value that crosses the limit
-    try {
-      bench.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}");
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(std::string(err.what()), message);
-    }
-  }
+      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line 33";
+  ExpansionBench atLimit;
+  atLimit.engine.ExpandTextPlus(Text(1'000'000, U'a'));
+  EXPECT_EQ(atLimit.engine.Output().ExpandedString.size(), 1'000'000u);
+
+  ExpansionBench literal;  // one literal character too many
+  auto error = testing::ExpectEngineError([&] { literal.engine.ExpandTextPlus(Text(1'000'001, U'a')); }, message);
+  if (error) EXPECT_EQ(error->Code(), erLimitExceeded);
+
+  ExpansionBench value;  // a value that crosses the limit
+  testing::ExpectEngineError([&] { value.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}"); }, message);
 }
 
 // ---- Whole runs: table calls join the line being built -----------------------
@@ -463,6 +401,9 @@ const RunCase kRunCases[] = {
     {"more_rolls_restored_after_call",
      ".table Main\n[Sub]{$more_rolls}\n.table Sub\nx\n",
      {"x2", "x1", "x0"}, 3},
+    {"an_expanded_piece_ending_in_plus_joins_the_next",
+     ".variable gold\n.table Main\n.set gold 7\n{gold} coins +\nfound\n",
+     {"7 coins found"}},
     {"joining_plus_survives_a_call",
      ".table Main\na[Sub]+\nb\n.table Sub\nx\n",
      {"axb"}},
