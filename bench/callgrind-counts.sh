@@ -25,13 +25,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/rollwright-callgrind.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The same generated file as bench/peers/run.sh reads.
-awk 'BEGIN {
-  for (t = 1; t <= 1000; t++) {
-    printf ".table T%d\n.roll <1d98>\n", t
-    for (e = 1; e <= 98; e++)
-      printf "%d Entry %d of table %d: a\\n [T%d] with <1d6> coin\\s and {gold} more.\n", e, e, t, (t % 1000) + 1
-  }
-}' >"$work/parse_100k.tbl"
+awk -f "$here/peers/parse_100k.awk" >"$work/parse_100k.tbl"
 
 count() {  # count NAME ARGS...: instructions of one run
   local name=$1; shift

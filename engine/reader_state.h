@@ -41,9 +41,6 @@ struct ReaderState {
   int AutoEntryLow = ERRORCODE, AutoEntryHigh = ERRORCODE;
 
   bool ReadingTopFile() const { return TFtop == 1; }
-  bool FileIsOpen(int slot) const {
-    return slot >= 1 && slot <= MAXINCLUDEDEPTH && TableFiles[size_t(slot)].IsOpen();
-  }
   // Closes every file of the stack and empties it.
   void CloseFiles() {
     for (TableFile& file : TableFiles) file.Close();
