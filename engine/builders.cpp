@@ -1,5 +1,6 @@
 // Builders that grow the record pools while a table file is read: tables,
 // entries, compiled lines, lists, list lines and operand values.
+// Owners: writes Program and ReaderState.
 #include <algorithm>
 
 #include "engine.h"

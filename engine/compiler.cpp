@@ -1,5 +1,6 @@
 // The statement compiler: one keyword statement becomes one compiled line whose
 // operands point into the number, text and variable pools.
+// Owners: writes Program, reads and writes ReaderState.
 #include <array>
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // Dice notation: parses one angle-bracket term into a DiceType and rolls it on
 // the engine's random generator.
+// Owners: reads Program, writes RunState (evaluation depth, steps).
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,4 +1,5 @@
-// The single error path of the engine, and its debug channel.
+// The single error path of the engine.
+// Owners: the Formatter writes the error line; ReaderState closes its files.
 #include <algorithm>
 #include <filesystem>
 

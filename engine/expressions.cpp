@@ -1,5 +1,6 @@
 // Expression evaluation: whole numbers, variable references, dice terms and
 // parentheses joined by + - * /, read forgivingly from one line of text.
+// Owners: reads Program, writes RunState (evaluation depth, steps).
 #include <cmath>
 #include <cstdint>
 

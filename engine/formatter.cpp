@@ -1,4 +1,5 @@
 // The output formatter: joins pieces into lines, wraps, margins and numbers them, emits them.
+// Owners: the Formatter's own state; the engine's WriteOut also expands.
 #include "formatter.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Statement execution: walks the compiled lines of one entry, applies the chance
 // gating, and dispatches each line by its opcode.
+// Owners: reads Program, writes RunState and the Formatter.
 #include <cmath>
 #include <ctime>
 

@@ -1,5 +1,6 @@
 // Table execution: runs one table a number of times, pass by pass, choosing the
 // entries whose range holds the table's current roll.
+// Owners: reads Program, writes RunState and the Formatter.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The debug listing of everything a run has read: tables, entries, compiled
 // statements, lists and variables. It doubles as the compiler's test oracle.
+// Owners: reads Program; writes debug lines.
 #include "engine.h"
 
 namespace rollwright {

@@ -1,5 +1,6 @@
 // The table file reader: the file stack, the reading loop and table mode, which
 // turns each line into structure (tables, sections, ranges) or a statement.
+// Owners: reads and writes ReaderState, writes Program.
 #include <charconv>
 #include <filesystem>
 

@@ -1,6 +1,7 @@
 // The reader's line kinds that need more than a few steps: auto entries,
 // chance and condition lines with the statement behind them, variable
 // declarations, and list mode.
+// Owners: reads and writes ReaderState, writes Program.
 #include "engine.h"
 #include "keywords.h"
 #include "scanner.h"

@@ -1,4 +1,5 @@
-// The run driver: one run of a table file, from reset to the last flushed line.
+// The run driver: one run of a table file, from fresh owners to the last
+// flushed line.
 #include <filesystem>
 
 #include "engine.h"

@@ -1,4 +1,5 @@
 // Text expansion: the embedded table calls, variables, expressions and escapes of printed text.
+// Owners: reads Program, writes RunState and the output state it shares with the Formatter.
 #include <charconv>
 #include <climits>
 #include <cmath>

@@ -1,5 +1,6 @@
 // Variable statements: arithmetic, rounding and limits on number variables,
 // translation of a number through a list, and the text statements.
+// Owners: reads Program, writes RunState (variable values).
 #include <algorithm>
 #include <cmath>
 

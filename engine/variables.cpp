@@ -1,4 +1,5 @@
-// User variables: naming, creation, look-up, and reading and writing their values.
+// User variables: declaring them, and reading and writing their values.
+// Owners: declarations in Program, values in RunState.
 #include <charconv>
 #include <climits>
 #include <cmath>
