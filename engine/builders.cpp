@@ -1,26 +1,11 @@
 // Builders that grow the record pools while a table file is read: tables,
-// entries, compiled lines, lists, list lines and operand values.
+// entries, compiled lines, lists and list lines (operand values: program.cpp).
 // Owners: writes Program and ReaderState.
 #include <algorithm>
 
 #include "engine.h"
 
 namespace rollwright {
-namespace {
-
-// Points operand 1, 2 or 3 of a compiled line at a value; other positions
-// change nothing.
-void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, int link) {
-  switch (operand) {
-    case 1: line.Operand1Flavor = flavor; line.Operand1Link = link; break;
-    case 2: line.Operand2Flavor = flavor; line.Operand2Link = link; break;
-    case 3: line.Operand3Flavor = flavor; line.Operand3Link = link; break;
-    default: break;
-  }
-}
-
-}  // namespace
-
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
   // auto entries it has.
@@ -138,36 +123,6 @@ void Engine::AddNewListLine() {
   if (DebugOn())
     DebugReport(U"Adding list line " + reader_.linesource + U" as #" + IntToText(n) + U" in list " +
                 program_.ListHeader[program_.NumListHeaders()].Name);
-}
-
-void Engine::AddNewNumberOp() { program_.NumberOp[program_.NumberOp.Add()] = 0; }
-
-void Engine::AddNewTextOp() { program_.TextOp.Add(); }
-
-void Engine::CreateNumberOp(double number, int operand) {
-  AddNewNumberOp();
-  program_.NumberOp[program_.NumNumberOps()] = number;
-  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofNumber, program_.NumNumberOps());
-}
-
-void Engine::CreateTextOp(const Text& text, int operand) {
-  AddNewTextOp();
-  program_.TextOp.Set(program_.NumTextOps(), text);
-  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofTextPlus, program_.NumTextOps());
-}
-
-void Engine::CreateExpressionOp(const Text& text, int operand) {
-  // Counts may be written as words: "gosub Loot twice".
-  Text lower = LowerCase(text);
-  Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
-  AddNewTextOp();
-  program_.TextOp.Set(program_.NumTextOps(), value);
-  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofExpression, program_.NumTextOps());
-}
-
-void Engine::StuffUserVar(const Text& name, int operand) {
-  // An unknown name links to the spare variable 0; running the statement reports it.
-  if (program_.NumTableLines() >= 1) PointOperandAt(program_.TableLine[program_.NumTableLines()], operand, ofVar, program_.UserVarNamed(name));
 }
 
 }  // namespace rollwright

@@ -145,23 +145,23 @@ void Engine::CompileOperand(const StatementShape& shape, int operand, Text& word
   const int at = shape.operands[operand].position;
   switch (shape.operands[operand].take) {
     case None: break;
-    case ExprWord: CreateExpressionOp(NextWord(words, 1), at); break;
-    case ExprValid: CreateExpressionOp(NextValidWord(words), at); break;
-    case VarWord: StuffUserVar(NextWord(words, 1), at); break;
-    case VarValid: StuffUserVar(NextValidWord(words), at); break;
-    case IntValid: CreateNumberOp(StrToInt(NextValidWord(words)), at); break;
-    case ActionValid: CreateNumberOp(XlateMorethan(NextValidWord(words)), at); break;
-    case ActionWord: CreateNumberOp(XlateMorethan(NextWord(words, 1)), at); break;
-    case TextValid: CreateTextOp(NextValidWord(words), at); break;
-    case HighestInt: CreateExpressionOp(IntToText(MaxInt), at); break;
-    case LowestInt: CreateExpressionOp(IntToText(-MaxInt), at); break;
+    case ExprWord: program_.CreateExpressionOp(NextWord(words, 1), at); break;
+    case ExprValid: program_.CreateExpressionOp(NextValidWord(words), at); break;
+    case VarWord: program_.StuffUserVar(NextWord(words, 1), at); break;
+    case VarValid: program_.StuffUserVar(NextValidWord(words), at); break;
+    case IntValid: program_.CreateNumberOp(StrToInt(NextValidWord(words)), at); break;
+    case ActionValid: program_.CreateNumberOp(XlateMorethan(NextValidWord(words)), at); break;
+    case ActionWord: program_.CreateNumberOp(XlateMorethan(NextWord(words, 1)), at); break;
+    case TextValid: program_.CreateTextOp(NextValidWord(words), at); break;
+    case HighestInt: program_.CreateExpressionOp(IntToText(MaxInt), at); break;
+    case LowestInt: program_.CreateExpressionOp(IntToText(-MaxInt), at); break;
   }
 }
 
 // ---- Irregular statements ------------------------------------------------------
 
 void Engine::CompileRoll(Text& text) {
-  AddNewTextOp();
+  program_.TextOp.Add();
   program_.TableLine[program_.NumTableLines()].Operand1Flavor = ofText;
   program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
   if (LowerCase(text) == U"even") {
@@ -177,7 +177,7 @@ void Engine::CompileRoll(Text& text) {
 
 void Engine::CompilePrintText(Text& text) {
   const bool expands = FindFirstIn(text, ExpansionChars) != Text::npos;
-  AddNewTextOp();
+  program_.TextOp.Add();
   // A tilde at either end keeps the spaces next to it from being trimmed away.
   if (text.size() > 1 && text.front() == U'~') text.erase(0, 1);
   if (text.size() > 1 && text.back() == U'~') text.pop_back();
@@ -189,9 +189,9 @@ void Engine::CompilePrintText(Text& text) {
 void Engine::CompileLockout(Text& text) {
   // A bound that is not written is the statement's own entry's.
   double low = IsBlank(text) ? reader_.TempEntry.Low : StrToInt(NextValidWord(text));
-  CreateNumberOp(low, 1);
+  program_.CreateNumberOp(low, 1);
   double high = IsBlank(text) ? reader_.TempEntry.High : StrToInt(NextValidWord(text));
-  CreateNumberOp(high, 2);
+  program_.CreateNumberOp(high, 2);
 }
 
 void Engine::CompileClear(Text& text) {
@@ -210,8 +210,8 @@ void Engine::CompileClear(Text& text) {
     bool isRange = text.find(U'-', first + 1) != Text::npos;
     if (from != ERRORCODE && !isRange) to = from;
   }
-  CreateNumberOp(from, 1);
-  CreateNumberOp(to, 2);
+  program_.CreateNumberOp(from, 1);
+  program_.CreateNumberOp(to, 2);
 }
 
 void Engine::CompileLineNumber(Text& text) {
@@ -226,19 +226,19 @@ void Engine::CompileLineNumber(Text& text) {
     // Two words are the texts before and after the number; one word is the text after.
     DebugReport("-SET LINENUMBER FORMAT");
     program_.TableLine[n].Opcode = OpCodeType::linenumberformat;
-    CreateTextOp(U"", 1);
+    program_.CreateTextOp(U"", 1);
     const int before = program_.NumTextOps();
     Text piece = TildesToSpaces(NextWord(text, 1));
     if (!IsBlank(text)) {
       program_.TextOp.Set(before, piece);
       piece = TildesToSpaces(NextWord(text, 1));
     }
-    CreateTextOp(piece, 2);
+    program_.CreateTextOp(piece, 2);
   } else {
     // The number written is the next line's number; the counter rises before use.
     DebugReport("-SET LINENUMBER VALUE");
     program_.TableLine[n].Opcode = OpCodeType::linenumberset;
-    CreateNumberOp(double(StrToInt(word)) - 1, 1);
+    program_.CreateNumberOp(double(StrToInt(word)) - 1, 1);
   }
 }
 
@@ -249,19 +249,19 @@ void Engine::CompileSpaces(Text& text) {
     case ekAfter: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spaceafter; break;
     default: break;  // any other word leaves a statement that does nothing
   }
-  StuffUserVar(NextWord(text, 1), 2);
+  program_.StuffUserVar(NextWord(text, 1), 2);
 }
 
 // Without a name the statement resets its own table.
 void Engine::CompileResetTable(Text& text) {
-  CreateTextOp(IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : NextWord(text, 1), 1);
+  program_.CreateTextOp(IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : NextWord(text, 1), 1);
 }
 
 // "text name is Bob", "join name with the Bold": the rest of the line is the text.
 void Engine::CompileTextStatement(Text& text) {
   const bool assigns = program_.TableLine[program_.NumTableLines()].Opcode == OpCodeType::assigns;
   if (LowerCase(TestNextWord(text, 1)) == (assigns ? U"is" : U"with")) RemoveFirstWord(text);
-  CreateTextOp(text, 2);
+  program_.CreateTextOp(text, 2);
 }
 
 void Engine::CompileGosub(Text& text) {
@@ -272,18 +272,18 @@ void Engine::CompileGosub(Text& text) {
   }
   // "Loot", "Loot 3", "Loot 3 times", "Loot with <1d4>", "Loot 2 <1d4>".
   program_.TableLine[n].Opcode = OpCodeType::gosubtable;
-  CreateTextOp(NextWord(text, 1), 1);
+  program_.CreateTextOp(NextWord(text, 1), 1);
   if (IsBlank(text)) {
-    CreateTextOp(U"1", 2);
+    program_.CreateTextOp(U"1", 2);
   } else {
     Text count = NextWord(text, 1);
-    CreateExpressionOp(LowerCase(count) == U"with" ? Text(U"1") : count, 2);
+    program_.CreateExpressionOp(LowerCase(count) == U"with" ? Text(U"1") : count, 2);
   }
   if (IsBlank(text)) {
-    CreateExpressionOp(U"", 3);
+    program_.CreateExpressionOp(U"", 3);
   } else {
     Text roll = NextWord(text, 1);
-    CreateExpressionOp(LowerCase(roll) == U"times" ? Text() : roll, 3);
+    program_.CreateExpressionOp(LowerCase(roll) == U"times" ? Text() : roll, 3);
   }
 }
 

@@ -140,12 +140,6 @@ class Engine : private OutputLimitHandler {
   void CloseoutTable();
   void AddNewList(const Text& name);
   void AddNewListLine();
-  void AddNewNumberOp();
-  void AddNewTextOp();
-  void CreateNumberOp(double number, int operand);
-  void CreateTextOp(const Text& text, int operand);
-  void CreateExpressionOp(const Text& text, int operand);
-  void StuffUserVar(const Text& name, int operand);
 
   // ---- User variables (variables.cpp) --------------------------------------------
   bool ValidUserVarName(const Text& name);

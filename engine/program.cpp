@@ -3,6 +3,20 @@
 #include "program.h"
 
 namespace rollwright {
+namespace {
+
+// Points operand 1, 2 or 3 of a compiled line at a value; other positions
+// change nothing.
+void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, int link) {
+  switch (operand) {
+    case 1: line.Operand1Flavor = flavor; line.Operand1Link = link; break;
+    case 2: line.Operand2Flavor = flavor; line.Operand2Link = link; break;
+    case 3: line.Operand3Flavor = flavor; line.Operand3Link = link; break;
+    default: break;
+  }
+}
+
+}  // namespace
 
 Text Program::CleanedUserVarName(const Text& name) {
   // A one-character name is taken exactly as written, not even lower-cased.
@@ -44,6 +58,36 @@ int Program::AddUserVar(const Text& name, UserVarFlavorType flavor) {
   var.Places = kDefaultVarPlaces;
   userVarIndex_[var.Name] = n;  // a later variable of the same name wins
   return n;
+}
+
+void Program::PointLastStatementAt(int operand, OperandFlavorType flavor, int link) {
+  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, flavor, link);
+}
+
+void Program::CreateNumberOp(double number, int operand) {
+  const int n = NumberOp.Add();
+  NumberOp[n] = number;
+  PointLastStatementAt(operand, ofNumber, n);
+}
+
+void Program::CreateTextOp(const Text& text, int operand) {
+  const int n = TextOp.Add();
+  TextOp.Set(n, text);
+  PointLastStatementAt(operand, ofTextPlus, n);
+}
+
+void Program::CreateExpressionOp(const Text& text, int operand) {
+  // Counts may be written as words: "gosub Loot twice".
+  Text lower = LowerCase(text);
+  Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
+  const int n = TextOp.Add();
+  TextOp.Set(n, value);
+  PointLastStatementAt(operand, ofExpression, n);
+}
+
+void Program::StuffUserVar(const Text& name, int operand) {
+  // An unknown name links to the spare variable 0; running the statement reports it.
+  PointLastStatementAt(operand, ofVar, UserVarNamed(name));
 }
 
 void Program::OrderEntryRanges() {

@@ -65,6 +65,14 @@ struct Program {
   // `name`: lower case, without braces.
   int AddUserVar(const Text& name, UserVarFlavorType flavor);
 
+  // ---- Operands of the statement compiled last --------------------------------
+  // Each adds a value and points operand 1, 2 or 3 of the last statement at it.
+  void CreateNumberOp(double number, int operand);
+  void CreateTextOp(const Text& text, int operand);        // a text, expanded when run
+  void CreateExpressionOp(const Text& text, int operand);  // "once" to "thrice" read as 1 to 3
+  // A variable by name; a name that is not declared links to the spare, 0.
+  void StuffUserVar(const Text& name, int operand);
+
   // ---- Reading compiled statements -------------------------------------------
   // The text of text operand 1, 2 or 3 of a statement; empty for any other
   // operand. Every statement with a text reads it, so it is inline.
@@ -97,6 +105,7 @@ struct Program {
   }
 
  private:
+  void PointLastStatementAt(int operand, OperandFlavorType flavor, int link);
   const TextPlan* FirstPlanFor(int number, TextView text) const;
 
   NameIndex tableIndex_;

@@ -46,16 +46,16 @@ void Engine::ReadChanceLine(ReaderLine& line) {
   if (last == U'%') {  // a percentage: rolled on a d100
     AddTestStatement(OpCodeType::chancele);
     chance.pop_back();
-    CreateExpressionOp(chance, 1);
-    CreateExpressionOp(U"<1d100>", 2);
+    program_.CreateExpressionOp(chance, 1);
+    program_.CreateExpressionOp(U"<1d100>", 2);
   } else {  // a chance and its roll: "+" means at least, "-" at most, else exactly
     OpCodeType opcode = last == U'+'   ? OpCodeType::chancege
                         : last == U'-' ? OpCodeType::chancele
                                        : OpCodeType::chanceeq;
     if (opcode != OpCodeType::chanceeq) chance.pop_back();
     AddTestStatement(opcode);
-    CreateExpressionOp(chance, 1);
-    CreateExpressionOp(NextValidWord(line.working), 2);
+    program_.CreateExpressionOp(chance, 1);
+    program_.CreateExpressionOp(NextValidWord(line.working), 2);
   }
   ReadStatementBehind(line, csTrue);
 }
@@ -63,20 +63,20 @@ void Engine::ReadChanceLine(ReaderLine& line) {
 void Engine::ReadConditionLine(ReaderLine& line) {
   TraceLine("IF/IFYES/IFNO> ", line.raw);
   AddTestStatement(OpCodeType::ifthen);
-  StuffUserVar(NextValidWord(line.working), 1);
+  program_.StuffUserVar(NextValidWord(line.working), 1);
   switch (line.keyword) {
     case OpCodeType::ifthen: {
-      CreateNumberOp(XlateOperator(NextValidWord(line.working)), 2);
-      CreateExpressionOp(NextWord(line.working, 1), 3);
+      program_.CreateNumberOp(XlateOperator(NextValidWord(line.working)), 2);
+      program_.CreateExpressionOp(NextWord(line.working, 1), 3);
       break;
     }
     case OpCodeType::ifyes:
-      CreateNumberOp(opNE, 2);
-      CreateExpressionOp(U"0", 3);
+      program_.CreateNumberOp(opNE, 2);
+      program_.CreateExpressionOp(U"0", 3);
       break;
     default:  // ifno
-      CreateNumberOp(opEQ, 2);
-      CreateExpressionOp(U"0", 3);
+      program_.CreateNumberOp(opEQ, 2);
+      program_.CreateExpressionOp(U"0", 3);
       break;
   }
   ReadStatementBehind(line, csTrue);
