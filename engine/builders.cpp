@@ -100,8 +100,7 @@ void Engine::CloseoutTable() {
       AttachEntryTo(seMain);
       DebugReport("AttachEntryTo: seMain in CloseoutTable");
       break;
-    case seInit:
-      break;
+    case seInit: break;
   }
   CompletePendingEvenRoll();
 }

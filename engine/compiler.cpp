@@ -128,10 +128,8 @@ void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
     TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
   } else {
     if (DebugOn()) {
-      if (shape->trace.ends_with("> "))
-        TraceLine(shape->trace, text);
-      else if (!shape->trace.empty())
-        DebugReport(shape->trace);
+      if (shape->trace.ends_with("> ")) TraceLine(shape->trace, text);
+      else if (!shape->trace.empty()) DebugReport(shape->trace);
     }
     program_.TableLine[n].Opcode = shape->opcode;
     for (int k = 0; k < 3 && shape->operands[k].position != 0; ++k) CompileOperand(*shape, k, text);
@@ -245,8 +243,12 @@ void Engine::CompileLineNumber(Text& text) {
 // "spaces 3 after name": the count is operand 1.
 void Engine::CompileSpaces(Text& text) {
   switch (XlateExtra(NextWord(text, 1))) {
-    case ekBefore: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spacebefore; break;
-    case ekAfter: program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spaceafter; break;
+    case ekBefore:
+      program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spacebefore;
+      break;
+    case ekAfter:
+      program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spaceafter;
+      break;
     default: break;  // any other word leaves a statement that does nothing
   }
   program_.StuffUserVar(NextWord(text, 1), 2);
@@ -254,7 +256,8 @@ void Engine::CompileSpaces(Text& text) {
 
 // Without a name the statement resets its own table.
 void Engine::CompileResetTable(Text& text) {
-  program_.CreateTextOp(IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : NextWord(text, 1), 1);
+  program_.CreateTextOp(
+      IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : NextWord(text, 1), 1);
 }
 
 // "text name is Bob", "join name with the Bold": the rest of the line is the text.

@@ -152,7 +152,8 @@ bool ParseLoneDice(TextView text, DiceType& dice) {
 DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   const int length = int(PassedString.size());
   if (length == 0 || Index < 1 || Index > length)
-    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string", run_.CurrentLine);
+    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string",
+               run_.CurrentLine);
 
   DiceType dice;
   dice.HiLo = 0;
@@ -266,8 +267,7 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
   double total = 0;
 
   if (number > 0) {
-    if (number > kMaxDice)
-      DropDeadOf(erLimitExceeded, TooManyDice(), run_.CurrentLine);
+    if (number > kMaxDice) DropDeadOf(erLimitExceeded, TooManyDice(), run_.CurrentLine);
     if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", run_.CurrentLine);
     Spend(number);
 

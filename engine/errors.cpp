@@ -73,8 +73,8 @@ std::string HeadlineOf(RunEndKind kind, ErrorType code, const std::string& messa
 
 EngineError::EngineError(RunEndKind kind, ErrorType code, std::string message, std::string file,
                          int line)
-    : std::runtime_error(kind == RunEndKind::Error ? HeadlineOf(kind, code, message) + " in " + file +
-                                                         " at line " + std::to_string(line)
+    : std::runtime_error(kind == RunEndKind::Error ? HeadlineOf(kind, code, message) + " in " +
+                                                         file + " at line " + std::to_string(line)
                                                    : message),
       kind_(kind),
       code_(code),
@@ -87,13 +87,15 @@ std::string EngineError::Headline() const { return HeadlineOf(kind_, code_, mess
 void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoundOn) {
   host_.CloseRunWindow();
   const std::string& path = request_.path;
-  const std::string shown = prefs_.prefVerbose ? path : std::filesystem::path(path).filename().string();
+  const std::string shown =
+      prefs_.prefVerbose ? path : std::filesystem::path(path).filename().string();
   // The file name as the error line shows it: a path that is no UTF-8 is read
   // as Windows-1252, as a table file would be.
   const EngineError error(RunEndKind::Error, ErrorFound, ToUtf8(ErrorMessage(ErrorFound, InfoText)),
                           ToUtf8(FromUtf8(shown)), LineFoundOn);
 
-  out_.WriteErrorLine(FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
+  out_.WriteErrorLine(
+      FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
 
   reader_.CloseFiles();
   throw error;
@@ -105,7 +107,8 @@ void Engine::RaiseConversionError(const Text& word) {
   std::string message = "'";
   message += ToUtf8(word);
   message += "' is not a valid integer value";
-  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, message, {}, reader_.CurrentLineNum);
+  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, message, {},
+                    reader_.CurrentLineNum);
 }
 
 void Engine::ExceedStepLimit() {
@@ -114,7 +117,9 @@ void Engine::ExceedStepLimit() {
              run_.CurrentLine);
 }
 
-void Engine::ExceedOutputLimit(const Text& what) { DropDeadOf(erLimitExceeded, what, run_.CurrentLine); }
+void Engine::ExceedOutputLimit(const Text& what) {
+  DropDeadOf(erLimitExceeded, what, run_.CurrentLine);
+}
 
 void Engine::RaiseAbort() {
   reader_.CloseFiles();

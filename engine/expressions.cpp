@@ -15,7 +15,8 @@ namespace {
 // An overflowed digit string or product would otherwise become an infinity that
 // callers truncate into an undefined integer.
 void CheckFinite(Engine& engine, int line, double value) {
-  if (!std::isfinite(value)) engine.DropDeadOf(erBadArithmetic, U"number too large in expression", line);
+  if (!std::isfinite(value))
+    engine.DropDeadOf(erBadArithmetic, U"number too large in expression", line);
 }
 
 // The position (from 1) of the "}" that closes the variable reference at Index.
@@ -23,7 +24,8 @@ void CheckFinite(Engine& engine, int line, double value) {
 int ClosingBrace(Engine& engine, int line, TextView text, int Index) {
   size_t close = text.find(U'}', size_t(Index));
   if (close == TextView::npos)
-    engine.DropDeadOf(erEvalExIssue, U"No closing } in " + Text(text.substr(size_t(Index - 1))), line);
+    engine.DropDeadOf(erEvalExIssue, U"No closing } in " + Text(text.substr(size_t(Index - 1))),
+                      line);
   return int(close) + 1;
 }
 

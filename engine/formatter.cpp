@@ -35,8 +35,8 @@ void Formatter::WriteLiteral(TextView piece) {
   OutputState& s = state_;
   // A pending "a\n" is settled by the first visible character of this piece.
   if (s.Hanging_N != NULLCHAR) {
-    auto visible =
-        std::find_if(piece.begin(), piece.end(), [&](char32_t c) { return !Whitespace.Contains(c); });
+    auto visible = std::find_if(piece.begin(), piece.end(),
+                                [&](char32_t c) { return !Whitespace.Contains(c); });
     if (visible != piece.end() && Vowels.Contains(*visible)) {
       s.PrintBuffer += s.Hanging_N;  // the letter keeps the case the author gave it
       WrapPrintBuffer();
@@ -73,8 +73,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, in
   if (!out_.StartPiece(piece, OutputFlavor)) return;
   if (OutputFlavor == ofTextPlus)  // settles pending article and case requests itself
     ExpandTextPlus(piece, compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr);
-  else
-    out_.WriteLiteral(piece);
+  else out_.WriteLiteral(piece);
   out_.FinishPiece();
 }
 
@@ -82,7 +81,8 @@ void Formatter::WrapFullLines() {
   OutputState& s = state_;
   // A page wider than the pending text emits nothing: the line in progress
   // counts against the limit before it is written, or it could grow for ever.
-  if (!writingError_ && charactersWritten_ + (long long)s.PrintBuffer.size() > limits_.maxOutputCharacters)
+  if (!writingError_ &&
+      charactersWritten_ + (long long)s.PrintBuffer.size() > limits_.maxOutputCharacters)
     ExceedCharacterLimit();
   // Emitted lines are cut off by advancing `done`; the buffer is shortened once at
   // the end, so a long text costs time in proportion to its length.
@@ -148,7 +148,8 @@ void Formatter::WriteErrorLine(TextView line) {
   // A limit on output lines must not stop the error line itself from being written.
   // The two flushes around it stay within the character limit, though: a line in
   // progress (or a margin) that would pass it is dropped.
-  const long long pending = 2 * (long long)std::max(state_.LeftMargin, 0) + (long long)state_.PrintBuffer.size();
+  const long long pending =
+      2 * (long long)std::max(state_.LeftMargin, 0) + (long long)state_.PrintBuffer.size();
   if (charactersWritten_ + pending > limits_.maxOutputCharacters) {
     state_.PrintBuffer.clear();
     state_.LeftMargin = 0;
@@ -172,7 +173,8 @@ void Formatter::StartNumberedLine() {
   // Wraps like 32-bit arithmetic instead of overflowing past the largest number.
   state_.OutputLineNumber = int(unsigned(state_.OutputLineNumber) + 1u);
   // The trailing plus makes the next piece continue the numbered line.
-  WriteText(state_.LineNumberPreString + IntToText(state_.OutputLineNumber) + state_.LineNumberPostString + U"+");
+  WriteText(state_.LineNumberPreString + IntToText(state_.OutputLineNumber) +
+            state_.LineNumberPostString + U"+");
 }
 
 void Formatter::SetLineNumberFormat(const Text& pre, const Text& post) {

@@ -26,12 +26,12 @@ struct OutputState {
   std::deque<Text> ExpansionCopies;
   int ExpansionDepth = 0;
 
-  int OutputWidth = 80;    // the page width, margin included
-  int LeftMargin = 0;      // spaces in front of every emitted line
-  int NewLeftMargin = 0;   // a hanging indent, taken in after the next wrapped line
+  int OutputWidth = 80;       // the page width, margin included
+  int LeftMargin = 0;         // spaces in front of every emitted line
+  int NewLeftMargin = 0;      // a hanging indent, taken in after the next wrapped line
   bool AppendFlag = false;    // the next piece continues the line
   bool TrailingPlus = false;  // the piece being written ended in a joining "+"
-  int EmbedDepth = 0;  // table calls from text in progress: their pieces join the line
+  int EmbedDepth = 0;         // table calls from text in progress: their pieces join the line
 
   // Requests that expansion leaves pending: an article ("a\n": its letter and
   // the whitespace met since), and the case of the next literal character.

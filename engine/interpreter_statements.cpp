@@ -18,7 +18,8 @@ void Engine::ExecuteEntry(int entry) {
     const TableLineType& line = program_.TableLine[n];
     run_.CurrentLine = line.SourceLine;
     Spend(1);
-    run_.CurrentTable = program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
+    run_.CurrentTable =
+        program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
     if (DebugOn()) {
       std::string trace = "Keyword : ";
       trace += ShowOpcode(line.Opcode);
@@ -77,7 +78,9 @@ void Engine::ExecuteEntry(int entry) {
         out_.StartNumberedLine();
         break;
       case linenumberset: out_.SetLineNumber(OperandInteger(line, 1)); break;
-      case linenumberformat: out_.SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2)); break;
+      case linenumberformat:
+        out_.SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2));
+        break;
       case linewidth: out_.SetLineWidth(OperandInteger(line, 1)); break;
       case indent: out_.Indent(OperandInteger(line, 1)); break;
       case hangindent: out_.HangingIndent(OperandInteger(line, 1)); break;
@@ -97,9 +100,7 @@ bool Engine::LineMayRun(ChanceStateType state) {
     case csTrue: return run_.ChanceResult == crTrue;
     case csOtherwise: return run_.ChanceResult == crFalse;
     case csNone:
-    default:
-      run_.ChanceResult = crNone;
-      return true;
+    default: run_.ChanceResult = crNone; return true;
   }
 }
 
@@ -194,8 +195,8 @@ void Engine::DoIf(const TableLineType& line) {
   const int var = program_.UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0;
   const VariableValue& value = run_.Vars[var];
   // A text variable is compared by its length, any other by its stored number.
-  const double left =
-      program_.UserVar[var].Flavor == uvText ? double(value.TextContent.size()) : value.NumberContent;
+  const double left = program_.UserVar[var].Flavor == uvText ? double(value.TextContent.size())
+                                                             : value.NumberContent;
   const int op = IntegerPart(OperandValue(line, 2));
   const double right = OperandValue(line, 3);
   bool holds = false;
@@ -273,7 +274,8 @@ void Engine::DoResetTable(const Text& name) {
   tableRun.UpperBound = MaxInt;
   tableRun.UpperOOB = OOBnone;
   tableRun.EntriesLocked = 0;
-  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) run_.Entries[e] = EntryRun{};
+  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e)
+    run_.Entries[e] = EntryRun{};
   // The current table's own entries are unlocked too, their use counts kept.
   const TableHeaderType& current = program_.TableHeader[run_.CurrentTable];
   for (int e = current.FirstRegular; e < current.FirstRegular + current.NumRegulars; ++e)
@@ -288,7 +290,8 @@ void Engine::DoTimestamp() {
   localtime_r(&now, &local);
   char stamp[64];
   size_t length = std::strftime(stamp, sizeof stamp, "%x %X", &local);
-  out_.DirectLine(program_.TableHeader[run_.CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
+  out_.DirectLine(program_.TableHeader[run_.CurrentTable].Name + U".tbl " +
+                  FromUtf8(std::string_view(stamp, length)));
 }
 
 }  // namespace rollwright

@@ -21,11 +21,13 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // The depth check comes first, so runaway recursion is reported as such even
   // when the table it calls does not exist.
   run_.GosubDepth += 1;
-  if (run_.GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), run_.CurrentLine);
+  if (run_.GosubDepth >= MAXGOSUBDEPTH)
+    DropDeadOf(erGosubTooDeep, Text(TableToRun), run_.CurrentLine);
 
   StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
   run_.CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
-  if (run_.CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
+  if (run_.CurrentTable == ERRORCODE)
+    DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
   const int table = run_.CurrentTable;
 
   // $more_rolls belongs to the caller while this table runs; it is put back on
@@ -40,7 +42,8 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // the caller asked for are allowed on top of it, so a run count above the
   // limit (the keypad goes to 9999) is not mistaken for an endless loop.
   run_.LoopCounter = 0;
-  run_.LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
+  run_.LoopLimit =
+      int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
   run_.Vars[program_.SVroll].NumberContent = 0;
 
   if (run_.GosubDepth <= 1) out_.ResetForTopLevel(prefs_.PrefWidth);
@@ -62,10 +65,12 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
     run_.Tables[table].RollsToGo -= 1;
     run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
     run_.LoopCounter += 1;
-    if (run_.LoopCounter > run_.LoopLimit) DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
+    if (run_.LoopCounter > run_.LoopLimit)
+      DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
 
     if (MakePass(table)) {
-      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
+      if (++barrenRerolls > MAXTABLELOOPS)
+        DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
       barrenRerolls = 0;
     }

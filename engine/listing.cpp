@@ -19,14 +19,18 @@ void Engine::WriteListing() {
     Text label = U", Operand" + IntToText(k);
     switch (flavor) {
       case ofNumber:
-        return label + U" (num): " + NumberToText(program_.NumberOp.Holds(link) ? program_.NumberOp[link] : 0);
+        return label + U" (num): " +
+               NumberToText(program_.NumberOp.Holds(link) ? program_.NumberOp[link] : 0);
       case ofText:
       case ofTextPlus:
-        return label + U" (text): " + (program_.TextOp.Holds(link) ? program_.TextOp[link] : Text());
+        return label + U" (text): " +
+               (program_.TextOp.Holds(link) ? program_.TextOp[link] : Text());
       case ofVar:
-        return label + U" (var): " + (program_.UserVar.Holds(link) ? program_.UserVar[link].Name : Text());
+        return label + U" (var): " +
+               (program_.UserVar.Holds(link) ? program_.UserVar[link].Name : Text());
       case ofExpression:
-        return label + U" (expr): " + (program_.TextOp.Holds(link) ? program_.TextOp[link] : Text());
+        return label + U" (expr): " +
+               (program_.TextOp.Holds(link) ? program_.TextOp[link] : Text());
       default:
         return U", (other) ";
     }
@@ -62,8 +66,8 @@ void Engine::WriteListing() {
     const ListHeaderType& list = program_.ListHeader[l];
     DebugReport(U"LIST: " + list.Name);
     for (int i = list.FirstLine; i < list.FirstLine + list.NumLines; ++i)
-      DebugReport(IntToText(program_.ListLine[i].Low) + U", " + IntToText(program_.ListLine[i].High) + U", " +
-                  program_.ListLine[i].Xlate);
+      DebugReport(IntToText(program_.ListLine[i].Low) + U", " +
+                  IntToText(program_.ListLine[i].High) + U", " + program_.ListLine[i].Xlate);
   }
   DebugReport(dashes);
   DebugReport(IntToText(program_.NumUserVars()) + U" user variables found.");

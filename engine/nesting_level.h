@@ -18,10 +18,10 @@ class NestingLevel {
     // A constructor that throws gets no destructor call: undo the count first.
     if (++depth_ > kMaxEvalNesting) {
       --depth_;
-      engine.DropDeadOf(erLimitExceeded,
-                        U"expressions and dice terms nested more than " + IntToText(kMaxEvalNesting) +
-                            U" deep",
-                        line);
+      engine.DropDeadOf(
+          erLimitExceeded,
+          U"expressions and dice terms nested more than " + IntToText(kMaxEvalNesting) + U" deep",
+          line);
     }
   }
   ~NestingLevel() { --depth_; }

@@ -8,7 +8,8 @@ namespace rollwright {
 Text ShortestNumberText(double value) {
   if (value == 0) value = 0;  // no "-0"
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   return Text(buffer, result.ptr);
 }
 

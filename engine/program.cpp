@@ -9,9 +9,18 @@ namespace {
 // change nothing.
 void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, int link) {
   switch (operand) {
-    case 1: line.Operand1Flavor = flavor; line.Operand1Link = link; break;
-    case 2: line.Operand2Flavor = flavor; line.Operand2Link = link; break;
-    case 3: line.Operand3Flavor = flavor; line.Operand3Link = link; break;
+    case 1:
+      line.Operand1Flavor = flavor;
+      line.Operand1Link = link;
+      break;
+    case 2:
+      line.Operand2Flavor = flavor;
+      line.Operand2Link = link;
+      break;
+    case 3:
+      line.Operand3Flavor = flavor;
+      line.Operand3Link = link;
+      break;
     default: break;
   }
 }
@@ -79,7 +88,10 @@ void Program::CreateTextOp(const Text& text, int operand) {
 void Program::CreateExpressionOp(const Text& text, int operand) {
   // Counts may be written as words: "gosub Loot twice".
   Text lower = LowerCase(text);
-  Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
+  Text value = lower == U"once"     ? U"1"
+               : lower == U"twice"  ? U"2"
+               : lower == U"thrice" ? U"3"
+                                    : text;
   const int n = TextOp.Add();
   TextOp.Set(n, value);
   PointLastStatementAt(operand, ofExpression, n);

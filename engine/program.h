@@ -81,7 +81,9 @@ struct Program {
     const OperandFlavorType flavor = operand == 1   ? line.Operand1Flavor
                                      : operand == 2 ? line.Operand2Flavor
                                                     : line.Operand3Flavor;
-    const int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
+    const int link = operand == 1   ? line.Operand1Link
+                     : operand == 2 ? line.Operand2Link
+                                    : line.Operand3Link;
     const bool isText = flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
     return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
   }
@@ -110,7 +112,7 @@ struct Program {
 
   NameIndex tableIndex_;
   NameIndex listIndex_;
-  std::unordered_map<Text, int> userVarIndex_;  // one-letter names keep their case
+  std::unordered_map<Text, int> userVarIndex_;                // one-letter names keep their case
   mutable std::vector<std::unique_ptr<TextPlan>> textPlans_;  // by text number
 };
 

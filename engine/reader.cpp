@@ -88,7 +88,8 @@ void Engine::ReadTable(const std::string& path) {
       ++reader_.CumulativeLineNum;
       // Built in a buffer that is reused: a line costs no allocation here.
       char digits[16];
-      counter.assign(digits, std::to_chars(digits, digits + sizeof digits, reader_.CumulativeLineNum).ptr);
+      counter.assign(digits,
+                     std::to_chars(digits, digits + sizeof digits, reader_.CumulativeLineNum).ptr);
       counter += " lines read.";
       host_.SetLineCounter(counter);
       if (host_.LetMessagesThrough()) RaiseAbort();
@@ -98,8 +99,7 @@ void Engine::ReadTable(const std::string& path) {
     reader_.linesource.assign(line.prepared, 0, kLineTextLimit);
     line.working = line.prepared;
     line.keyword = OpCodeType::undefined;
-    if (reader_.TypeOfUnit == utList)
-      ReadListModeLine(line);
+    if (reader_.TypeOfUnit == utList) ReadListModeLine(line);
     else
       ReadTableModeLine(line);
   }
@@ -127,7 +127,8 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
     ReadBeforeFirstTable(line);
     return;
   }
-  if (reader_.AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.') NumberAutoEntry(working);
+  if (reader_.AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.')
+    NumberAutoEntry(working);
   Text rangeText;
   if (RangeChars.Contains(working[0])) ReadRange(line, rangeText);
   if (working.empty()) DropDeadOf(erZeroLength, rangeText, reader_.CurrentLineNum);
@@ -202,7 +203,8 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
 
 void Engine::ReadBeforeFirstTable(ReaderLine& line) {
   Text& working = line.working;
-  if (RangeChars.Contains(working[0])) DropDeadOf(erPrematureRange, line.prepared, reader_.CurrentLineNum);
+  if (RangeChars.Contains(working[0]))
+    DropDeadOf(erPrematureRange, line.prepared, reader_.CurrentLineNum);
   Text word = NextWord(working, 1);
   line.keyword = Xlate(word);
   if (!ValidKeywordsBeforeTable.Contains(line.keyword))
@@ -246,7 +248,8 @@ void Engine::ReadTableHeader(ReaderLine& line, bool beforeFirstTable) {
     }
   }
   Text name = NextWord(line.working, 1);
-  if (program_.TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, reader_.CurrentLineNum);
+  if (program_.TableNamed(name) != ERRORCODE)
+    DropDeadOf(erDuplicateTableName, name, reader_.CurrentLineNum);
   AddNewTable(name);
   reader_.AtLeastOneTable = true;
   reader_.Section = sePrelim;
@@ -299,7 +302,8 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
 void Engine::CompletePendingEvenRoll() {
   // The even roll rolls over as many numbers as the auto entries claimed.
   if (reader_.AutoEntryRollOp <= 0) return;
-  if (program_.TextOp.Holds(reader_.AutoEntryRollOp)) program_.TextOp.Set(reader_.AutoEntryRollOp, U"<1d" + IntToText(reader_.AutoEntryHigh) + U">");
+  if (program_.TextOp.Holds(reader_.AutoEntryRollOp))
+    program_.TextOp.Set(reader_.AutoEntryRollOp, U"<1d" + IntToText(reader_.AutoEntryHigh) + U">");
   reader_.ClearAutoEntry();
 }
 

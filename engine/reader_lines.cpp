@@ -11,8 +11,7 @@ namespace rollwright {
 void Engine::NumberAutoEntry(Text& working) {
   const Text word = LowerCase(TestNextWord(working, 1));
   AutoFindType found = afKeyword;
-  if (word == U".e" || word == U".entry")
-    found = afEntry;
+  if (word == U".e" || word == U".entry") found = afEntry;
   else if (word.size() >= 2 && IsAsciiDigit(word[1]))
     found = afNumber;  // "." and a weight: ".3" claims three numbers
   if (found == afKeyword) return;
@@ -99,7 +98,8 @@ void Engine::ReadStatementBehind(ReaderLine& line, ChanceStateType state) {
 
 void Engine::DeclareVariable(Text& working) {
   Text name = NextWord(working, 1);
-  if (program_.UserVarNamed(name) != 0) DropDeadOf(erDuplicateUserVar, name, reader_.CurrentLineNum);
+  if (program_.UserVarNamed(name) != 0)
+    DropDeadOf(erDuplicateUserVar, name, reader_.CurrentLineNum);
   ValidUserVarName(name);
   AddNewUserVar(name, uvInteger);
   // Short type words ("int") mean an integer; the long ones are matched exactly.
@@ -110,8 +110,7 @@ void Engine::DeclareVariable(Text& working) {
       flavor = uvDecimal;
     else if (type == U"text")
       flavor = uvText;
-    else
-      DropDeadOf(erInvalidUserVarType, type, reader_.CurrentLineNum);
+    else DropDeadOf(erInvalidUserVarType, type, reader_.CurrentLineNum);
   }
   program_.UserVar[program_.NumUserVars()].Flavor = flavor;
 }

@@ -19,13 +19,13 @@ struct ReaderState {
   bool InExclude = false;          // between .exclude and .endexclude of the top file
 
   // ---- Where reading stands ----------------------------------------------------
-  int CurrentLineNum = 0;     // the line last read, within its own file
-  int SourceFile = 0;         // the number of the file being read (Program::SourceFiles)
-  int CumulativeLineNum = 0;  // lines read in the run, over all files
-  Text linesource;            // the line being compiled, cut to the line-text limit
-  bool RecycleLine = false;   // the next turn of the reading loop takes linesource again
+  int CurrentLineNum = 0;         // the line last read, within its own file
+  int SourceFile = 0;             // the number of the file being read (Program::SourceFiles)
+  int CumulativeLineNum = 0;      // lines read in the run, over all files
+  Text linesource;                // the line being compiled, cut to the line-text limit
+  bool RecycleLine = false;       // the next turn of the reading loop takes linesource again
   UnitType TypeOfUnit = utTable;  // a table or a list is being read
-  Text ListName;              // the list being read, as written (error messages name it)
+  Text ListName;                  // the list being read, as written (error messages name it)
 
   // ---- The table being built ---------------------------------------------------
   bool AtLeastOneTable = false;

@@ -26,7 +26,14 @@ constexpr size_t kNameLimit = 32;       // names of tables, lists and variables
 constexpr size_t kLineTextLimit = 255;  // stored source lines and list words
 constexpr int kDefaultVarPlaces = 2;    // decimals a decimal variable shows
 
-enum OperandFlavorType : unsigned char { ofNoneYet, ofNumber, ofText, ofTextPlus, ofVar, ofExpression };
+enum OperandFlavorType : unsigned char {
+  ofNoneYet,
+  ofNumber,
+  ofText,
+  ofTextPlus,
+  ofVar,
+  ofExpression
+};
 enum SectionType : unsigned char { seInit, sePrelim, seMain };
 enum UnitType : unsigned char { utTable, utList };
 enum OOBactionType : unsigned char { OOBnone, OOBreroll, OOBignore, OOBnext };

@@ -57,7 +57,8 @@ void Engine::ProcessTable(const RunRequest& request) {
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
-    ExecuteTable(program_.NumTableHeaders() >= 1 ? program_.TableHeader[1].Name : Text(), request_.timesToRun);
+    ExecuteTable(program_.NumTableHeaders() >= 1 ? program_.TableHeader[1].Name : Text(),
+                 request_.timesToRun);
     if (program_.TableHeader.Holds(run_.CurrentTable))
       SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);
   }

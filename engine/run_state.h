@@ -52,7 +52,7 @@ struct RunState {
   int LoopCounter = 0;
   int LoopLimit = MAXTABLELOOPS;
   ChanceResultType ChanceResult = crNone;  // of the last condition or chance
-  int EvalDepth = 0;  // expressions and dice terms open inside each other
+  int EvalDepth = 0;                       // expressions and dice terms open inside each other
 
   // ---- Counters against the run's limits ---------------------------------------
   long long StepsTaken = 0;   // work of this run, against the step limit

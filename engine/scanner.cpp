@@ -119,7 +119,8 @@ RangeReading ParseRange(const Text& range, int& low, int& high) {
 void Engine::ParseRangeString(const Text& range, int& low, int& high) {
   const RangeReading reading = ParseRange(range, low, high);
   if (reading.result == RangeReading::NotADigit) RaiseConversionError(Text(1, reading.character));
-  if (reading.result == RangeReading::TooLarge) DropDeadOf(erBadRange, range, reader_.CurrentLineNum);
+  if (reading.result == RangeReading::TooLarge)
+    DropDeadOf(erBadRange, range, reader_.CurrentLineNum);
 }
 
 void GetRangeToClear(const Text& text, int& from, int& to) {

@@ -23,7 +23,9 @@ constexpr char32_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t FromCp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b); }
+char32_t FromCp1252(unsigned char b) {
+  return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b);
+}
 
 // Reads the multi-byte UTF-8 sequence that starts at bytes[i] (a byte of 0x80
 // or above) into `cp` and moves `i` past it; false for a malformed, overlong or
@@ -32,10 +34,19 @@ inline bool DecodeSequence(std::string_view bytes, size_t& i, char32_t& cp) {
   const unsigned char b = bytes[i];
   int extra;
   char32_t min;
-  if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
-  else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
-  else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-  else return false;
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b & 0x1F;
+    min = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b & 0x0F;
+    min = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b & 0x07;
+    min = 0x10000;
+  } else return false;
   if (i + extra >= bytes.size()) return false;
   for (int k = 1; k <= extra; ++k) {
     unsigned char c = bytes[i + k];

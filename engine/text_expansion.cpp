@@ -97,10 +97,8 @@ class Engine::Expander {
     o_.ExpandedString.append(text);
     // Read from the text, not from the copy just written: reading that back at
     // once would stall the processor until the copy has gone through.
-    if (!text.empty())
-      o_.LastChar = text.back();
-    else if (!o_.ExpandedString.empty())
-      o_.LastChar = o_.ExpandedString.back();
+    if (!text.empty()) o_.LastChar = text.back();
+    else if (!o_.ExpandedString.empty()) o_.LastChar = o_.ExpandedString.back();
   }
   [[noreturn]] void TooLong() {
     e_.DropDeadOf(erLimitExceeded,
@@ -285,8 +283,10 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
   e_.run_.CurrentLine = savedLine;
 
   // $more_rolls shows our own table's passes again (the table keeps its count).
-  if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) && e_.program_.UserVar.Holds(e_.program_.SVmore_rolls))
-    e_.run_.Vars[e_.program_.SVmore_rolls].NumberContent = e_.run_.Tables[e_.run_.CurrentTable].RollsToGo;
+  if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) &&
+      e_.program_.UserVar.Holds(e_.program_.SVmore_rolls))
+    e_.run_.Vars[e_.program_.SVmore_rolls].NumberContent =
+        e_.run_.Tables[e_.run_.CurrentTable].RollsToGo;
   o_.EmbedDepth -= 1;
   i_ = next;
 }
@@ -306,18 +306,16 @@ inline void Engine::Expander::Variable() {
   switch (v.Flavor) {
     case uvInteger:
     case uvDecimal: {
-      if (!std::isfinite(value.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, e_.run_.CurrentLine);
+      if (!std::isfinite(value.NumberContent))
+        e_.DropDeadOf(erBadArithmetic, name, e_.run_.CurrentLine);
       double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
                                         : FixedDecimalDigits(value.NumberContent, v.Places, buf));
       e_.SetLastNumber(TruncatedToInt(whole));
       break;
     }
-    case uvText:
-      Append(value.TextContent);
-      break;
-    default:
-      e_.DropDeadOf(erInvalidUserVar, name, e_.run_.CurrentLine);
+    case uvText: Append(value.TextContent); break;
+    default: e_.DropDeadOf(erInvalidUserVar, name, e_.run_.CurrentLine);
   }
   i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
@@ -373,8 +371,14 @@ inline void Engine::Expander::Escape(char32_t letter) {
     case U's': case U'S': if (n != 1) PluralEnding(letter); return;
     case U'z': case U'Z': if (n == 1) PluralEnding(letter); return;
     case U't': case U'T': OrdinalSuffix(letter); return;
-    case U'C': o_.UpperFlag = true; o_.LowerFlag = false; return;
-    case U'c': o_.LowerFlag = true; o_.UpperFlag = false; return;
+    case U'C':
+      o_.UpperFlag = true;
+      o_.LowerFlag = false;
+      return;
+    case U'c':
+      o_.LowerFlag = true;
+      o_.UpperFlag = false;
+      return;
     case U'n': case U'N':
       o_.Hanging_N = letter;
       o_.StoredWhitespace.clear();
@@ -386,15 +390,15 @@ inline void Engine::Expander::Escape(char32_t letter) {
       return;
     }
     case U',':
-      if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) && e_.run_.Tables[e_.run_.CurrentTable].RollsToGo > 0)
+      if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) &&
+          e_.run_.Tables[e_.run_.CurrentTable].RollsToGo > 0)
         AppendAscii(", ");
       return;
     case U'_':
       if (o_.LastChar != U' ') Append(U' ');
       return;
-    case U'\\': case U'{': case U'(': case U'<': case U'+': case U'~':
-      Append(letter);
-      return;
+    case U'\\': case U'{': case U'(': case U'<': case U'+':
+    case U'~': Append(letter); return;
     default:
       return;  // unknown escapes vanish, backslash and letter both
   }
@@ -429,8 +433,6 @@ inline void Engine::Expander::OrdinalSuffix(char32_t escapeLetter) {
   AppendSuffix(escapeLetter, suffix);
 }
 
-
-
 void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
   OutputState& out = out_.State();
   if (plan != nullptr && TextToExpand.data() == plan->text.data() && TextToExpand.size() == plan->text.size()) {
@@ -449,7 +451,8 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     explicit Level(int& d) : depth(d) { ++depth; }
     ~Level() { --depth; }
   } level(out.ExpansionDepth);
-  if (out.ExpansionCopies.size() < size_t(out.ExpansionDepth)) out.ExpansionCopies.resize(size_t(out.ExpansionDepth));
+  if (out.ExpansionCopies.size() < size_t(out.ExpansionDepth))
+    out.ExpansionCopies.resize(size_t(out.ExpansionDepth));
   Text& copy = out.ExpansionCopies[size_t(out.ExpansionDepth - 1)];
 
   // Expanding our own result in place would clear the input before it is read.
@@ -457,7 +460,8 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
   Text* copyOnCall = &copy;
   const auto begin = reinterpret_cast<std::uintptr_t>(out.ExpandedString.data());
   const auto at = reinterpret_cast<std::uintptr_t>(input.data());
-  if (!input.empty() && at >= begin && at < begin + out.ExpandedString.capacity() * sizeof(char32_t)) {
+  if (!input.empty() && at >= begin &&
+      at < begin + out.ExpandedString.capacity() * sizeof(char32_t)) {
     copy.assign(input);
     input = copy;
     copyOnCall = nullptr;

@@ -96,8 +96,7 @@ void Engine::StoreNumber(const TableLineType& line, int var, double value, bool 
   }
   if (throughSet)
     SetUserVarNumber(var, value);
-  else
-    run_.Vars[var].NumberContent = value;
+  else run_.Vars[var].NumberContent = value;
 }
 
 // The variable, then the low and high limits; maximize and minimize arrive as

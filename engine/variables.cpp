@@ -22,7 +22,8 @@ Text StripOneBracePair(Text name) {
 bool Engine::ValidUserVarName(const Text& name) {
   Text bare = StripOneBracePair(name);
   // "$" names belong to the engine's own variables.
-  if (bare.empty() || bare.front() == U'$') DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
+  if (bare.empty() || bare.front() == U'$')
+    DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   return true;
 }
 
@@ -35,7 +36,8 @@ void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
 }
 
 void Engine::SetUserVarNumber(int var, double value) {
-  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0)
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
   run_.Vars[var].NumberContent = value;
   // Three system variables steer the run, so writing them takes effect at once.
   // Files cannot declare "$" names, so these numbers are the only ones.
@@ -58,7 +60,8 @@ void Engine::SetLastNumber(int TheNumber) {
 }
 
 double Engine::NumberValue(int var) {
-  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0)
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
   const double number = run_.Vars[var].NumberContent;
   switch (program_.UserVar[var].Flavor) {
     case uvInteger: return std::trunc(number);
@@ -74,7 +77,8 @@ double Engine::UserVarNumber(const Text& name) {
 }
 
 Text Engine::TextValue(int var) {
-  if (!program_.UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0)
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
   const VariableValue& value = run_.Vars[var];
   switch (program_.UserVar[var].Flavor) {
     case uvInteger: return WholeNumberText(value.NumberContent);
@@ -85,7 +89,8 @@ Text Engine::TextValue(int var) {
 }
 
 double Engine::VarAsReal(int var) {
-  if (!program_.UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  if (!program_.UserVar.Holds(var))
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
   const UserVarFlavorType flavor = program_.UserVar[var].Flavor;
   if (flavor == uvInteger || flavor == uvDecimal) return run_.Vars[var].NumberContent;
   DropDeadOf(erWrongUserVarFlavor, IntToText(var), run_.CurrentLine);

@@ -97,13 +97,15 @@ TEST(builders_entries, a_table_that_starts_with_a_range_has_only_ranged_entries)
 }
 
 TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
-  Read r(".var hp\n.var mp\n.table Npc\n.init\n.set hp 10\n.endinit\n"
-         ".init\n.set hp 20\n.set mp 5\n.endinit\n1-2 orc\n");
+  Read r(
+      ".var hp\n.var mp\n.table Npc\n.init\n.set hp 10\n.endinit\n"
+      ".init\n.set hp 20\n.set mp 5\n.endinit\n1-2 orc\n");
   const TableHeaderType& t = r.Header(1);
   EXPECT_EQ(t.NumInits, 1);
   const TableEntryType& init = r.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(r.program().SourceTexts[r.program().TableLine[init.FirstLine].sourcetext], U".set hp 20");
+  EXPECT_EQ(r.program().SourceTexts[r.program().TableLine[init.FirstLine].sourcetext],
+            U".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
   EXPECT_EQ(r.Entry(t.FirstRegular).Low, 1);
 }
@@ -140,17 +142,19 @@ TEST(builders_entries, a_file_that_ends_inside_an_init_block_attaches_nothing) {
 // Which tables get an ordered run of entries, and which of those a direct index
 // by roll: the golden runs ordered_ranges and ordered_sparse_ranges depend on it.
 TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
-  Read r(".table Dense\n.roll <1d6>\n1 a\n2-3 b\n4 c\n5-6 d\n"
-         ".table Sparse\n1-100 a\n200 b\n300-900 c\n1000 d\n"
-         ".table Unordered\n1 a\n3 b\n2 c\n4 d\n5 e\n"
-         ".table Short\n1 a\n2 b\n3 c\n");
+  Read r(
+      ".table Dense\n.roll <1d6>\n1 a\n2-3 b\n4 c\n5-6 d\n"
+      ".table Sparse\n1-100 a\n200 b\n300-900 c\n1000 d\n"
+      ".table Unordered\n1 a\n3 b\n2 c\n4 d\n5 e\n"
+      ".table Short\n1 a\n2 b\n3 c\n");
   const TableHeaderType& dense = r.Header(1);
   EXPECT_EQ(dense.OrderedFrom, dense.FirstRegular + 1);  // after the unranged roll entry
   EXPECT_EQ(dense.RollIndexLow, 1);
   EXPECT_EQ(dense.RollIndex, (std::vector<int>{2, 3, 3, 4, 5, 5}));
   EXPECT_EQ(r.Header(2).OrderedFrom, r.Header(2).FirstRegular);
   EXPECT_TRUE(r.Header(2).RollIndex.empty());
-  EXPECT_EQ(r.Header(3).OrderedFrom, 0);  // "3, 2" breaks the order; two entries after it are too few
+  // "3, 2" breaks the order; two entries after it are too few.
+  EXPECT_EQ(r.Header(3).OrderedFrom, 0);
   EXPECT_EQ(r.Header(4).OrderedFrom, 0);
 }
 
@@ -159,7 +163,8 @@ TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
 TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_ends) {
   for (const char* after : {".table Next\n", ""}) {  // ended by the next table, or by the file
     SCOPED_TRACE(after);
-    Read r(std::string(".table Loot\n.roll even\n.e item 1\n.e item 2\n.2 item 3\n.e item 4\n") + after);
+    Read r(std::string(".table Loot\n.roll even\n.e item 1\n.e item 2\n.2 item 3\n.e item 4\n") +
+           after);
     const TableLineType& roll = r.program().TableLine[1];
     ASSERT_EQ(roll.Opcode, OpCodeType::roll);
     EXPECT_EQ(r.program().TextOp[roll.Operand1Link], U"<1d5>");
@@ -200,9 +205,11 @@ TEST(builders_lines, debug_lines_trace_lines_list_lines_and_closing) {
   Read list(".table Treasure\nGold coins\n.list Gems\n1 ruby\n");
   const std::vector<std::string>& lines = list.run.host.lines;
   auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
-  ASSERT_NE(at("Adding line Gold coins as #1 in table treasure"), lines.end()) << testing::Joined(lines);
+  ASSERT_NE(at("Adding line Gold coins as #1 in table treasure"), lines.end())
+      << testing::Joined(lines);
   ASSERT_NE(at("Adding list line 1 ruby as #1 in list gems"), lines.end());
-  EXPECT_LT(at("Adding line Gold coins as #1 in table treasure"), at("Adding list line 1 ruby as #1 in list gems"));
+  EXPECT_LT(at("Adding line Gold coins as #1 in table treasure"),
+            at("Adding list line 1 ruby as #1 in list gems"));
 
   Read closed(".table Treasure\nGold coins\n");  // the file ends inside the table
   EXPECT_NE(std::find(closed.run.host.lines.begin(), closed.run.host.lines.end(),

@@ -10,7 +10,6 @@
 namespace rollwright {
 namespace {
 
-
 // An engine after a run of a file that gives variables for counts, sides and
 // bonuses; errors name the file's last statement, on line 11.
 constexpr char kVariables[] =

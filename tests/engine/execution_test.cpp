@@ -32,7 +32,8 @@ TEST_P(golden_run, writes_exactly_the_expected_output) {
   EXPECT_EQ(Joined(result.lines), testing::ReadWhole(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, golden_run, ::testing::ValuesIn(testing::TableFilesIn(kRunFixtures)),
+INSTANTIATE_TEST_SUITE_P(fixtures, golden_run,
+                         ::testing::ValuesIn(testing::TableFilesIn(kRunFixtures)),
                          [](const auto& info) { return info.param; });
 
 // ---- The bundled examples ----------------------------------------------------
@@ -55,7 +56,8 @@ TEST_P(example_table, runs_cleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(examples, example_table, ::testing::ValuesIn(testing::TableFilesIn(kExamples)),
+INSTANTIATE_TEST_SUITE_P(examples, example_table,
+                         ::testing::ValuesIn(testing::TableFilesIn(kExamples)),
                          [](const auto& info) { return info.param; });
 
 // ---- Runs that look inside the engine ----------------------------------------
@@ -146,7 +148,8 @@ TEST(table_execution, reset_restores_the_defaults_of_the_named_table) {
   EXPECT_EQ(table.UpperBound, MaxInt);
   EXPECT_EQ(table.UpperOOB, OOBnone);
   EXPECT_EQ(table.EntriesLocked, 0);
-  const TableHeaderType& header = run.engine.Compiled().TableHeader[run.engine.Compiled().TableNamed(U"other")];
+  const TableHeaderType& header =
+      run.engine.Compiled().TableHeader[run.engine.Compiled().TableNamed(U"other")];
   for (int e = header.FirstRegular; e < header.FirstRegular + header.NumRegulars; ++e) {
     EXPECT_FALSE(run.engine.Running().Entries[e].Lockout);
     EXPECT_EQ(run.engine.Running().Entries[e].Used, 0);

@@ -14,12 +14,13 @@ using testing::CaptureHost;
 // file's last statement, on line 11.
 struct EvalFixture : testing::KeptRun {
   EvalFixture()
-      : KeptRun(testing::WriteTempFile("test.tbl",
-                                       ".var n\n.var Gold\n.var rate decimal\n.var name text\n.table t\n"
-                                       ".set n 4\n"
-                                       ".set gold 79\n.divide gold by 10\n"  // an integer variable holding 7.9
-                                       ".set rate 5\n.divide rate by 2\n"
-                                       ".text name is Bob\n")) {
+      : KeptRun(testing::WriteTempFile(
+            "test.tbl",
+            ".var n\n.var Gold\n.var rate decimal\n.var name text\n.table t\n"
+            ".set n 4\n"
+            ".set gold 79\n.divide gold by 10\n"  // an integer variable holding 7.9
+            ".set rate 5\n.divide rate by 2\n"
+            ".text name is Bob\n")) {
     EXPECT_TRUE(finished) << error;
   }
 };
@@ -160,7 +161,7 @@ TEST(evaluate_standalone, prepares_the_engine_and_evaluates) {
   RandomGenerator random(1);
   Engine engine(host, random);
   EXPECT_DOUBLE_EQ(engine.EvaluateStandalone(U"<3d6+2>"), 11);  // rolls 1, 6, 2 from seed 1
-  EXPECT_EQ(engine.Compiled().NumUserVars(), 5);  // the system variables exist
+  EXPECT_EQ(engine.Compiled().NumUserVars(), 5);                // the system variables exist
   EXPECT_THROW(engine.EvaluateStandalone(U"<3d6d6>"), EngineError);
   EXPECT_DOUBLE_EQ(engine.EvaluateStandalone(U"(1+2)*3"), 9);  // usable again after an error
 }

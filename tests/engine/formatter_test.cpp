@@ -22,7 +22,9 @@ class LimitReached : public OutputLimitHandler {
 
 // A formatter as a run starts it, writing to a capture host.
 struct FormatterBench {
-  explicit FormatterBench(int width = 80, bool debug = false) { formatter.BeginRun(width, RunLimits{}, debug); }
+  explicit FormatterBench(int width = 80, bool debug = false) {
+    formatter.BeginRun(width, RunLimits{}, debug);
+  }
   CaptureHost host;
   LimitReached limits;
   Formatter formatter{host, limits};
@@ -30,18 +32,42 @@ struct FormatterBench {
 
 using Step = std::function<void(Formatter&)>;
 
-Step Write(Text text) { return [=](Formatter& f) { f.WriteText(text); }; }
-Step Width(int width) { return [=](Formatter& f) { f.SetLineWidth(width); }; }
-Step Indent(int margin) { return [=](Formatter& f) { f.Indent(margin); }; }
-Step Hang(int margin) { return [=](Formatter& f) { f.HangingIndent(margin); }; }
-Step Cancel() { return [](Formatter& f) { f.CancelIndent(); }; }
-Step Numbered() { return [](Formatter& f) { f.StartNumberedLine(); }; }
-Step LineNumber(int n) { return [=](Formatter& f) { f.SetLineNumber(n); }; }
-Step Format(Text pre, Text post) { return [=](Formatter& f) { f.SetLineNumberFormat(pre, post); }; }
-Step FormFeed() { return [](Formatter& f) { f.FormFeed(); }; }
-Step Blank() { return [](Formatter& f) { f.BlankLine(); }; }
-Step Direct(Text text) { return [=](Formatter& f) { f.DirectLine(text); }; }
-Step Flush() { return [](Formatter& f) { f.FlushPrintBuffer(); }; }
+Step Write(Text text) {
+  return [=](Formatter& f) { f.WriteText(text); };
+}
+Step Width(int width) {
+  return [=](Formatter& f) { f.SetLineWidth(width); };
+}
+Step Indent(int margin) {
+  return [=](Formatter& f) { f.Indent(margin); };
+}
+Step Hang(int margin) {
+  return [=](Formatter& f) { f.HangingIndent(margin); };
+}
+Step Cancel() {
+  return [](Formatter& f) { f.CancelIndent(); };
+}
+Step Numbered() {
+  return [](Formatter& f) { f.StartNumberedLine(); };
+}
+Step LineNumber(int n) {
+  return [=](Formatter& f) { f.SetLineNumber(n); };
+}
+Step Format(Text pre, Text post) {
+  return [=](Formatter& f) { f.SetLineNumberFormat(pre, post); };
+}
+Step FormFeed() {
+  return [](Formatter& f) { f.FormFeed(); };
+}
+Step Blank() {
+  return [](Formatter& f) { f.BlankLine(); };
+}
+Step Direct(Text text) {
+  return [=](Formatter& f) { f.DirectLine(text); };
+}
+Step Flush() {
+  return [](Formatter& f) { f.FlushPrintBuffer(); };
+}
 // What text expansion leaves behind in the state it shares with the formatter:
 // an "a\n" request with the whitespace it held, a "\C" or "\c" request, or a
 // table called from text.
@@ -51,8 +77,12 @@ Step Article(char32_t letter, Text whitespace) {
     f.State().StoredWhitespace = whitespace;
   };
 }
-Step Upper() { return [](Formatter& f) { f.State().UpperFlag = true; }; }
-Step Lower() { return [](Formatter& f) { f.State().LowerFlag = true; }; }
+Step Upper() {
+  return [](Formatter& f) { f.State().UpperFlag = true; };
+}
+Step Lower() {
+  return [](Formatter& f) { f.State().LowerFlag = true; };
+}
 Step Embedded(int depth) {
   return [=](Formatter& f) { f.State().EmbedDepth = depth; };
 }
@@ -68,165 +98,174 @@ const FormatCase kCases[] = {
     // Wrapping at the width.
     {"breaks_after_the_last_space_within_the_width",
      {Width(20), Write(U"the quick brown fox jumps")},
-     {"the quick brown fox "}, "jumps"},
+     {"the quick brown fox "},
+     "jumps"},
     {"cuts_a_word_longer_than_the_width_hard",
      {Width(10), Write(U"abcdefghijklmnopqrstuvwxyz")},
-     {"abcdefghij", "klmnopqrst"}, "uvwxyz"},
+     {"abcdefghij", "klmnopqrst"},
+     "uvwxyz"},
     {"emits_a_text_of_exactly_the_width_at_once",
      {Width(10), Write(U"abcdefghij")},
-     {"abcdefghij"}, ""},
-    {"keeps_a_text_one_shorter_than_the_width",
-     {Width(10), Write(U"abcdefghi")},
-     {}, "abcdefghi"},
-    {"a_line_may_be_a_single_leading_space",
-     {Width(5), Write(U" abcdefg")},
-     {" ", "abcde"}, "fg"},
+     {"abcdefghij"},
+     ""},
+    {"keeps_a_text_one_shorter_than_the_width", {Width(10), Write(U"abcdefghi")}, {}, "abcdefghi"},
+    {"a_line_may_be_a_single_leading_space", {Width(5), Write(U" abcdefg")}, {" ", "abcde"}, "fg"},
     {"a_new_width_applies_from_the_next_append_without_a_flush",
      {Write(U"abcdef"), Width(4), Write(U"+gh")},
-     {"abcd", "efgh"}, ""},
+     {"abcd", "efgh"},
+     ""},
     {"non_ascii_characters_count_as_one_column_each",
      {Width(4), Write(U"\u00E9\u00E9\u00E9\u00E9\u00E9")},
-     {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}, "\xC3\xA9"},
+     {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+     "\xC3\xA9"},
 
     // Margins.
     {"a_margin_narrows_every_line_and_prefixes_its_spaces",
      {Width(20), Indent(4), Write(U"one two three four five six seven eight nine ten")},
-     {"    one two three ", "    four five six ", "    seven eight "}, "nine ten"},
+     {"    one two three ", "    four five six ", "    seven eight "},
+     "nine ten"},
     {"indent_finishes_the_line_in_progress_at_the_old_margin",
      {Write(U"first"), Indent(2), Write(U"second"), Flush()},
-     {"first", "  second"}, ""},
+     {"first", "  second"},
+     ""},
     {"cancel_indent_finishes_the_line_and_returns_to_margin_0",
      {Indent(4), Write(U"a"), Cancel(), Write(U"b"), Flush()},
-     {"    a", "b"}, ""},
+     {"    a", "b"},
+     ""},
     {"cancel_indent_drops_a_pending_hanging_indent",
      {Width(6), Hang(2), Cancel(), Write(U"abcdefghijklm")},
-     {"abcdef", "ghijkl"}, "m"},
+     {"abcdef", "ghijkl"},
+     "m"},
     {"a_negative_margin_writes_no_spaces_and_widens_the_line",
      {Width(10), Indent(-3), Write(U"abcdefghijklmnop")},
-     {"abcdefghijklm"}, "nop"},
-    {"a_width_of_0_wraps_after_every_character",
-     {Width(0), Write(U"abc")},
-     {"a", "b", "c"}, ""},
-    {"a_negative_width_wraps_after_every_character",
-     {Width(-5), Write(U"ab")},
-     {"a", "b"}, ""},
+     {"abcdefghijklm"},
+     "nop"},
+    {"a_width_of_0_wraps_after_every_character", {Width(0), Write(U"abc")}, {"a", "b", "c"}, ""},
+    {"a_negative_width_wraps_after_every_character", {Width(-5), Write(U"ab")}, {"a", "b"}, ""},
     {"a_margin_beyond_the_width_wraps_after_every_character",
      {Width(10), Indent(12), Write(U"ab")},
-     {"            a", "            b"}, ""},
+     {"            a", "            b"},
+     ""},
 
     // Hanging indent.
     {"hanging_indent_gives_margins_0_3_3_and_stays_for_the_next_paragraph",
      {Width(20), Hang(3), Write(U"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj"),
       Write(U"kkkk"), Write(U"")},
-     {"aaaa bbbb cccc dddd ", "   eeee ffff gggg ", "   hhhh iiii jjjj", "   kkkk", "   "}, ""},
+     {"aaaa bbbb cccc dddd ", "   eeee ffff gggg ", "   hhhh iiii jjjj", "   kkkk", "   "},
+     ""},
     {"a_flushed_line_does_not_take_in_a_hanging_indent",
      {Width(8), Hang(3), Write(U"short"), Write(U"abcdefghijk"), Write(U"")},
-     {"short", "abcdefgh", "   ijk", "   "}, ""},
+     {"short", "abcdefgh", "   ijk", "   "},
+     ""},
 
     // Joining pieces with "+".
-    {"trailing_plus_joins_the_next_piece",
-     {Write(U"Hello +"), Write(U"world")},
-     {}, "Hello world"},
+    {"trailing_plus_joins_the_next_piece", {Write(U"Hello +"), Write(U"world")}, {}, "Hello world"},
     {"leading_plus_joins_the_previous_piece",
      {Write(U"Hello"), Write(U"+ world")},
-     {}, "Hello world"},
+     {},
+     "Hello world"},
     {"a_piece_without_plus_starts_a_new_line",
      {Write(U"Hello"), Write(U"world")},
-     {"Hello"}, "world"},
-    {"joining_lasts_for_one_piece_only",
-     {Write(U"a+"), Write(U"b"), Write(U"c")},
-     {"ab"}, "c"},
+     {"Hello"},
+     "world"},
+    {"joining_lasts_for_one_piece_only", {Write(U"a+"), Write(U"b"), Write(U"c")}, {"ab"}, "c"},
     {"empty_piece_after_a_line_emits_it_and_an_empty_line",
      {Write(U"Hello"), Write(U"")},
-     {"Hello", ""}, ""},
+     {"Hello", ""},
+     ""},
     {"empty_piece_after_a_joining_line_emits_only_the_line",
      {Write(U"Hello+"), Write(U"")},
-     {"Hello"}, ""},
-    {"empty_piece_on_an_empty_buffer_emits_the_margin_alone",
-     {Indent(2), Write(U"")},
-     {"  "}, ""},
-    {"a_lone_plus_is_an_empty_piece",
-     {Write(U"Hello"), Write(U"+")},
-     {"Hello", ""}, ""},
+     {"Hello"},
+     ""},
+    {"empty_piece_on_an_empty_buffer_emits_the_margin_alone", {Indent(2), Write(U"")}, {"  "}, ""},
+    {"a_lone_plus_is_an_empty_piece", {Write(U"Hello"), Write(U"+")}, {"Hello", ""}, ""},
 
     // Numbered lines.
     {"numbered_lines_count_from_1_and_each_starts_a_new_line",
      {Numbered(), Write(U"goblin"), Numbered(), Write(U"orc")},
-     {"1: goblin"}, "2: orc"},
+     {"1: goblin"},
+     "2: orc"},
     {"line_number_format_and_start_number",
      {Format(U"#", U". "), LineNumber(9), Numbered(), Write(U"troll")},
-     {}, "#10. troll"},
+     {},
+     "#10. troll"},
     {"a_format_ending_in_a_backslash_still_joins_the_numbered_line",
      {Format(U"", U"\\"), Numbered(), Write(U"x")},
-     {}, "1\\x"},
+     {},
+     "1\\x"},
 
     // Lines without margin.
     {"form_feed_finishes_the_partial_line_then_writes_a_form_feed_line",
      {Indent(2), Write(U"partial"), FormFeed()},
-     {"  partial", "\f"}, ""},
-    {"form_feed_on_an_empty_buffer_writes_only_the_form_feed",
-     {FormFeed()},
-     {"\f"}, ""},
+     {"  partial", "\f"},
+     ""},
+    {"form_feed_on_an_empty_buffer_writes_only_the_form_feed", {FormFeed()}, {"\f"}, ""},
     {"blank_line_finishes_the_partial_line_then_writes_an_empty_line",
      {Indent(2), Write(U"partial"), Blank()},
-     {"  partial", ""}, ""},
+     {"  partial", ""},
+     ""},
     {"direct_line_has_no_margin_and_no_wrapping",
      {Width(10), Indent(4), Write(U"x"), Direct(U"a direct line longer than the width")},
-     {"    x", "a direct line longer than the width"}, ""},
+     {"    x", "a direct line longer than the width"},
+     ""},
 
     // Article requests settled by a literal piece.
     {"article_before_a_vowel_gets_its_n",
      {Write(U"a+"), Article(U'n', U" "), Write(U"apple")},
-     {}, "an apple"},
+     {},
+     "an apple"},
     {"article_before_a_consonant_gets_no_n",
      {Write(U"a+"), Article(U'n', U" "), Write(U"pear")},
-     {}, "a pear"},
+     {},
+     "a pear"},
     {"article_letter_keeps_its_own_case_in_literal_text",
      {Write(U"A+"), Article(U'N', U" "), Write(U"apple")},
-     {}, "AN apple"},
+     {},
+     "AN apple"},
     {"article_looks_past_leading_whitespace",
      {Write(U"a+"), Article(U'n', U" "), Write(U"\t elf")},
-     {}, "an \t elf"},
+     {},
+     "an \t elf"},
     {"article_x_rule_belongs_to_expansion_only",
      {Write(U"a+"), Article(U'n', U" "), Write(U"X-ray")},
-     {}, "a X-ray"},
+     {},
+     "a X-ray"},
     {"article_is_dropped_by_a_piece_of_whitespace_only",
      {Write(U"a+"), Article(U'n', U" "), Write(U"  +"), Write(U"owl")},
-     {}, "a   owl"},
+     {},
+     "a   owl"},
 
     // Case requests on the first character of a literal piece.
-    {"upper_request_capitalises_the_first_character",
-     {Upper(), Write(U"the end")},
-     {}, "The end"},
-    {"lower_request_lowers_the_first_character",
-     {Lower(), Write(U"THE END")},
-     {}, "tHE END"},
+    {"upper_request_capitalises_the_first_character", {Upper(), Write(U"the end")}, {}, "The end"},
+    {"lower_request_lowers_the_first_character", {Lower(), Write(U"THE END")}, {}, "tHE END"},
     {"case_request_is_used_up_by_leading_whitespace",
      {Upper(), Write(U" the"), Write(U"+ end")},
-     {}, " the end"},
-    {"case_request_skips_the_joining_plus",
-     {Write(U"a+"), Upper(), Write(U"+b")},
-     {}, "aB"},
-    {"case_request_waits_through_an_empty_piece",
-     {Upper(), Write(U""), Write(U"x")},
-     {""}, "X"},
+     {},
+     " the end"},
+    {"case_request_skips_the_joining_plus", {Write(U"a+"), Upper(), Write(U"+b")}, {}, "aB"},
+    {"case_request_waits_through_an_empty_piece", {Upper(), Write(U""), Write(U"x")}, {""}, "X"},
     {"article_is_decided_before_the_case_change",
      {Write(U"a+"), Article(U'n', U" "), Upper(), Write(U"apple")},
-     {}, "an Apple"},
+     {},
+     "an Apple"},
 
     // Pieces written by a table called from text.
     {"embedded_pieces_join_whatever_their_plus_signs",
      {Write(U"You meet a "), Embedded(1), Write(U"big"), Write(U"orc")},
-     {}, "You meet a bigorc"},
+     {},
+     "You meet a bigorc"},
     {"embedded_empty_piece_still_breaks_the_line",
      {Embedded(1), Write(U"big"), Write(U""), Write(U"orc")},
-     {"big"}, "orc"},
+     {"big"},
+     "orc"},
     {"embedded_blank_line_still_breaks_the_line",
      {Embedded(2), Write(U"big"), Blank(), Write(U"orc")},
-     {"big", ""}, "orc"},
+     {"big", ""},
+     "orc"},
     {"embedded_pieces_still_wrap",
      {Width(6), Embedded(1), Write(U"abcd"), Write(U"efgh")},
-     {"abcdef"}, "gh"},
+     {"abcdef"},
+     "gh"},
 };
 
 class formatter_scenarios : public ::testing::TestWithParam<FormatCase> {};
@@ -346,17 +385,27 @@ struct RunCase {
 };
 
 const RunCase kRunCases[] = {
-    {"escaped_plus_does_not_join_and_shows_a_plus", ".table t\nHello\\+\nworld\n", 100,
+    {"escaped_plus_does_not_join_and_shows_a_plus",
+     ".table t\nHello\\+\nworld\n",
+     100,
      {"Hello+", "world"}},
     {"escaped_backslash_before_a_plus_still_joins", ".table t\na\\\\+\nb\n", 100, {"a\\b"}},
     // The fourth line is refused; the error path flushes what was not yet emitted, once.
-    {"limit_while_wrapping", ".table t\n.linewidth 10\naaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\n", 3,
+    {"limit_while_wrapping",
+     ".table t\n.linewidth 10\naaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\n",
+     3,
      {"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "gggg hhhh iiii",
       "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 3", ""}},
-    {"limit_while_flushing", ".table t\na\nb\nc\nd\ne\n", 3,
-     {"a", "b", "c", "d", "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6", ""}},
-    {"limit_on_direct_lines", ".table t\n.blankline\n.blankline\n.blankline\n.indent 2\n.blankline\n", 3,
-     {"", "", "", "  ", "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6", "  "}},
+    {"limit_while_flushing",
+     ".table t\na\nb\nc\nd\ne\n",
+     3,
+     {"a", "b", "c", "d",
+      "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6", ""}},
+    {"limit_on_direct_lines",
+     ".table t\n.blankline\n.blankline\n.blankline\n.indent 2\n.blankline\n",
+     3,
+     {"", "", "", "  ", "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6",
+      "  "}},
 };
 
 class formatter_runs : public ::testing::TestWithParam<RunCase> {};

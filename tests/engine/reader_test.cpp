@@ -57,7 +57,8 @@ TEST_P(reader_golden, parse_only_trace_and_listing_match_the_expected_file) {
   EXPECT_EQ(result.lines.size(), expected.size()) << testing::Joined(result.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden, ::testing::ValuesIn(testing::TableFilesIn(kFixtures)),
+INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden,
+                         ::testing::ValuesIn(testing::TableFilesIn(kFixtures)),
                          [](const auto& info) { return info.param; });
 
 TEST(reader_text, windows_1252_and_utf8_files_read_to_the_same_tables) {
@@ -326,8 +327,9 @@ TEST(reader_loop, statements_keep_the_lines_and_files_they_come_from) {
   Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n.include hues\n"));
   ASSERT_TRUE(run.finished) << run.error;
   const Program& program = run.engine.Compiled();
-  EXPECT_EQ(program.SourceFiles, (std::vector<std::string>{tree.Path("top.tbl"), tree.Path("inner.tbl"),
-                                                           tree.Path("hues.tbl")}));
+  EXPECT_EQ(program.SourceFiles,
+            (std::vector<std::string>{tree.Path("top.tbl"), tree.Path("inner.tbl"),
+                                      tree.Path("hues.tbl")}));
   ASSERT_EQ(program.NumTableLines(), 3);
   struct Where {
     int line, file;

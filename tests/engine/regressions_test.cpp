@@ -34,12 +34,14 @@ TEST_P(regression, ends_by_itself_with_the_expected_output) {
   fs::path table = kRegressions / (GetParam() + ".tbl");
   fs::path expected = kRegressions / (GetParam() + ".expected");
   ASSERT_TRUE(fs::exists(expected)) << expected;
-  testing::RunResult outcome = RunLimited(table.string(), testing::OptionsOf(testing::ReadWhole(table)));
+  testing::RunResult outcome =
+      RunLimited(table.string(), testing::OptionsOf(testing::ReadWhole(table)));
   EXPECT_NE(outcome.kind, RunEndKind::Aborted) << "the run only ended when the test stopped it";
   EXPECT_EQ(Joined(outcome.lines), testing::ReadWhole(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, regression, ::testing::ValuesIn(testing::TableFilesIn(kRegressions)),
+INSTANTIATE_TEST_SUITE_P(fixtures, regression,
+                         ::testing::ValuesIn(testing::TableFilesIn(kRegressions)),
                          [](const auto& info) { return info.param; });
 
 // ---- Generated input: too big or too binary to keep as a fixture ----------------

@@ -122,10 +122,12 @@ TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first)
   host.prefs.prefVerbose = true;
   RandomGenerator random(1);
   Engine engine(host, random);
-  const std::string path = testing::WriteTempFile("Dungeon.tbl", ".table t\nhalf a line +\n.stop\n");
+  const std::string path =
+      testing::WriteTempFile("Dungeon.tbl", ".table t\nhalf a line +\n.stop\n");
   EXPECT_THROW(engine.ProcessTable(testing::Request(path)), EngineError);
   EXPECT_EQ(host.lines,
-            (std::vector<std::string>{"half a line ", "STOP command executed in " + path + " at line 3", ""}));
+            (std::vector<std::string>{"half a line ",
+                                      "STOP command executed in " + path + " at line 3", ""}));
 }
 
 TEST(debug_report, writes_only_while_debug_is_on) {
@@ -141,8 +143,10 @@ TEST(error_path, the_error_keeps_its_parts) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  auto divide = testing::EngineErrorOf(
-      [&] { engine.ProcessTable(testing::Request(testing::WriteTempFile("Parts.tbl", ".var x\n.table t\n\n.set x 1/0\n"))); });
+  auto divide = testing::EngineErrorOf([&] {
+    engine.ProcessTable(
+        testing::Request(testing::WriteTempFile("Parts.tbl", ".var x\n.table t\n\n.set x 1/0\n")));
+  });
   ASSERT_TRUE(divide.has_value());
   EXPECT_EQ(divide->Kind(), RunEndKind::Error);
   EXPECT_EQ(divide->Code(), erDivideByZero);
@@ -151,8 +155,9 @@ TEST(error_path, the_error_keeps_its_parts) {
   EXPECT_EQ(divide->Line(), 4);
   EXPECT_EQ(divide->Headline(), "ERROR: Attempted division by zero");
   EXPECT_STREQ(divide->what(), "ERROR: Attempted division by zero in Parts.tbl at line 4");
-  auto stop = testing::EngineErrorOf(
-      [&] { engine.ProcessTable(testing::Request(testing::WriteTempFile("Stop.tbl", ".table t\n.stop\n"))); });
+  auto stop = testing::EngineErrorOf([&] {
+    engine.ProcessTable(testing::Request(testing::WriteTempFile("Stop.tbl", ".table t\n.stop\n")));
+  });
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->Headline(), "STOP command executed");
   EXPECT_STREQ(stop->what(), "STOP command executed in Stop.tbl at line 2");

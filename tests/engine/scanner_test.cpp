@@ -140,7 +140,7 @@ TEST(scanner_ranges, get_range_string_takes_range_characters_and_drops_spaces) {
                         Case{U"-3--1 x", 1, U"-3--1", U"x"}, Case{U"x 4-6 y", 2, U"4-6", U"xy"},
                         Case{U"7\u0662 x", 1, U"7", U"\u0662 x"}}) {
     SCOPED_TRACE(ToUtf8(c.line));
-      Text line = c.line;
+    Text line = c.line;
     EXPECT_EQ(GetRangeString(line, c.start), c.range);
     EXPECT_EQ(line, c.rest);
   }
@@ -184,7 +184,8 @@ TEST(scanner_parse_range, a_character_that_is_no_digit_is_named) {
     Text range;
     char32_t character;
   };
-  for (const Case& c : {Case{U"1a", U'a'}, Case{U"1+2", U'+'}, Case{U"x", U'x'}, Case{U"1-\u0662", U'\u0662'}}) {
+  for (const Case& c :
+       {Case{U"1a", U'a'}, Case{U"1+2", U'+'}, Case{U"x", U'x'}, Case{U"1-\u0662", U'\u0662'}}) {
     SCOPED_TRACE(ToUtf8(c.range));
     int low = 0, high = 0;
     const RangeReading reading = ParseRange(c.range, low, high);
@@ -253,7 +254,7 @@ TEST(scanner_str_to_int, reads_signed_32_bit_numbers) {
                         Case{U"007", 7}, Case{U"2147483647", 2147483647},
                         Case{U"-2147483648", INT_MIN}, Case{U"-0", 0}}) {
     SCOPED_TRACE(ToUtf8(c.word));
-      EXPECT_EQ(WholeNumberOf(c.word), c.value);
+    EXPECT_EQ(WholeNumberOf(c.word), c.value);
   }
 }
 

@@ -17,7 +17,8 @@ using testing::RunSource;
 // of every kind; errors name the file's last statement, on line 33.
 constexpr char kVariables[] =
     ".var gold\n.var one\n.var neg\n.var frac\n.var huge\n.var X\n"  // X is stored as "x"
-    ".var price decimal\n.var tiny decimal\n.var third decimal\n.var wide decimal\n.var mid decimal\n"
+    ".var price decimal\n.var tiny decimal\n.var third decimal\n.var wide decimal\n.var mid "
+    "decimal\n"
     ".var fruit text\n.var name text\n.var empty text\n"
     ".table t\n"
     ".set gold 7\n.set one 1\n.set neg 0-5\n"
@@ -71,7 +72,8 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     // What earlier texts left pending is left by a text expanded before.
     Text earlier;
     if (c.lastChar != NULLCHAR) earlier += c.lastChar;
-    if (c.before.hanging != NULLCHAR) earlier += (c.before.hanging == U'N' ? U"\\N" : U"\\n") + c.before.stored;
+    if (c.before.hanging != NULLCHAR)
+      earlier += (c.before.hanging == U'N' ? U"\\N" : U"\\n") + c.before.stored;
     if (c.before.upper) earlier += U"\\C";
     if (c.before.lower) earlier += U"\\c";
     if (!earlier.empty()) e.ExpandTextPlus(earlier);
@@ -84,7 +86,8 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
-    EXPECT_EQ(ToUtf8(e.Output().ExpandedString), c.expected) << "the result stays in ExpandedString";
+    EXPECT_EQ(ToUtf8(e.Output().ExpandedString), c.expected)
+        << "the result stays in ExpandedString";
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
     EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
     EXPECT_EQ(e.Output().Hanging_N, c.after.hanging);
@@ -342,17 +345,20 @@ TEST(expansion_errors, end_the_run_with_the_exact_message) {
 
 TEST(expansion_limits, expanded_text_is_bounded) {
   const std::string message =
-      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line 33";
+      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line "
+      "33";
   ExpansionBench atLimit;
   atLimit.engine.ExpandTextPlus(Text(1'000'000, U'a'));
   EXPECT_EQ(atLimit.engine.Output().ExpandedString.size(), 1'000'000u);
 
   ExpansionBench literal;  // one literal character too many
-  auto error = testing::ExpectEngineError([&] { literal.engine.ExpandTextPlus(Text(1'000'001, U'a')); }, message);
+  auto error = testing::ExpectEngineError(
+      [&] { literal.engine.ExpandTextPlus(Text(1'000'001, U'a')); }, message);
   if (error) EXPECT_EQ(error->Code(), erLimitExceeded);
 
   ExpansionBench value;  // a value that crosses the limit
-  testing::ExpectEngineError([&] { value.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}"); }, message);
+  testing::ExpectEngineError([&] { value.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}"); },
+                             message);
 }
 
 // ---- Whole runs: table calls join the line being built -----------------------
@@ -383,33 +389,24 @@ const RunCase kRunCases[] = {
     {"called_output_takes_the_capital",
      ".table Main\n\\C[Race] warriors\n.table Race\norc\n",
      {"Orc warriors"}},
-    {"table_names_ignore_case",
-     ".table Main\n[FRUIT]!\n.table Fruit\npear\n",
-     {"pear!"}},
+    {"table_names_ignore_case", ".table Main\n[FRUIT]!\n.table Fruit\npear\n", {"pear!"}},
     {"plural_looks_at_the_called_output",
      ".table Main\n(2) [Thing]\\s\n.table Thing\n\\Cbox\n",
      {"2 Boxes"}},
-    {"list_comma_between_results",
-     ".table Main\ngem\\,\n",
-     {"gem, ", "gem, ", "gem"}, 3},
+    {"list_comma_between_results", ".table Main\ngem\\,\n", {"gem, ", "gem, ", "gem"}, 3},
     {"list_comma_in_a_repeated_gosub",
      ".table Main\nLoot: +\n.gosub Items 3\n.table Items\n+gem\\,+\n",
      {"Loot: gem, gem, gem"}},
-    {"caller_table_restored_after_call",
-     ".table Main\n[Sub]\\,\n.table Sub\nx\n",
-     {"x, ", "x"}, 2},
+    {"caller_table_restored_after_call", ".table Main\n[Sub]\\,\n.table Sub\nx\n", {"x, ", "x"}, 2},
     {"more_rolls_restored_after_call",
      ".table Main\n[Sub]{$more_rolls}\n.table Sub\nx\n",
-     {"x2", "x1", "x0"}, 3},
+     {"x2", "x1", "x0"},
+     3},
     {"an_expanded_piece_ending_in_plus_joins_the_next",
      ".variable gold\n.table Main\n.set gold 7\n{gold} coins +\nfound\n",
      {"7 coins found"}},
-    {"joining_plus_survives_a_call",
-     ".table Main\na[Sub]+\nb\n.table Sub\nx\n",
-     {"axb"}},
-    {"nested_calls_join",
-     ".table Main\n'[A]'\n.table A\n(1) [B] (3)\n.table B\nx\n",
-     {"'1 x 3'"}},
+    {"joining_plus_survives_a_call", ".table Main\na[Sub]+\nb\n.table Sub\nx\n", {"axb"}},
+    {"nested_calls_join", ".table Main\n'[A]'\n.table A\n(1) [B] (3)\n.table B\nx\n", {"'1 x 3'"}},
     // Compiled texts are cut into pieces once; these mix every kind of piece.
     {"an_expression_that_ends_early_before_a_call",
      ".table Main\n(3 apples) [Sub]\\s\n.table Sub\nbox\n",
@@ -418,7 +415,8 @@ const RunCase kRunCases[] = {
      ".table Main\na\\n <1d1> [Sub] <2d1+1> a\\n <1d1+0> x (2)[Sub]\\s {$roll}\n.table Sub\nowl\n",
      {"a 1 owl 3 a 1 x 2owls 0"}},
     {"roll_texts_with_dice_and_with_expressions",
-     ".table Main\n.roll <1d1+1>\n1 one\n2 two <1d1*2> [Sub] \\C[Sub]\n.table Sub\n.roll (1+1)\n1 x\n2 ogre\n",
+     ".table Main\n.roll <1d1+1>\n1 one\n2 two <1d1*2> [Sub] \\C[Sub]\n.table Sub\n.roll (1+1)\n1 "
+     "x\n2 ogre\n",
      {"two 2 ogre Ogre"}},
     {"variables_and_articles_in_a_run",
      ".variable gold\n.variable fruit text\n.table Main\n.set gold 3\n.text fruit is apple\n"

@@ -98,7 +98,8 @@ TEST(variables_declaration, empty_and_system_names_are_rejected_on_the_reader_li
     SCOPED_TRACE(name);
     auto result = RunSource(std::string(".table t\n.var ") + name + "\n", {.parseOnly = true});
     EXPECT_EQ(result.kind, RunEndKind::Error);
-    EXPECT_EQ(result.error, std::string("ERROR: Bad user variable name: ") + name + " in test.tbl at line 2");
+    EXPECT_EQ(result.error,
+              std::string("ERROR: Bad user variable name: ") + name + " in test.tbl at line 2");
   }
 }
 
@@ -113,12 +114,15 @@ struct SteerCase {
 const SteerCase kSteerCases[] = {
     {"roll_picks_the_entries_that_follow_with_its_whole_part",
      ".set $roll 127/10\n.if $roll > 12 the stored value keeps its fraction\n12 twelve\n3 three\n",
-     {"the stored value keeps its fraction", "twelve", "the stored value keeps its fraction", "twelve"}},
+     {"the stored value keeps its fraction", "twelve", "the stored value keeps its fraction",
+      "twelve"}},
     {"more_rolls_0_makes_this_pass_the_last", ".set $more_rolls 0\npass\n", {"pass"}},
-    {"last_number_is_its_whole_part", ".set $last_number 19/10\nbox\\s\n.set $last_number 0-19/10\nbox\\s\n",
+    {"last_number_is_its_whole_part",
+     ".set $last_number 19/10\nbox\\s\n.set $last_number 0-19/10\nbox\\s\n",
      {"box", "boxes", "box", "boxes"}},
     {"ordinary_variables_and_the_spare_steer_nothing",
-     ".set roll 12\n.set undeclared 12\n.set $rolltext 12\n3 three\n", {"three", "three"}},
+     ".set roll 12\n.set undeclared 12\n.set $rolltext 12\n3 three\n",
+     {"three", "three"}},
     {"numbers_beyond_32_bits_steer_to_the_nearest_end",
      ".set $roll " + std::string(300, '9') + "\n2147483647 the largest roll\n.set $more_rolls 0-" +
          std::string(300, '9') + "\n",
@@ -158,14 +162,13 @@ TEST(variables_reading, number_texts_of_whole_and_decimal_numbers) {
     double value;
     Text whole, shortest;
   };
-  for (const Case& c : {Case{"fraction", 7.9, U"7", U"7.9"},
-                        Case{"negative fraction", -7.9, U"-7", U"-7.9"},
-                        Case{"big", 3e10, U"30000000000", U"30000000000"},
-                        Case{"without float noise", 0.1 + 0.2, U"0", U"0.3"},
-                        Case{"15 digits", 1.0 / 3, U"0", U"0.333333333333333"},
-                        Case{"whole", 4, U"4", U"4"},
-                        Case{"negative zero", -0.0, U"0", U"0"},
-                        Case{"beyond 64 bits", 1e20, U"1e+20", U"1e+20"}}) {
+  for (const Case& c :
+       {Case{"fraction", 7.9, U"7", U"7.9"}, Case{"negative fraction", -7.9, U"-7", U"-7.9"},
+        Case{"big", 3e10, U"30000000000", U"30000000000"},
+        Case{"without float noise", 0.1 + 0.2, U"0", U"0.3"},
+        Case{"15 digits", 1.0 / 3, U"0", U"0.333333333333333"}, Case{"whole", 4, U"4", U"4"},
+        Case{"negative zero", -0.0, U"0", U"0"},
+        Case{"beyond 64 bits", 1e20, U"1e+20", U"1e+20"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WholeNumberText(c.value), c.whole);
     EXPECT_EQ(ShortestNumberText(c.value), c.shortest);
@@ -182,9 +185,12 @@ struct ReadErrorCase {
 
 // Variable 6 is the text variable "name", variable 7 the number "gold".
 const ReadErrorCase kReadErrors[] = {
-    {"number_of_a_text_variable", "({name})", "ERROR: Invalid user variable  in test.tbl at line 4"},
-    {"number_by_an_unknown_name", "({ghost})", "ERROR: No such user variable: {ghost} in test.tbl at line 4"},
-    {"text_of_the_spare", ".join ghost with x", "ERROR: Invalid user variable  in test.tbl at line 4"},
+    {"number_of_a_text_variable", "({name})",
+     "ERROR: Invalid user variable  in test.tbl at line 4"},
+    {"number_by_an_unknown_name", "({ghost})",
+     "ERROR: No such user variable: {ghost} in test.tbl at line 4"},
+    {"text_of_the_spare", ".join ghost with x",
+     "ERROR: Invalid user variable  in test.tbl at line 4"},
     {"arithmetic_on_the_spare", ".add 1 to ghost",
      "ERROR: %% Invalid user variable index: 0 in test.tbl at line 4"},
     {"arithmetic_on_an_unknown_name_in_a_dice_term", "<{ghost}d6>",
@@ -197,7 +203,8 @@ class variables_read_errors : public ::testing::TestWithParam<ReadErrorCase> {};
 
 TEST_P(variables_read_errors, stop_the_run_on_the_running_line) {
   const ReadErrorCase& c = GetParam();
-  auto result = RunSource(std::string(".var name text\n.var gold\n.table t\n") + c.statement + "\n");
+  auto result =
+      RunSource(std::string(".var name text\n.var gold\n.table t\n") + c.statement + "\n");
   EXPECT_EQ(result.kind, RunEndKind::Error);
   EXPECT_EQ(result.error, c.error);
 }

@@ -97,7 +97,8 @@ std::vector<std::string> TableFilesIn(const fs::path& folder) {
   std::vector<std::string> names;
   if (!fs::is_directory(folder)) return names;
   for (const auto& item : fs::directory_iterator(folder))
-    if (item.is_regular_file() && item.path().extension() == ".tbl") names.push_back(item.path().stem().string());
+    if (item.is_regular_file() && item.path().extension() == ".tbl")
+      names.push_back(item.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
