@@ -240,12 +240,8 @@ TEST(abort_request, stops_a_runaway_table_and_keeps_the_output) {
   Engine engine(host, random);
   std::string path = testing::WriteTempFile(
       "runaway.tbl", ".table Forever\n.set $more_rolls 5\n.gosub Line\n.table Line\nagain\n");
-  try {
-    engine.ProcessTable(testing::Request(path));
-    FAIL() << "the run did not stop";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.Kind(), RunEndKind::Aborted);
-  }
+  testing::ExpectEngineError([&] { engine.ProcessTable(testing::Request(path)); }, "Run aborted",
+                             RunEndKind::Aborted);
   ASSERT_GE(host.lines.size(), 500u);
   for (const auto& line : host.lines) EXPECT_EQ(line, "again");
 }

@@ -75,12 +75,11 @@ KeptRun::KeptRun(const std::string& path, const RunOptions& options) : random(op
   host.abortAfterChecks = options.abortAfterChecks;
   RunRequest request = Request(path, options.count);
   request.limits = options.limits;
-  try {
-    engine.ProcessTable(request);
+  if (std::optional<EngineError> e = EngineErrorOf([&] { engine.ProcessTable(request); })) {
+    error = e->what();
+    kind = e->Kind();
+  } else {
     finished = true;
-  } catch (const EngineError& e) {
-    error = e.what();
-    kind = e.Kind();
   }
 }
 
