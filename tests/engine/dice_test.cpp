@@ -97,6 +97,18 @@ TEST(dice_parser, parses_each_term_into_its_record) {
   }
 }
 
+TEST(dice_parser, a_term_is_read_without_a_table_file) {
+  testing::CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  EXPECT_EQ(Shown(engine.ParseDice(U"<h3|4d6+2>")), Shown(Dice(3, 4, rfNormal, 6, 1, 2)));
+  EXPECT_EQ(random.State(), 1u);  // parsed, not rolled
+  engine.PrepareForEvaluation(testing::Request("odds.tbl"));
+  testing::ExpectEngineError([&] { engine.ParseDice(U"<3d6d6>"); },
+                             "ERROR: Expression evaluator issue: D or O when not LFstart/LFnum in "
+                             "odds.tbl at line 1");
+}
+
 TEST(dice_parser, lone_plain_terms_take_the_straight_line_reader) {
   DiceType dice;
   for (const char* text : {"<3d6>", "<1d20>", "<2d10+5>", "<4d6-2>", "<2d6*3>", "<1d6/4>", "<3D8>",
