@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "engine.h"
 #include "keywords.h"
@@ -137,11 +138,13 @@ void Formatter::EmitLine(int margin, TextView text) {
 
 void Formatter::ExceedLineLimit() {
   overflow_.ExceedOutputLimit(U"more than " + IntToText(limits_.maxOutputLines) + U" output lines");
+  std::abort();  // the handler never returns; a call through a reference cannot say so
 }
 
 void Formatter::ExceedCharacterLimit() {
   overflow_.ExceedOutputLimit(U"more than " + IntToText(limits_.maxOutputCharacters) +
                               U" characters of output");
+  std::abort();
 }
 
 void Formatter::WriteErrorLine(TextView line) {

@@ -1,4 +1,5 @@
 // The keyword table and the small word tables, and the translators that read them.
+// Owners: none; Xlate names the ReaderState's line in its error.
 #include "keywords.h"
 
 #include <array>

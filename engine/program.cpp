@@ -1,5 +1,6 @@
 // The compiled program's look-ups, its named records and what is derived from
 // it once a file is read: ordered entry ranges and the plans of its texts.
+// Owners: Program alone.
 #include "program.h"
 
 namespace rollwright {

@@ -1,5 +1,6 @@
 // The run driver: one run of a table file, from fresh owners to the last
 // flushed line.
+// Owners: assigns fresh ones at the start of every run.
 #include <filesystem>
 
 #include "engine.h"

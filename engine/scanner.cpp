@@ -1,5 +1,6 @@
 // Scanners that cut words, ranges and numbers off the front of a line, and the
 // engine's use of them where a wrong word ends the run.
+// Owners: none; the engine's wrappers name the ReaderState's line in errors.
 #include "scanner.h"
 
 #include <algorithm>

@@ -93,7 +93,9 @@ TEST(dice_parser, parses_each_term_into_its_record) {
     EXPECT_EQ(index, c.finalIndex);
     // The straight-line reader of lone terms, where it accepts one, agrees.
     DiceType lone;
-    if (ParseLoneDice(FromUtf8(c.text), lone)) EXPECT_EQ(Shown(lone), Shown(c.expected));
+    if (ParseLoneDice(FromUtf8(c.text), lone)) {
+      EXPECT_EQ(Shown(lone), Shown(c.expected));
+    }
   }
 }
 

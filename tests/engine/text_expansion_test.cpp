@@ -339,7 +339,9 @@ TEST(expansion_errors, end_the_run_with_the_exact_message) {
     SCOPED_TRACE(c.name);
     ExpansionBench bench;
     auto error = testing::ExpectEngineError([&] { bench.Expand(c.input); }, c.message);
-    if (error) EXPECT_EQ(error->Code(), c.code);
+    if (error) {
+      EXPECT_EQ(error->Code(), c.code);
+    }
   }
 }
 
@@ -354,7 +356,9 @@ TEST(expansion_limits, expanded_text_is_bounded) {
   ExpansionBench literal;  // one literal character too many
   auto error = testing::ExpectEngineError(
       [&] { literal.engine.ExpandTextPlus(Text(1'000'001, U'a')); }, message);
-  if (error) EXPECT_EQ(error->Code(), erLimitExceeded);
+  if (error) {
+    EXPECT_EQ(error->Code(), erLimitExceeded);
+  }
 
   ExpansionBench value;  // a value that crosses the limit
   testing::ExpectEngineError([&] { value.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}"); },

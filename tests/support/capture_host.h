@@ -43,7 +43,7 @@ struct RunOptions {
   bool parseOnly = false;  // debug lines on, as the parse-only command has them
   int width = 80;
   bool verbosePaths = false;
-  RunLimits limits;
+  RunLimits limits = {};
   long long abortAfterChecks = -1;  // the host asks to stop after this many checks
 };
 
