@@ -154,7 +154,7 @@ void GenerateWindow::SetButtonDone(bool done) {
   button_->setDefault(done);
 }
 
-bool GenerateWindow::Launch(const RunRequest& request) {
+bool GenerateWindow::Launch(const LaunchRequest& request) {
   if (Busy()) return false;
   request_ = request;
   outcome_ = {};

@@ -25,7 +25,7 @@ class GenerateWindow : public QDialog {
 
   // Shows the window modally; the launcher runs `request` shortly after. False
   // (and nothing happens) while a showing or a run is in progress.
-  bool Launch(const RunRequest& request);
+  bool Launch(const LaunchRequest& request);
   bool Busy() const;
 
   bool RetroScreen() const;
@@ -58,7 +58,7 @@ class GenerateWindow : public QDialog {
 
   Preferences& preferences_;
   RunController controller_;
-  RunRequest request_;
+  LaunchRequest request_;
   RunOutcome outcome_;
   bool armPending_ = false;        // the next showing arms the launcher
   bool closeWhenRunEnds_ = false;  // closed, aborted or failed during the run

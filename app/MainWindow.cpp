@@ -485,9 +485,8 @@ void MainWindow::SetGenerateWindow(GenerateWindow* generate) {
 
 void MainWindow::RunTable(const QString& path) {
   if (path.isEmpty() || !generate_ || generate_->Busy()) return;
-  RunRequest request;
+  LaunchRequest request;
   request.path = path.toStdString();
-  request.originalName = request.path;
   request.timesToRun = runCount_.Value();
   request.preferences = preferences_.ForEngine();
   StopView();  // the run's output replaces the file

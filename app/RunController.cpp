@@ -109,7 +109,7 @@ class WorkerHost : public EngineHost {
 
 RunController::RunController(RandomGenerator& random, QObject* parent)
     : QObject(parent), random_(random) {
-  body_ = [](Engine& engine, const std::string& path) { engine.ProcessTable(path); };
+  body_ = [](Engine& engine, const RunRequest& request) { engine.ProcessTable(request); };
 }
 
 RunController::~RunController() {
@@ -120,7 +120,7 @@ RunController::~RunController() {
   }
 }
 
-bool RunController::Start(const RunRequest& request) {
+bool RunController::Start(const LaunchRequest& request) {
   if (running_) return false;
   running_ = true;
   abort_ = false;
@@ -130,12 +130,8 @@ bool RunController::Start(const RunRequest& request) {
     auto host = std::make_shared<WorkerHost>(this, request.preferences);
     {
       Engine engine(*host, random_);
-      engine.TableToRun = request.path;
-      engine.OriginalTableName = request.originalName;
-      engine.TimesToRun = request.timesToRun;
-      engine.Limits = request.limits;
       try {
-        body(engine, request.path);
+        body(engine, request);
       } catch (const EngineError& error) {
         switch (error.Kind()) {
           case RunEndKind::Error: outcome.kind = RunOutcome::Kind::Error; break;

@@ -17,13 +17,10 @@ class QThread;
 
 namespace rollwright {
 
-// What a run needs from the main window, taken as a copy when it starts.
-struct RunRequest {
-  std::string path;              // TableToRun
-  std::string originalName;      // OriginalTableName
-  int timesToRun = 1;            // TimesToRun
+// What a run needs from the main window, taken as a copy when it starts: the
+// engine's run request and the preferences the engine's host hands it.
+struct LaunchRequest : RunRequest {
   EnginePreferences preferences;
-  RunLimits limits;
 };
 
 struct RunOutcome {
@@ -38,14 +35,14 @@ class RunController : public QObject {
  public:
   // What the worker does with its fresh engine; the engine's run driver unless
   // a test puts something else in.
-  using RunBody = std::function<void(Engine& engine, const std::string& path)>;
+  using RunBody = std::function<void(Engine& engine, const RunRequest& request)>;
 
   explicit RunController(RandomGenerator& random, QObject* parent = nullptr);
   // A run still going is asked to stop and waited for.
   ~RunController() override;
 
   // Starts a run; false (and nothing happens) while another run is in progress.
-  bool Start(const RunRequest& request);
+  bool Start(const LaunchRequest& request);
   // Asks the run to stop at its next check; it then ends as Aborted.
   void RequestAbort();
   bool IsRunning() const { return running_; }

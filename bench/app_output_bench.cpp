@@ -166,10 +166,10 @@ int main(int argc, char** argv) {
   // The engine call as the controller makes it, with its start and end noted
   // on the worker.
   std::atomic<Clock::rep> engineStart{0}, engineEnd{0};
-  generate->Controller().SetRunBody([&](Engine& engine, const std::string& path) {
+  generate->Controller().SetRunBody([&](Engine& engine, const RunRequest& request) {
     engineStart = Clock::now().time_since_epoch().count();
     try {
-      engine.ProcessTable(path);
+      engine.ProcessTable(request);
     } catch (...) {
       engineEnd = Clock::now().time_since_epoch().count();
       throw;
@@ -228,9 +228,8 @@ int main(int argc, char** argv) {
                 QTimer::singleShot(0, button, [button] { button->click(); });
               });
           // What MainWindow::RunTable does, with a run count beyond the keypad's 9999.
-          RunRequest request;
+          LaunchRequest request;
           request.path = tablePath.toStdString();
-          request.originalName = request.path;
           request.timesToRun = lines;
           request.preferences = main->Prefs().ForEngine();
           main->hide();

@@ -1,5 +1,9 @@
 // Dice and expression throughput: terms and expressions evaluated per second.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine.h"
 
@@ -13,12 +17,17 @@ class SilentHost : public EngineHost {
   EnginePreferences Preferences() const override { return {}; }
 };
 
-// An engine prepared as for a run, with one variable for the expressions that read one.
+// An engine after a run of a small file that sets one variable, for the
+// expressions that read one.
 struct Bench {
   Bench() {
-    engine.PrepareForEvaluation();
-    engine.AddNewUserVar(U"level", uvInteger);
-    engine.SetUserVarNumber(engine.NumUserVars(), 5);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("rollwright-dice-bench-" + std::to_string(getpid()) + ".tbl");
+    std::ofstream(path, std::ios::binary) << ".var level\n.table t\n.set level 5\n";
+    RunRequest request;
+    request.path = path.string();
+    engine.ProcessTable(request);
+    std::filesystem::remove(path);
   }
   // Evaluates `text` once per iteration and reports the rate as "evaluations".
   void Run(benchmark::State& state, const Text& text) {

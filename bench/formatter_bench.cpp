@@ -2,8 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <cstdlib>
 
-#include "engine.h"
+#include "formatter.h"
 
 namespace rollwright {
 namespace {
@@ -20,17 +21,25 @@ class DiscardHost : public EngineHost {
   long long lines = 0;
 };
 
+// No limit is reached here.
+class NoLimit : public OutputLimitHandler {
+ public:
+  [[noreturn]] void ExceedOutputLimit(const Text&) override { std::abort(); }
+};
+
 struct Bench {
   Bench() {
-    engine.Limits.maxOutputLines = LLONG_MAX;
-    engine.ResetOutputForRun();
+    RunLimits limits;
+    limits.maxOutputLines = LLONG_MAX;
+    limits.maxOutputCharacters = LLONG_MAX;
+    formatter.BeginRun(80, limits, false);
   }
   void Report(benchmark::State& state) {
     state.counters["lines"] = benchmark::Counter(double(host.lines), benchmark::Counter::kIsRate);
   }
   DiscardHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
+  NoLimit noLimit;
+  Formatter formatter{host, noLimit};
 };
 
 const Text kWords[] = {U"the ", U"goblin ", U"carries ", U"a ", U"rusty ", U"lantern ",
@@ -43,7 +52,7 @@ void BM_FormatterJoinedProse(benchmark::State& state) {
   for (size_t i = 0; i < std::size(kWords); ++i) pieces[i] = kWords[i] + U"+";
   size_t i = 0;
   for (auto _ : state) {
-    b.engine.WriteOut(pieces[i], ofText);
+    b.formatter.WriteText(pieces[i]);
     if (++i == std::size(pieces)) i = 0;
   }
   b.Report(state);
@@ -56,8 +65,8 @@ void BM_FormatterLongPiece(benchmark::State& state) {
   Text piece;
   while (piece.size() < size_t(state.range(0))) piece += kWords[piece.size() % std::size(kWords)];
   for (auto _ : state) {
-    b.engine.WriteOut(piece, ofText);
-    b.engine.FlushPrintBuffer();
+    b.formatter.WriteText(piece);
+    b.formatter.FlushPrintBuffer();
   }
   state.SetComplexityN(state.range(0));
   b.Report(state);
@@ -67,12 +76,12 @@ BENCHMARK(BM_FormatterLongPiece)->RangeMultiplier(8)->Range(1 << 10, 1 << 19)->C
 // Numbered lines with a margin and a hanging indent, one short line each.
 void BM_FormatterNumberedLines(benchmark::State& state) {
   Bench b;
-  b.engine.Indent(4);
-  b.engine.HangingIndent(2);
+  b.formatter.Indent(4);
+  b.formatter.HangingIndent(2);
   const Text item = U"a rusty lantern";
   for (auto _ : state) {
-    b.engine.NextNumberedLine();
-    b.engine.WriteOut(item, ofText);
+    b.formatter.StartNumberedLine();
+    b.formatter.WriteText(item);
   }
   b.Report(state);
 }

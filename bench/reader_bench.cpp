@@ -59,10 +59,11 @@ void BM_ReadHundredThousandLines(benchmark::State& state) {
   SilentHost host(prefs);
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = engine.OriginalTableName = path;
+  RunRequest request;
+  request.path = path;
   for (auto _ : state) {
-    engine.ProcessTable(path);
-    benchmark::DoNotOptimize(engine.NumTableLines());
+    engine.ProcessTable(request);
+    benchmark::DoNotOptimize(engine.Compiled().NumTableLines());
   }
   state.counters["lines"] =
       benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);

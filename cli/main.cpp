@@ -47,23 +47,18 @@ int RollExpression(const Options& options) {
   RandomGenerator random(RandomGenerator::ClockSeed());
   if (options.seed) random.Seed(uint32_t(uint64_t(*options.seed)));
   Engine engine(host, random);
-  const std::string where = "--roll";
-  engine.TableToRun = where;
+  RunRequest request;
+  request.path = "--roll";
   try {
-    double value = engine.EvaluateStandalone(FromUtf8(*options.roll));
+    double value = engine.EvaluateStandalone(FromUtf8(*options.roll), request);
     if (value == 0) value = 0;  // no "-0"
     char text[64];
     auto end = std::to_chars(text, text + sizeof text, value).ptr;  // shortest round trip
     std::printf("%.*s\n", int(end - text), text);
     return 0;
   } catch (const EngineError& error) {
-    // The error line names a file and a line; an expression has neither.
-    std::string message = error.what();
-    std::string suffix = " in " + where + " at line " + std::to_string(error.Line());
-    if (message.size() >= suffix.size() &&
-        message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
-      message.erase(message.size() - suffix.size());
-    std::fprintf(stderr, "%s\n", message.c_str());
+    // Without its place: an expression has no file and no line.
+    std::fprintf(stderr, "%s\n", error.Headline().c_str());
     return 1;
   }
 }
@@ -83,15 +78,15 @@ int RunTableFile(const Options& options) {
         std::chrono::duration<double>(options.maxSeconds)));
 
   Engine engine(host, random);
-  engine.TableToRun = options.tableFile;
-  engine.OriginalTableName = options.tableFile;
-  engine.TimesToRun = options.count;
-  engine.Limits.maxOutputLines = options.maxLines;
-  engine.Limits.maxSteps = options.maxSteps;
+  RunRequest request;
+  request.path = options.tableFile;
+  request.timesToRun = options.count;
+  request.limits.maxOutputLines = options.maxLines;
+  request.limits.maxSteps = options.maxSteps;
 
   std::signal(SIGINT, OnInterrupt);
   try {
-    engine.ProcessTable(options.tableFile);
+    engine.ProcessTable(request);
     return 0;
   } catch (const EngineError& error) {
     host.Flush();

@@ -1,82 +1,51 @@
 // Builders that grow the record pools while a table file is read: tables,
-// entries, compiled lines, lists, list lines and operand values.
+// entries, compiled lines, lists and list lines (operand values: program.cpp).
+// Owners: writes Program and ReaderState.
 #include <algorithm>
 
 #include "engine.h"
 
 namespace rollwright {
-namespace {
-
-// Points operand 1, 2 or 3 of a compiled line at a value; other positions
-// change nothing.
-void PointOperandAt(TableLineType& line, int operand, OperandFlavorType flavor, int link) {
-  switch (operand) {
-    case 1: line.Operand1Flavor = flavor; line.Operand1Link = link; break;
-    case 2: line.Operand2Flavor = flavor; line.Operand2Link = link; break;
-    case 3: line.Operand3Flavor = flavor; line.Operand3Link = link; break;
-    default: break;
-  }
-}
-
-}  // namespace
-
-int Engine::TableNamed(TextView name) const { return tableIndex_.Find(name, ERRORCODE); }
-
-int Engine::ListNamed(const Text& name) const { return listIndex_.Find(name, ERRORCODE); }
-
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
   // auto entries it has.
-  if (AutoEntryRollOp > 0) {
-    if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
-    ClearAutoEntry();
-  }
+  CompletePendingEvenRoll();
   CheckItemLimit();
-  int n = TableHeader.Add();
-  TableHeaderType& header = TableHeader[n];
-  header.Name = CutTo(LowerCase(name), kNameLimit);
-  header.OriginalName = CutTo(name, kNameLimit);
-  header.FirstInit = header.NumInits = header.FirstRegular = header.NumRegulars = 0;
-  header.LowerBound = header.UpperBound = ERRORCODE;
-  header.LowerOOB = header.UpperOOB = header.MaxOOB = OOBnone;
-  header.MaxUses = MaxInt;
-  header.EntriesLocked = header.TotalRangedEntries = header.RollsToGo = 0;
-  tableIndex_.Set(header.Name, n);  // a later table of the same name wins
+  program_.AddTable(name);
 
-  AtLeastOneTable = true;
-  Section = sePrelim;
-  ClearEntry(TempEntry);
+  reader_.AtLeastOneTable = true;
+  reader_.Section = sePrelim;
+  reader_.TempEntry = TableEntryType{};
 }
 
 void Engine::AddNewTableEntry() {
   CheckItemLimit();
-  ClearEntry(TableEntry[TableEntry.Add()]);
+  program_.TableEntry.Add();
 }
 
 void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
   // A line makes at most one entry and, nearly always, at most one statement
   // and one text; the item limit caps the guess for a file of empty lines.
-  const int expected = int(std::min<std::size_t>(lines, std::size_t(Limits.maxItems)));
-  TableEntry.ReserveMore(expected);
-  TableLine.ReserveMore(expected);
-  TextOp.ReserveMore(expected, bytes);
+  const int expected = int(std::min<std::size_t>(lines, std::size_t(request_.limits.maxItems)));
+  program_.TableEntry.ReserveMore(expected);
+  program_.TableLine.ReserveMore(expected);
+  program_.TextOp.ReserveMore(expected, bytes);
 }
 
 void Engine::CheckItemLimit() {
-  const long long items = (long long)NumTableHeaders() + NumTableEntries() + NumTableLines() +
-                          NumListHeaders() + NumListLines() + NumUserVars();
-  if (items >= Limits.maxItems)
+  if (program_.ItemCount() >= request_.limits.maxItems)
     DropDeadOf(erLimitExceeded,
-               U"table files with more than " + IntToText(Limits.maxItems) +
+               U"table files with more than " + IntToText(request_.limits.maxItems) +
                    U" tables, entries, statements, lists, list lines and variables",
-               CurrentLineNum);
+               reader_.CurrentLineNum);
 }
 
 void Engine::AddNewTableLine() {
   CheckItemLimit();
-  int n = TableLine.Add();
-  TableLineType& line = TableLine[n];
+  int n = program_.TableLine.Add();
+  TableLineType& line = program_.TableLine[n];
   line.SourceLine = MaxInt;
+  line.SourceFile = reader_.SourceFile;
   line.AlsoState = csNone;
   line.Opcode = OpCodeType::dummy;
   line.Operand1Flavor = line.Operand2Flavor = line.Operand3Flavor = ofNoneYet;
@@ -85,36 +54,26 @@ void Engine::AddNewTableLine() {
   // large file would otherwise keep a copy of every statement for nothing.
   line.sourcetext = 0;
   if (DebugOn()) {
-    line.sourcetext = SourceTexts.Add();
-    SourceTexts.Set(line.sourcetext, linesource);
-    DebugReport(U"Adding line " + linesource + U" as #" + IntToText(n) + U" in table " +
-                TableHeader[NumTableHeaders()].Name);
+    line.sourcetext = program_.SourceTexts.Add();
+    program_.SourceTexts.Set(line.sourcetext, reader_.linesource);
+    DebugReport(U"Adding line " + reader_.linesource + U" as #" + IntToText(n) + U" in table " +
+                program_.TableHeader[program_.NumTableHeaders()].Name);
   }
 }
 
 void Engine::IncTempEntryLinecount() {
-  if (TempEntry.NumLines == 0) TempEntry.FirstLine = NumTableLines();
-  TempEntry.NumLines += 1;
-}
-
-void Engine::ClearEntry(TableEntryType& entry) {
-  entry.Low = ERRORCODE;
-  entry.High = MaxInt;
-  entry.Used = 0;
-  entry.Lockout = false;
-  entry.FirstLine = 0;
-  entry.NumLines = 0;
-  entry.Ranged = false;
+  if (reader_.TempEntry.NumLines == 0) reader_.TempEntry.FirstLine = program_.NumTableLines();
+  reader_.TempEntry.NumLines += 1;
 }
 
 void Engine::AttachEntryTo(SectionType section) {
   AddNewTableEntry();
-  int n = NumTableEntries();
-  TableEntry[n] = TempEntry;
-  TableEntry[n].Backlink = NumTableHeaders();
-  ClearEntry(TempEntry);
+  int n = program_.NumTableEntries();
+  program_.TableEntry[n] = reader_.TempEntry;
+  program_.TableEntry[n].Backlink = program_.NumTableHeaders();
+  reader_.TempEntry = TableEntryType{};
 
-  TableHeaderType& table = TableHeader[NumTableHeaders()];
+  TableHeaderType& table = program_.TableHeader[program_.NumTableHeaders()];
   switch (section) {
     case seInit:  // a later init block replaces an earlier one
       table.FirstInit = n;
@@ -128,13 +87,11 @@ void Engine::AttachEntryTo(SectionType section) {
       if (table.NumRegulars == 0) table.FirstRegular = n;
       table.NumRegulars += 1;
       break;
-    case seUnknown:
-      break;
   }
 }
 
 void Engine::CloseoutTable() {
-  switch (Section) {
+  switch (reader_.Section) {
     case sePrelim:
       AttachEntryTo(sePrelim);
       DebugReport("AttachEntryTo: sePrelim in CloseoutTable");
@@ -143,102 +100,28 @@ void Engine::CloseoutTable() {
       AttachEntryTo(seMain);
       DebugReport("AttachEntryTo: seMain in CloseoutTable");
       break;
-    case seInit:
-      break;
-    case seUnknown:
-      DropDeadOf(erTestError, {}, CumulativeLineNum);
+    case seInit: break;
   }
-  if (AutoEntryRollOp > 0) {
-    if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
-    ClearAutoEntry();
-  }
-}
-
-void Engine::OrderEntryRanges() {
-  for (int t = 1; t <= NumTableHeaders(); ++t) {
-    TableHeaderType& table = TableHeader[t];
-    table.OrderedFrom = 0;
-    table.RollIndex.clear();
-    if (table.NumRegulars < 1) continue;
-    const int first = table.FirstRegular;
-    const int last = first + table.NumRegulars - 1;
-    int from = last;
-    while (from > first && TableEntry[from - 1].Low <= TableEntry[from].Low &&
-           TableEntry[from - 1].High <= TableEntry[from].High)
-      --from;
-    if (last - from + 1 < 4) continue;  // a search pays only over a few entries
-    table.OrderedFrom = from;
-    // Ranges that cover a span not much wider than their number get a direct
-    // index by roll; sparse ones are searched.
-    const long long low = TableEntry[from].Low, high = TableEntry[last].High;
-    if (high < low || high - low >= 64 + 8LL * (last - from + 1)) continue;
-    table.RollIndexLow = int(low);
-    table.RollIndex.resize(size_t(high - low + 1));
-    int e = from;
-    for (long long roll = low; roll <= high; ++roll) {
-      while (TableEntry[e].High < roll) ++e;  // the last entry's high end is `high`
-      table.RollIndex[size_t(roll - low)] = e;
-    }
-  }
-}
-
-void Engine::ClearAutoEntry() {
-  AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE;
-  AutoEntryWord.clear();
-  AutoFindCode = afNone;
+  CompletePendingEvenRoll();
 }
 
 void Engine::AddNewList(const Text& name) {
   CheckItemLimit();
-  int n = ListHeader.Add();
-  ListHeaderType& list = ListHeader[n];
-  list.Name = CutTo(LowerCase(name), kNameLimit);
-  list.OriginalName = CutTo(name, kNameLimit);
-  list.FirstLine = list.NumLines = 0;
-  listIndex_.Set(list.Name, n);
+  program_.AddList(name);
 }
 
 void Engine::AddNewListLine() {
   CheckItemLimit();
-  int n = ListLine.Add();
-  ListLineType& line = ListLine[n];
+  int n = program_.ListLine.Add();
+  ListLineType& line = program_.ListLine[n];
   line.SourceLine = MaxInt;
+  line.SourceFile = reader_.SourceFile;
   line.Low = ERRORCODE;
   line.High = MaxInt;
   line.Xlate.clear();
   if (DebugOn())
-    DebugReport(U"Adding list line " + linesource + U" as #" + IntToText(n) + U" in list " +
-                ListHeader[NumListHeaders()].Name);
-}
-
-void Engine::AddNewNumberOp() { NumberOp[NumberOp.Add()] = 0; }
-
-void Engine::AddNewTextOp() { TextOp.Add(); }
-
-void Engine::CreateNumberOp(double number, int operand) {
-  AddNewNumberOp();
-  NumberOp[NumNumberOps()] = number;
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofNumber, NumNumberOps());
-}
-
-void Engine::CreateTextOp(const Text& text, int operand) {
-  AddNewTextOp();
-  TextOp.Set(NumTextOps(), text);
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofTextPlus, NumTextOps());
-}
-
-void Engine::CreateExpressionOp(const Text& text, int operand) {
-  // Counts may be written as words: "gosub Loot twice".
-  Text lower = LowerCase(text);
-  Text value = lower == U"once" ? U"1" : lower == U"twice" ? U"2" : lower == U"thrice" ? U"3" : text;
-  AddNewTextOp();
-  TextOp.Set(NumTextOps(), value);
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofExpression, NumTextOps());
-}
-
-void Engine::StuffUserVar(const Text& name, int operand) {
-  // An unknown name links to the spare variable 0; running the statement reports it.
-  if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, ofVar, UserVarNamed(name));
+    DebugReport(U"Adding list line " + reader_.linesource + U" as #" + IntToText(n) + U" in list " +
+                program_.ListHeader[program_.NumListHeaders()].Name);
 }
 
 }  // namespace rollwright

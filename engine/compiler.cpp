@@ -1,14 +1,17 @@
 // The statement compiler: one keyword statement becomes one compiled line whose
 // operands point into the number, text and variable pools.
-#include <utility>
+// Owners: writes Program, reads and writes ReaderState.
+#include <array>
+#include <cstdint>
 
 #include "engine.h"
 #include "keywords.h"
+#include "scanner.h"
 
 namespace rollwright {
 namespace {
 
-bool IsBlank(const Text& text) { return Engine::TestNextNonBlank(text) < 0; }
+bool IsBlank(const Text& text) { return TestNextNonBlank(text) < 0; }
 
 Text TildesToSpaces(Text word) {
   for (char32_t& c : word)
@@ -18,344 +21,272 @@ Text TildesToSpaces(Text word) {
 
 }  // namespace
 
+// The shape of one kind of statement: how the compiler reads it.
+struct Engine::StatementShape {
+  // How the words of a statement become an operand, taken in the order written.
+  enum class Take : uint8_t {
+    None,
+    ExprWord,     // the next word as written, as an expression
+    ExprValid,    // the next valid word (null words skipped, lower case), as an expression
+    VarWord,      // the variable the next word names
+    VarValid,     // the variable the next valid word names
+    IntValid,     // the next valid word, a whole number
+    ActionValid,  // the next valid word, an action (reroll, ignore, next)
+    ActionWord,   // the next word as written, an action
+    TextValid,    // the next valid word, as text
+    HighestInt,   // the largest whole number, as an expression: no upper limit
+    LowestInt,    // its negative, as an expression: no lower limit
+  };
+  struct Operand {
+    int position = 0;  // 1 to 3; 0: none
+    Take take = Take::None;
+  };
+
+  OpCodeType keyword;
+  // The debug line of the statement; one ending in "> " is followed by the
+  // statement's words. Empty: none.
+  std::string_view trace;
+  // What the statement compiles to; dummy: what its helper decides.
+  OpCodeType opcode;
+  Operand operands[3] = {};
+  // The reading of an irregular statement, after its operands.
+  void (Engine::*compile)(Text& words) = nullptr;
+};
+
+// The statement kinds a table file can compile, by keyword; a keyword without
+// a shape is recognised but compiles to a statement that does nothing.
+const Engine::StatementShape* Engine::ShapeOf(OpCodeType keyword) {
+  using enum OpCodeType;
+  using enum StatementShape::Take;
+  static constexpr StatementShape kShapes[] = {
+      {seed, "SEED", seed, {{1, ExprWord}}},
+      {truncate, "TRUNCATE", truncate, {{1, VarValid}}},
+      {roundvar, "ROUNDVAR", roundvar, {{1, VarValid}}},
+      {roll, "ROLL> ", roll, {}, &Engine::CompileRoll},
+      {over, "OVER", over, {{1, IntValid}, {2, ActionValid}}},
+      {under, "UNDER", under, {{1, ExprValid}, {2, ActionValid}}},
+      {morethan, "MORETHAN", morethan, {{1, ExprValid}, {2, ActionWord}}},
+      {lockout, "LOCKOUT", lockout, {}, &Engine::CompileLockout},
+      {clear, "CLEAR", clear, {}, &Engine::CompileClear},
+      {resettable, "RESET", resettable, {}, &Engine::CompileResetTable},
+      {printout, "PRINTOUT> ", printout, {}, &Engine::CompilePrintText},
+      {timestamp, "TIMESTAMP", timestamp},
+      {linenumber, "LINENUMBER> ", dummy, {}, &Engine::CompileLineNumber},
+      {linewidth, "LINEWIDTH", linewidth, {{1, ExprWord}}},
+      {indent, "INDENT", indent, {{1, ExprWord}}},
+      {hangindent, "HANG", hangindent, {{1, ExprWord}}},
+      {outdent, "OUTDENT", outdent},
+      {formfeed, "FORMFEED", formfeed},
+      {blankline, "BLANKLINE", blankline},
+      {assignment, "ASSIGNMENT (set)", assignment, {{1, VarValid}, {2, ExprValid}}},
+      {lookup, "LOOKUP", lookup, {{1, ExprWord}, {2, TextValid}}},
+      // "add 5 to gold": the amount is written first.
+      {add, "ADD or SUBTRACT", add, {{2, ExprValid}, {1, VarValid}}},
+      {subtract, "ADD or SUBTRACT", subtract, {{2, ExprValid}, {1, VarValid}}},
+      {multiply, "MULTIPLY or DIVIDE", multiply, {{1, VarValid}, {2, ExprValid}}},
+      {divide, "MULTIPLY or DIVIDE", divide, {{1, VarValid}, {2, ExprValid}}},
+      {square, "SQUARE", square, {{1, VarWord}}},
+      {squareroot, "SQUAREROOT", squareroot, {{1, VarWord}}},
+      {increase, "INCREASE or DECREASE", increase, {{1, VarValid}, {2, ExprValid}}},
+      {decrease, "INCREASE or DECREASE", decrease, {{1, VarValid}, {2, ExprValid}}},
+      {forcepos, "FORCEPOS", forcepos, {{1, VarWord}}},
+      {forceneg, "FORCENEG", forceneg, {{1, VarValid}}},
+      // Maximize and minimize are constraints open at one end.
+      {maximize, "MAXIMIZE", constrain, {{1, VarWord}, {2, ExprValid}, {3, HighestInt}}},
+      {minimize, "MINIMIZE", constrain, {{1, VarWord}, {2, LowestInt}, {3, ExprValid}}},
+      {constrain, "CONSTRAIN", constrain, {{1, VarWord}, {2, ExprValid}, {3, ExprValid}}},
+      {assigns, "ASSIGNS (text)", assigns, {{1, VarValid}}, &Engine::CompileTextStatement},
+      {joins, "JOINS (join)", joins, {{1, VarValid}}, &Engine::CompileTextStatement},
+      {erases, "ERASES (erase)", erases, {{1, VarValid}}},
+      {spaces, "", dummy, {{1, ExprWord}}, &Engine::CompileSpaces},
+      {gosubtable, "GOSUB> ", dummy, {}, &Engine::CompileGosub},
+      {return_, "RETURN> ", return_},
+      {stop, "STOP", stop},
+      {noop, "NOOP", noop},
+      {test, "", dummy, {}, &Engine::CompileTest},  // writes to the screen; compiles to nothing
+  };
+  static constexpr auto kRowOf = [] {
+    std::array<int8_t, kOpCodeCount> row{};
+    row.fill(-1);
+    for (size_t i = 0; i < std::size(kShapes); ++i) row[size_t(kShapes[i].keyword)] = int8_t(i);
+    return row;
+  }();
+  const int row = kRowOf[size_t(keyword)];
+  return row < 0 ? nullptr : &kShapes[row];
+}
+
 void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
-  if (!DoingPredicate) ChanceState = csNone;
+  if (!reader_.DoingPredicate) reader_.ChanceState = csNone;
   AddNewTableLine();
   IncTempEntryLinecount();
-  const int n = NumTableLines();
-  TableLine[n].AlsoState = ChanceState;
-  TableLine[n].SourceLine = CurrentLineNum;
-  auto store = [this, n](OpCodeType opcode) { TableLine[n].Opcode = opcode; };
-  // One word as written, or the next word that is not a null word (lower case).
-  auto w = [this, &text] { return NextWord(text, 1); };
-  auto v = [this, &text] { return NextValidWord(text); };
+  const int n = program_.NumTableLines();
+  program_.TableLine[n].AlsoState = reader_.ChanceState;
+  program_.TableLine[n].SourceLine = reader_.CurrentLineNum;
 
-  using enum OpCodeType;
-  switch (keyword) {
-    case seed:
-      DebugReport("SEED");
-      store(seed);
-      CreateExpressionOp(w(), 1);
-      break;
-    case truncate:
-      DebugReport("TRUNCATE");
-      store(truncate);
-      StuffUserVar(v(), 1);
-      break;
-    case roundvar:
-      DebugReport("ROUNDVAR");
-      store(roundvar);
-      StuffUserVar(v(), 1);
-      break;
-    case roll:
-      TraceLine("ROLL> ", text);
-      store(roll);
-      CompileRoll(text);
-      break;
-    case over: {
-      DebugReport("OVER");
-      store(over);
-      CreateNumberOp(StrToInt(v()), 1);
-      CreateNumberOp(XlateMorethan(v()), 2);
-      break;
+  const StatementShape* shape = ShapeOf(keyword);
+  if (shape == nullptr) {  // recognised behind a condition, but compiles to nothing
+    TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
+  } else {
+    if (DebugOn()) {
+      if (shape->trace.ends_with("> ")) TraceLine(shape->trace, text);
+      else if (!shape->trace.empty()) DebugReport(shape->trace);
     }
-    case under:
-      DebugReport("UNDER");
-      store(under);
-      CreateExpressionOp(v(), 1);
-      CreateNumberOp(XlateMorethan(v()), 2);
-      break;
-    case morethan:
-      DebugReport("MORETHAN");
-      store(morethan);
-      CreateExpressionOp(v(), 1);
-      CreateNumberOp(XlateMorethan(w()), 2);
-      break;
-    case lockout:
-      DebugReport("LOCKOUT");
-      store(lockout);
-      CompileLockout(text);
-      break;
-    case clear:
-      DebugReport("CLEAR");
-      store(clear);
-      CompileClear(text);
-      break;
-    case resettable:  // without a name the statement resets its own table
-      DebugReport("RESET");
-      store(resettable);
-      CreateTextOp(IsBlank(text) ? TableHeader[NumTableHeaders()].Name : w(), 1);
-      break;
-    case printout:
-      TraceLine("PRINTOUT> ", text);
-      store(printout);
-      CompilePrintText(std::move(text));  // the last use of the statement's text
-      break;
-    case timestamp:
-      DebugReport("TIMESTAMP");
-      store(timestamp);
-      break;
-    case linenumber:
-      TraceLine("LINENUMBER> ", text);
-      CompileLineNumber(text);
-      break;
-    case linewidth:
-      DebugReport("LINEWIDTH");
-      store(linewidth);
-      CreateExpressionOp(w(), 1);
-      break;
-    case indent:
-      DebugReport("INDENT");
-      store(indent);
-      CreateExpressionOp(w(), 1);
-      break;
-    case hangindent:
-      DebugReport("HANG");
-      store(hangindent);
-      CreateExpressionOp(w(), 1);
-      break;
-    case outdent:
-      DebugReport("OUTDENT");
-      store(outdent);
-      break;
-    case formfeed:
-      DebugReport("FORMFEED");
-      store(formfeed);
-      break;
-    case blankline:
-      DebugReport("BLANKLINE");
-      store(blankline);
-      break;
-    case assignment:
-      DebugReport("ASSIGNMENT (set)");
-      store(assignment);
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(v(), 2);
-      break;
-    case lookup:
-      DebugReport("LOOKUP");
-      store(lookup);
-      CreateExpressionOp(w(), 1);
-      CreateTextOp(v(), 2);
-      break;
-    case add:
-    case subtract: {  // "add 5 to gold": the amount comes first
-      DebugReport("ADD or SUBTRACT");
-      store(keyword);
-      Text amount = v();
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(amount, 2);
-      break;
-    }
-    case multiply:
-    case divide:
-      DebugReport("MULTIPLY or DIVIDE");
-      store(keyword);
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(v(), 2);
-      break;
-    case square:
-      DebugReport("SQUARE");
-      store(square);
-      StuffUserVar(w(), 1);
-      break;
-    case squareroot:
-      DebugReport("SQUAREROOT");
-      store(squareroot);
-      StuffUserVar(w(), 1);
-      break;
-    case increase:
-    case decrease:
-      DebugReport("INCREASE or DECREASE");
-      store(keyword);
-      StuffUserVar(v(), 1);
-      CreateExpressionOp(v(), 2);
-      break;
-    case forcepos:
-      DebugReport("FORCEPOS");
-      store(forcepos);
-      StuffUserVar(w(), 1);
-      break;
-    case forceneg:
-      DebugReport("FORCENEG");
-      store(forceneg);
-      StuffUserVar(v(), 1);
-      break;
-    case maximize:  // a constraint with no upper end
-      DebugReport("MAXIMIZE");
-      store(constrain);
-      StuffUserVar(w(), 1);
-      CreateExpressionOp(v(), 2);
-      CreateExpressionOp(U"2147483647", 3);
-      break;
-    case minimize:  // a constraint with no lower end
-      DebugReport("MINIMIZE");
-      store(constrain);
-      StuffUserVar(w(), 1);
-      CreateExpressionOp(U"-2147483647", 2);
-      CreateExpressionOp(v(), 3);
-      break;
-    case constrain:
-      DebugReport("CONSTRAIN");
-      store(constrain);
-      StuffUserVar(w(), 1);
-      CreateExpressionOp(v(), 2);
-      CreateExpressionOp(v(), 3);
-      break;
-    case assigns:  // "text name is Bob"
-    case joins:    // "join name with the Bold"
-      DebugReport(keyword == assigns ? "ASSIGNS (text)" : "JOINS (join)");
-      store(keyword);
-      StuffUserVar(v(), 1);
-      if (LowerCase(TestNextWord(text, 1)) == (keyword == assigns ? U"is" : U"with"))
-        RemoveFirstWord(text);
-      CreateTextOp(text, 2);
-      break;
-    case erases:
-      DebugReport("ERASES (erase)");
-      store(erases);
-      StuffUserVar(v(), 1);
-      break;
-    case spaces:
-      CompileSpaces(text);
-      break;
-    case gosubtable:
-      TraceLine("GOSUB> ", text);
-      CompileGosub(text);
-      break;
-    case return_:
-      TraceLine("RETURN> ", text);
-      store(return_);
-      break;
-    case stop:
-      DebugReport("STOP");
-      store(stop);
-      break;
-    case noop:
-      DebugReport("NOOP");
-      store(noop);
-      break;
-    case test:  // writes to the screen text; compiles to nothing
-      CompileTest(text);
-      break;
-    default:  // recognised behind a condition, but compiles to nothing
-      TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
-      break;
+    program_.TableLine[n].Opcode = shape->opcode;
+    for (int k = 0; k < 3 && shape->operands[k].position != 0; ++k) CompileOperand(*shape, k, text);
+    if (shape->compile != nullptr) (this->*shape->compile)(text);
   }
-  DoingPredicate = false;
+  reader_.DoingPredicate = false;
 }
 
-void Engine::CompileRoll(const Text& text) {
-  AddNewTextOp();
-  TableLine[NumTableLines()].Operand1Flavor = ofText;
-  TableLine[NumTableLines()].Operand1Link = NumTextOps();
+void Engine::CompileOperand(const StatementShape& shape, int operand, Text& words) {
+  using enum StatementShape::Take;
+  const int at = shape.operands[operand].position;
+  switch (shape.operands[operand].take) {
+    case None: break;
+    case ExprWord: program_.CreateExpressionOp(NextWord(words, 1), at); break;
+    case ExprValid: program_.CreateExpressionOp(NextValidWord(words), at); break;
+    case VarWord: program_.StuffUserVar(NextWord(words, 1), at); break;
+    case VarValid: program_.StuffUserVar(NextValidWord(words), at); break;
+    case IntValid: program_.CreateNumberOp(StrToInt(NextValidWord(words)), at); break;
+    case ActionValid: program_.CreateNumberOp(XlateMorethan(NextValidWord(words)), at); break;
+    case ActionWord: program_.CreateNumberOp(XlateMorethan(NextWord(words, 1)), at); break;
+    case TextValid: program_.CreateTextOp(NextValidWord(words), at); break;
+    case HighestInt: program_.CreateExpressionOp(IntToText(MaxInt), at); break;
+    case LowestInt: program_.CreateExpressionOp(IntToText(-MaxInt), at); break;
+  }
+}
+
+// ---- Irregular statements ------------------------------------------------------
+
+void Engine::CompileRoll(Text& text) {
+  program_.TextOp.Add();
+  program_.TableLine[program_.NumTableLines()].Operand1Flavor = ofText;
+  program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
   if (LowerCase(text) == U"even") {
     // The roll text is filled in when the table ends and its auto entries are counted.
-    AutoEntryLow = 0;
-    AutoEntryHigh = 0;
-    AutoEntryRollOp = NumTextOps();
+    reader_.AutoEntryLow = 0;
+    reader_.AutoEntryHigh = 0;
+    reader_.AutoEntryRollOp = program_.NumTextOps();
   } else {
-    ClearAutoEntry();
-    TextOp.Set(NumTextOps(), text);
+    reader_.ClearAutoEntry();
+    program_.TextOp.Set(program_.NumTextOps(), text);
   }
 }
 
-void Engine::CompilePrintText(Text text) {
+void Engine::CompilePrintText(Text& text) {
   const bool expands = FindFirstIn(text, ExpansionChars) != Text::npos;
-  AddNewTextOp();
+  program_.TextOp.Add();
   // A tilde at either end keeps the spaces next to it from being trimmed away.
   if (text.size() > 1 && text.front() == U'~') text.erase(0, 1);
   if (text.size() > 1 && text.back() == U'~') text.pop_back();
-  TextOp.Set(NumTextOps(), text);
-  TableLine[NumTableLines()].Operand1Flavor = expands ? ofTextPlus : ofText;
-  TableLine[NumTableLines()].Operand1Link = NumTextOps();
+  program_.TextOp.Set(program_.NumTextOps(), text);
+  program_.TableLine[program_.NumTableLines()].Operand1Flavor = expands ? ofTextPlus : ofText;
+  program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
 }
 
 void Engine::CompileLockout(Text& text) {
   // A bound that is not written is the statement's own entry's.
-  double low = IsBlank(text) ? TempEntry.Low : StrToInt(NextValidWord(text));
-  CreateNumberOp(low, 1);
-  double high = IsBlank(text) ? TempEntry.High : StrToInt(NextValidWord(text));
-  CreateNumberOp(high, 2);
+  double low = IsBlank(text) ? reader_.TempEntry.Low : StrToInt(NextValidWord(text));
+  program_.CreateNumberOp(low, 1);
+  double high = IsBlank(text) ? reader_.TempEntry.High : StrToInt(NextValidWord(text));
+  program_.CreateNumberOp(high, 2);
 }
 
-void Engine::CompileClear(const Text& text) {
+void Engine::CompileClear(Text& text) {
   int from, to;
   if (IsBlank(text)) {  // the statement's own entry; for the unranged entry, every entry
-    from = TempEntry.Low;
-    to = TempEntry.High;
+    from = reader_.TempEntry.Low;
+    to = reader_.TempEntry.High;
   } else if (text == U"all") {
     from = ERRORCODE;
     to = MaxInt;
   } else {
     GetRangeToClear(text, from, to);
     // One number alone clears that one entry number, not the empty range N..0.
-    size_t first = text.find_first_not_of(U" \t\r\n");
+    // (A "-" in place of the first digit is no range.)
+    const size_t first = size_t(TestNextNonBlank(text) - 1);
     bool isRange = text.find(U'-', first + 1) != Text::npos;
     if (from != ERRORCODE && !isRange) to = from;
   }
-  CreateNumberOp(from, 1);
-  CreateNumberOp(to, 2);
+  program_.CreateNumberOp(from, 1);
+  program_.CreateNumberOp(to, 2);
 }
 
 void Engine::CompileLineNumber(Text& text) {
-  const int n = NumTableLines();
+  const int n = program_.NumTableLines();
   if (IsBlank(text)) {
     DebugReport("-PRINT LINE NUMBER");
-    TableLine[n].Opcode = OpCodeType::linenumber;
+    program_.TableLine[n].Opcode = OpCodeType::linenumber;
     return;
   }
   Text word = NextWord(text, 1);
   if (LowerCase(word) == U"format") {
     // Two words are the texts before and after the number; one word is the text after.
     DebugReport("-SET LINENUMBER FORMAT");
-    TableLine[n].Opcode = OpCodeType::linenumberformat;
-    CreateTextOp(U"", 1);
-    const int before = NumTextOps();
+    program_.TableLine[n].Opcode = OpCodeType::linenumberformat;
+    program_.CreateTextOp(U"", 1);
+    const int before = program_.NumTextOps();
     Text piece = TildesToSpaces(NextWord(text, 1));
     if (!IsBlank(text)) {
-      TextOp.Set(before, piece);
+      program_.TextOp.Set(before, piece);
       piece = TildesToSpaces(NextWord(text, 1));
     }
-    CreateTextOp(piece, 2);
+    program_.CreateTextOp(piece, 2);
   } else {
     // The number written is the next line's number; the counter rises before use.
     DebugReport("-SET LINENUMBER VALUE");
-    TableLine[n].Opcode = OpCodeType::linenumberset;
-    CreateNumberOp(double(StrToInt(word)) - 1, 1);
+    program_.TableLine[n].Opcode = OpCodeType::linenumberset;
+    program_.CreateNumberOp(double(StrToInt(word)) - 1, 1);
   }
 }
 
+// "spaces 3 after name": the count is operand 1.
 void Engine::CompileSpaces(Text& text) {
-  CreateExpressionOp(NextWord(text, 1), 1);
   switch (XlateExtra(NextWord(text, 1))) {
-    case ekBefore: TableLine[NumTableLines()].Opcode = OpCodeType::spacebefore; break;
-    case ekAfter: TableLine[NumTableLines()].Opcode = OpCodeType::spaceafter; break;
+    case ekBefore:
+      program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spacebefore;
+      break;
+    case ekAfter:
+      program_.TableLine[program_.NumTableLines()].Opcode = OpCodeType::spaceafter;
+      break;
     default: break;  // any other word leaves a statement that does nothing
   }
-  StuffUserVar(NextWord(text, 1), 2);
+  program_.StuffUserVar(NextWord(text, 1), 2);
+}
+
+// Without a name the statement resets its own table.
+void Engine::CompileResetTable(Text& text) {
+  program_.CreateTextOp(
+      IsBlank(text) ? program_.TableHeader[program_.NumTableHeaders()].Name : NextWord(text, 1), 1);
+}
+
+// "text name is Bob", "join name with the Bold": the rest of the line is the text.
+void Engine::CompileTextStatement(Text& text) {
+  const bool assigns = program_.TableLine[program_.NumTableLines()].Opcode == OpCodeType::assigns;
+  if (LowerCase(TestNextWord(text, 1)) == (assigns ? U"is" : U"with")) RemoveFirstWord(text);
+  program_.CreateTextOp(text, 2);
 }
 
 void Engine::CompileGosub(Text& text) {
-  const int n = NumTableLines();
-  if (LowerCase(linesource).find(U".do nothing") != Text::npos) {
-    TableLine[n].Opcode = OpCodeType::noop;
+  const int n = program_.NumTableLines();
+  if (LowerCase(reader_.linesource).find(U".do nothing") != Text::npos) {
+    program_.TableLine[n].Opcode = OpCodeType::noop;
     return;
   }
   // "Loot", "Loot 3", "Loot 3 times", "Loot with <1d4>", "Loot 2 <1d4>".
-  TableLine[n].Opcode = OpCodeType::gosubtable;
-  CreateTextOp(NextWord(text, 1), 1);
+  program_.TableLine[n].Opcode = OpCodeType::gosubtable;
+  program_.CreateTextOp(NextWord(text, 1), 1);
   if (IsBlank(text)) {
-    CreateTextOp(U"1", 2);
+    program_.CreateTextOp(U"1", 2);
   } else {
     Text count = NextWord(text, 1);
-    CreateExpressionOp(LowerCase(count) == U"with" ? Text(U"1") : count, 2);
+    program_.CreateExpressionOp(LowerCase(count) == U"with" ? Text(U"1") : count, 2);
   }
   if (IsBlank(text)) {
-    CreateExpressionOp(U"", 3);
+    program_.CreateExpressionOp(U"", 3);
   } else {
     Text roll = NextWord(text, 1);
-    CreateExpressionOp(LowerCase(roll) == U"times" ? Text() : roll, 3);
+    program_.CreateExpressionOp(LowerCase(roll) == U"times" ? Text() : roll, 3);
   }
 }
 

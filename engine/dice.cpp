@@ -1,11 +1,13 @@
 // Dice notation: parses one angle-bracket term into a DiceType and rolls it on
 // the engine's random generator.
+// Owners: reads Program, writes RunState (evaluation depth, steps).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "dice.h"
 #include "engine.h"
 #include "nesting_level.h"
 
@@ -16,6 +18,11 @@ namespace {
 // More dice than this in one term end the run: a count that comes from a
 // variable or a nested term must not keep the program busy for minutes.
 constexpr int kMaxDice = 1'000'000;
+
+// The messages of numbers a term may not hold, built from the limits they name.
+Text TooManyDice() { return U"more than " + IntToText(kMaxDice) + U" dice in one dice term"; }
+Text TooManySides() { return U"more than " + IntToText(MaxInt) + U" sides on a die"; }
+Text BonusTooLarge() { return U"dice bonus above " + IntToText(MaxInt); }
 
 // The parser's number saturates here; anything above MaxInt is refused when it
 // is stored, so the exact saturated value never matters.
@@ -108,12 +115,12 @@ class ExtremeResults {
 }  // namespace
 
 double Engine::DiceRoll(TextView SourceText, int& Index) {
-  NestingLevel level(*this);
+  NestingLevel level(run_.EvalDepth, *this, run_.CurrentLine);
   DiceType dice = ParseDice(SourceText, Index);
   return RollDice(dice);
 }
 
-bool Engine::ParseLoneDice(TextView text, DiceType& dice) {
+bool ParseLoneDice(TextView text, DiceType& dice) {
   // Up to six digits: no count or number of sides of that size reaches a limit,
   // so the general parser's saturation and limit checks cannot apply.
   size_t at = 1;
@@ -145,7 +152,8 @@ bool Engine::ParseLoneDice(TextView text, DiceType& dice) {
 DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   const int length = int(PassedString.size());
   if (length == 0 || Index < 1 || Index > length)
-    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string", CurrentLine);
+    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string",
+               run_.CurrentLine);
 
   DiceType dice;
   dice.HiLo = 0;
@@ -157,16 +165,13 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   long long Accumulator = 0;
   ParseDiceStateType state = LFstart;
 
-  auto fail = [&](const char32_t* info) { DropDeadOf(erEvalExIssue, info, CurrentLine); };
+  auto fail = [&](const char32_t* info) { DropDeadOf(erEvalExIssue, info, run_.CurrentLine); };
   // Numbers stored in the record must fit it; a count or a number of sides
   // beyond that is refused rather than wrapped.
-  auto stored = [&](long long value, const char32_t* tooLarge) {
-    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge, CurrentLine);
+  auto stored = [&](long long value, Text (*tooLarge)()) {
+    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge(), run_.CurrentLine);
     return int(std::max(value, -(long long)MaxInt));
   };
-  constexpr const char32_t* kTooManyDice = U"more than 1000000 dice in one dice term";
-  constexpr const char32_t* kTooManySides = U"more than 2147483647 sides on a die";
-  constexpr const char32_t* kBonusTooLarge = U"dice bonus above 2147483647";
   auto startNumber = [&] {
     if (state == LFstart) state = LFnum;
   };
@@ -214,7 +219,7 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
       case U'd': case U'o':
         if (state != LFstart && state != LFnum) fail(U"D or O when not LFstart/LFnum");
         if (Accumulator == 0) Accumulator = 1;
-        dice.Number = stored(Accumulator, kTooManyDice);
+        dice.Number = stored(Accumulator, TooManyDice);
         Accumulator = 0;
         if (c == U'o') {
           char32_t next = TestNextChar(PassedString, Index + 1);
@@ -234,7 +239,7 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
         if (state != LFstart && state != LFnum && state != LFsides)
           fail(U"+-*/ found where it should not be");
         if (Accumulator == 0) Accumulator = 6;
-        dice.Sides = stored(Accumulator, kTooManySides);
+        dice.Sides = stored(Accumulator, TooManySides);
         Accumulator = 0;
         dice.Op = c == U'+' ? 1 : c == U'-' ? 2 : c == U'*' ? 3 : 4;
         state = LFbonus;
@@ -242,9 +247,9 @@ DiceType Engine::ParseDice(TextView PassedString, int& Index) {
       case U'>':
         if (state != LFnum && state != LFsides && state != LFbonus) fail(U"Premature end of line");
         if (Accumulator > 0) {
-          if (state == LFnum) dice.Number = stored(Accumulator, kTooManyDice);
-          else if (state == LFsides) dice.Sides = stored(Accumulator, kTooManySides);
-          else dice.Bonus = stored(Accumulator, kBonusTooLarge);
+          if (state == LFnum) dice.Number = stored(Accumulator, TooManyDice);
+          else if (state == LFsides) dice.Sides = stored(Accumulator, TooManySides);
+          else dice.Bonus = stored(Accumulator, BonusTooLarge);
         }
         ++Index;
         return dice;
@@ -262,9 +267,8 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
   double total = 0;
 
   if (number > 0) {
-    if (number > kMaxDice)
-      DropDeadOf(erLimitExceeded, U"more than 1000000 dice in one dice term", CurrentLine);
-    if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", CurrentLine);
+    if (number > kMaxDice) DropDeadOf(erLimitExceeded, TooManyDice(), run_.CurrentLine);
+    if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", run_.CurrentLine);
     Spend(number);
 
     // A one-sided die never leaves its hot range, so it is never open-ended.
@@ -313,7 +317,7 @@ double Engine::WithBonus(double total, const DiceType& dice) {
     case 2: return total - dice.Bonus;
     case 3: return total * dice.Bonus;
     case 4:
-      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", CurrentLine);
+      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", run_.CurrentLine);
       return total / dice.Bonus;
     default: return total;
   }

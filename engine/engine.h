@@ -1,73 +1,53 @@
-// The table engine: every record pool and every piece of run state of one
-// engine, and the operations of the pipeline that reads and runs a table file.
-//
-// All state is held here, never in globals, so two engines never share anything
-// but what they are given (the host and the random generator). The operations are
-// spread over one source file per stage: scanner, reader, compiler, builders,
-// variables, interpreter, variable statements, text expansion, expressions,
-// dice, formatter, errors and the run driver.
+// The table engine: the one object a front end talks to. It holds the owners
+// of all state of one engine, never in globals, so two engines share nothing
+// but what they are given (the host and the random generator):
+//   Program      what reading a file made; running never changes it (program.h)
+//   ReaderState  the file stack and where reading stands (reader_state.h)
+//   RunState     where a run stands and the values it gave (run_state.h)
+//   Formatter    the output state and the lines it emits (formatter.h)
+// A run starts from fresh owners. The operations are spread over one source
+// file per stage: scanner, reader, compiler, builders, variables, interpreter,
+// variable statements, text expansion, expressions, dice, formatter, errors and
+// the run driver; each says which owners it reads and writes.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <string_view>
 
 #include "errors.h"
+#include "formatter.h"
 #include "host.h"
-#include "name_index.h"
-#include "pool.h"
+#include "program.h"
 #include "random_generator.h"
+#include "reader_state.h"
 #include "records.h"
-#include "table_file.h"
+#include "run_request.h"
+#include "run_state.h"
 #include "text.h"
 #include "text_plan.h"
-#include "text_store.h"
 
 namespace rollwright {
 
-// Limits that keep a hostile or runaway table file from exhausting the machine.
-struct RunLimits {
-  long long maxOutputLines = 1'000'000;  // lines written to the output in one run
-  // Characters of printed text in one run: a wide page or joined pieces make few
-  // lines, not little output.
-  long long maxOutputCharacters = 100'000'000;
-  // Steps of work in one run: each table call, pass and statement, each die and
-  // each character of a text expanded or an expression evaluated. Calls nested
-  // inside each other multiply their passes beyond any per-call bound.
-  long long maxSteps = 100'000'000;
-  // Items read from the table files: tables, entries, statements, lists, list
-  // lines and variables. A short line costs a hundred times its size once read,
-  // so the bound on file size alone would let a file fill gigabytes.
-  long long maxItems = 1'000'000;
-};
-
-class Engine {
+class Engine : private OutputLimitHandler {
  public:
   Engine(EngineHost& host, RandomGenerator& random);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // ---- Run request (set by the front end before a run) --------------------
-  std::string TableToRun;         // full path of the table file; shown in error lines
-  int TimesToRun = 1;
-  std::string OriginalTableName;  // includes are looked up in its folder
-  RunLimits Limits;
+  // ---- Runs (run_driver.cpp) -------------------------------------------------
+  // Reads the request's file and, unless parse-only, runs its first table as
+  // often as the request says. Ends early by throwing EngineError.
+  void ProcessTable(const RunRequest& request);
+  // Starts a run of `request` without reading a file: the system variables
+  // exist, and expressions, dice and texts can be evaluated; an error names
+  // the request's file.
+  void PrepareForEvaluation(const RunRequest& request = {});
+  // Evaluates one expression outside a table file run (the CLI's --roll).
+  double EvaluateStandalone(const Text& expression, const RunRequest& request = {});
 
-  // ---- Run driver (run_driver.cpp, listing.cpp) ----------------------------
-  // Reads the file and, unless parse-only, runs its first table TimesToRun times.
-  // Ends early by throwing EngineError.
-  void ProcessTable(const std::string& path);
-  // Resets pools and run state and creates the system variables, without reading a file.
-  void PrepareForEvaluation();
-  // Zeroes the limit counters and the abort clock at the start of a run.
-  void ResetRunCounters();
-  void WriteListing();
-
-  // ---- Error reporting (errors.cpp) ----------------------------------------
+  // ---- The one error path (errors.cpp) -----------------------------------------
+  // Writes the error line, closes the files and ends the run with EngineError.
   [[noreturn]] void DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoundOn);
   // A word that had to be a whole number was not: ends the run without an error line.
   [[noreturn]] void RaiseConversionError(const Text& word);
@@ -78,49 +58,76 @@ class Engine {
   // asking costs more than a short pass, and this still asks many thousands
   // of times a second.
   void CheckAbort() {
-    if (--callsToAbortCheck_ > 0) return;
-    callsToAbortCheck_ = kCallsPerAbortCheck;
+    if (--run_.CallsToAbortCheck > 0) return;
+    run_.CallsToAbortCheck = kCallsPerAbortCheck;
     if (host_.AbortRequested()) RaiseAbort();
   }
   static constexpr int kCallsPerAbortCheck = 16;
-  // Counts work against Limits.maxSteps.
+
+  // ---- Expressions, dice and texts, as a run evaluates them ----------------------
+  // After PrepareForEvaluation or a run; values and tables are the run's.
+  // Positions count from 1; `Index` is left after what was read.
+  double PlainEvaluate(const Text& Text_String);
+  double Evaluate_Expression(TextView InputText, int& Index);
+  // Reads the dice term at `Index` ("<3d6+2>"; its variables and nested terms
+  // are read and rolled) without rolling it.
+  DiceType ParseDice(TextView PassedString, int& Index);
+  DiceType ParseDice(TextView term) {
+    int index = 1;
+    return ParseDice(term, index);
+  }
+  double DiceRoll(TextView SourceText, int& Index);  // reads the term at Index and rolls it
+  double RollDice(const DiceType& DiceToRoll);
+  // Expands a text as a print statement does; the result stays in
+  // Output().ExpandedString. `plan`: the text is cut up as the plan says
+  // (MakeTextPlan); it must stay as it is while it is expanded.
+  void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
+  // The last number that agreement escapes look at: EffectiveNumber and $last_number.
+  void SetLastNumber(int TheNumber);
+
+  // ---- Read-only views of the owners, for tests and tools -----------------------
+  const RunRequest& Request() const { return request_; }
+  const EnginePreferences& Prefs() const { return prefs_; }
+  const Program& Compiled() const { return program_; }
+  const ReaderState& Reading() const { return reader_; }
+  const RunState& Running() const { return run_; }
+  const OutputState& Output() const { return out_.State(); }
+
+  // ---- Surroundings ------------------------------------------------------------
+  EngineHost& Host() { return host_; }
+  RandomGenerator& Random() { return random_; }
+
+ private:
+  // ---- Runs (run_driver.cpp, listing.cpp) --------------------------------------
+  // Takes the request and the host's preferences, and starts from fresh owners.
+  void BeginRun(const RunRequest& request);
+  void CreateSystemVariables();
+  void WriteListing();
+  // Counts work against the request's step limit.
   void Spend(long long steps) {
-    StepsTaken += steps;
-    if (StepsTaken > Limits.maxSteps && !ReportingError) ExceedStepLimit();
+    run_.StepsTaken += steps;
+    if (run_.StepsTaken > request_.limits.maxSteps) ExceedStepLimit();
   }
   [[noreturn]] void ExceedStepLimit();
-  [[noreturn]] void ExceedCharacterLimit();
-  void DebugReport(const Text& text);
-  void DebugReport(std::string_view ascii);
+  // The formatter's limits end the run through the error path.
+  [[noreturn]] void ExceedOutputLimit(const Text& what) override;
+  // The debug channel: lines that reach the output only with debug lines on.
+  void DebugReport(const Text& text) { out_.DebugLine(text); }
+  void DebugReport(std::string_view ascii) { out_.DebugLine(ascii); }
   bool DebugOn() const { return prefs_.debugcode; }
-  void CloseTableFiles();
 
-  // ---- Scanners and translators (scanner.cpp, keywords.cpp) ----------------
-  Text NextWord(Text& line, int start);
-  Text TestNextWord(const Text& line, int start) const;
-  void RemoveFirstWord(Text& line);
+  // ---- Words that must be right, or the run ends (scanner.cpp, keywords.cpp) ----
   Text NextValidWord(Text& line);
-  static int TestNextNonBlank(const Text& text);
-  static int InStr(const Text& part, const Text& text, int start);
-  static Text NextUserVar(const Text& text, int& position);
-  Text GetRangeString(Text& line, int start);
   void ParseRangeString(const Text& range, int& low, int& high);
-  static void GetRangeToClear(const Text& text, int& from, int& to);
   OpCodeType Xlate(const Text& word);
-  static ExtraCodeType XlateExtra(const Text& word);
-  static MorethanActionType XlateMorethan(const Text& word);
-  static OperatorType XlateOperator(const Text& text);
-  bool FileIsOpen(int slot) const;
-  // Converts a word that must be a whole number, or raises the conversion error.
   int StrToInt(const Text& word);
 
-  // ---- Reader and statement compiler (reader.cpp, compiler.cpp) ------------
+  // ---- Reader and statement compiler (reader.cpp, reader_lines.cpp, compiler.cpp)
   void ReadTable(const std::string& path);
   void DoKeywordStuff(OpCodeType keyword, Text statement);
 
-  // ---- Table structure builders (builders.cpp) -----------------------------
-  int TableNamed(TextView name) const;
-  // Ends the run when the file holds more items than Limits allow; called as each is added.
+  // ---- Table structure builders (builders.cpp) -----------------------------------
+  // Ends the run when the file holds more items than the request allows.
   void CheckItemLimit();
   // Makes room in the pools for what a file of `lines` lines and `bytes` bytes
   // will most likely add, so that reading a large file does not copy them as they grow.
@@ -129,25 +136,12 @@ class Engine {
   void AddNewTableEntry();
   void AddNewTableLine();
   void IncTempEntryLinecount();
-  static void ClearEntry(TableEntryType& entry);
   void AttachEntryTo(SectionType section);
   void CloseoutTable();
-  // Finds, for every table, where its entries' ranges start to rise in order.
-  void OrderEntryRanges();
-  void ClearAutoEntry();
-  int ListNamed(const Text& name) const;
   void AddNewList(const Text& name);
   void AddNewListLine();
-  void AddNewNumberOp();
-  void AddNewTextOp();
-  void CreateNumberOp(double number, int operand);
-  void CreateTextOp(const Text& text, int operand);
-  void CreateExpressionOp(const Text& text, int operand);
-  void StuffUserVar(const Text& name, int operand);
 
-  // ---- User variables (variables.cpp) --------------------------------------
-  static Text CleanedUserVarName(const Text& name);
-  int UserVarNamed(const Text& name) const;
+  // ---- User variables (variables.cpp) --------------------------------------------
   bool ValidUserVarName(const Text& name);
   void AddNewUserVar(const Text& name, UserVarFlavorType flavor);
   void SetUserVarNumber(int var, double value);
@@ -156,173 +150,21 @@ class Engine {
   Text TextValue(int var);
   double VarAsReal(int var);
   double VarAsReal(const Text& name);
-  int VarAsInteger(int var);
 
-  // ---- Table and statement execution (interpreter_*.cpp) -------------------
+  // ---- Table and statement execution (interpreter_*.cpp) ---------------------------
   // `named`: the table's number when the caller has already looked the name up.
   void ExecuteTable(TextView TableToRun, int HowManyTimes, int named = ERRORCODE);
   void ExecuteEntry(int entry);
 
-  // ---- Text expansion (text_expansion.cpp) ---------------------------------
-  Text ExpandTextPlus(const Text& TextToExpand);
-  // Expands into ExpandedString without returning a copy of it. `plan`: the
-  // text is a compiled text, cut up as the plan says (see PlanFor); it stays as
-  // it is for the whole run, so the tables it calls cannot change it and no
-  // copy need be kept.
-  void ExpandInto(TextView TextToExpand, const TextPlan* plan = nullptr);
-  // The word an expression at `at` in printed text takes: up to the next
-  // whitespace, cut after its last `closer`.
-  TextView ExpressionWord(TextView text, size_t at, char32_t closer) const;
-  // The plan of compiled text number `number` (in TextOp), whose view `text`
-  // is; made when first asked for in a run. Null when the text cannot have one.
-  const TextPlan* PlanFor(int number, TextView text) {
-    // Inline: every printed and rolled statement asks, nearly always for a plan
-    // made already.
-    if (size_t(number) < textPlans_.size() && textPlans_[size_t(number)] != nullptr) {
-      const TextPlan* plan = textPlans_[size_t(number)].get();
-      const bool same = plan->text.data() == text.data() && plan->text.size() == text.size();
-      return same ? plan : nullptr;
-    }
-    return FirstPlanFor(number, text);
-  }
-  void AddToExpanded(const Text& TextToAdd);
-  static Text Suffix(char32_t TestChar, const Text& suffix);
-  static int SubPos(char32_t Needle, const Text& Haystack, int StartAt);
-
-  // ---- Expressions and dice (expressions.cpp, dice.cpp) --------------------
-  double Evaluate_Expression(TextView InputText, int& Index);
-  double PlainEvaluate(const Text& Text_String);
+  // ---- Expressions and dice (expressions.cpp, dice.cpp) ----------------------------
   double VariableNumberValue(TextView PassedString, int Index);
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
-  double DiceRoll(TextView SourceText, int& Index);
-  DiceType ParseDice(TextView PassedString, int& Index);
-  // Reads a text that is one plain dice term and nothing else ("<3d6+2>",
-  // "<1d20>") into `dice` as ParseDice would; false for anything else.
-  static bool ParseLoneDice(TextView text, DiceType& dice);
-  double RollDice(const DiceType& DiceToRoll);
   double WithBonus(double total, const DiceType& dice);  // the term's + - * / bonus
-  // Evaluates one expression outside a table file run (the CLI's --roll):
-  // prepares the run state evaluation needs, then evaluates; errors end it
-  // through DropDeadOf like any run-time error.
-  double EvaluateStandalone(const Text& expression);
-  int EvalDepth = 0;  // nesting of expressions and dice terms, bounded against runaway recursion
 
-  // ---- Output formatting (formatter.cpp) -----------------------------------
+  // ---- Output (formatter.cpp) ------------------------------------------------------
   // `compiledText`: the number of OutputText in TextOp when it is one, else 0.
   void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText = 0);
-  void AddToPrintBuffer(const Text& text);
-  void FlushPrintBuffer();
-  void ActuallyPrint(const Text& text);
-  void SetLastNumber(int TheNumber);
-  void ResetOutputForRun();       // before execution starts
-  void ResetOutputForTopLevel();  // at each top-level table execution
-  // Formatting operations carried out by the formatting statements.
-  void NextNumberedLine();
-  void SetLineNumber(int number);
-  void SetLineNumberFormat(const Text& pre, const Text& post);
-  void SetLineWidth(int width);
-  void Indent(int margin);
-  void HangingIndent(int margin);
-  void CancelIndent();
-  void FormFeed();
-  void BlankLine();
-  void DirectLine(const Text& text);
 
-  // ---- Character sets (filled at construction) ----------------------------
-  struct TCharSet {
-    std::array<bool, 256> member{};
-    bool Contains(char32_t c) const { return c < 256 && member[c]; }
-  };
-  TCharSet Whitespace, LineStartChars, CommentChars, ImplicitPrintChars;
-
-  // ---- Pools ---------------------------------------------------------------
-  Pool<TableHeaderType> TableHeader{10, TABLEHEADERINC};
-  Pool<TableEntryType> TableEntry{100, TABLEENTRYINC};
-  Pool<TableLineType> TableLine{100, TABLELINEINC};
-  Pool<ListHeaderType> ListHeader{5, LISTHEADERINC};
-  Pool<ListLineType> ListLine{5, LISTLINEINC};
-  Pool<UserVarType> UserVar{20, USERVARINC};
-  Pool<double> NumberOp{100, NUMBEROPSINC};
-  TextStore TextOp;
-  TextStore SourceTexts;  // the listing's copies of the statements' source lines
-  int NumTableHeaders() const { return TableHeader.Count(); }
-  int NumTableEntries() const { return TableEntry.Count(); }
-  int NumTableLines() const { return TableLine.Count(); }
-  int NumListHeaders() const { return ListHeader.Count(); }
-  int NumListLines() const { return ListLine.Count(); }
-  int NumUserVars() const { return UserVar.Count(); }
-  int NumNumberOps() const { return NumberOp.Count(); }
-  int NumTextOps() const { return TextOp.Count(); }
-
-  // ---- Reader state --------------------------------------------------------
-  std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
-  int TFtop = 0;
-  bool TopTable = true;
-  bool InExclude = false;
-  std::string IncludeTableName;
-  int CurrentLineNum = 0;
-  int CumulativeLineNum = 0;
-  Text linesource;
-  bool RecycleLine = false;
-  UnitType TypeOfUnit = utTable;
-  Text ListName;
-  bool AtLeastOneTable = false;
-  SectionType Section = sePrelim;
-  TableEntryType TempEntry;
-  int CurrentLow = ERRORCODE, CurrentHigh = MaxInt;
-  bool DoingPredicate = false;
-  ChanceStateType ChanceState = csNone;
-  int AutoEntryRollOp = ERRORCODE;
-  int AutoEntryLow = ERRORCODE, AutoEntryHigh = ERRORCODE;
-  Text AutoEntryWord;
-  AutoFindType AutoFindCode = afNone;
-  int DefaultVarPlaces = 2;
-
-  // ---- Run state -----------------------------------------------------------
-  int CurrentTable = 1;
-  int CurrentEntry = 1;
-  int CurrentLine = 1;
-  int GosubDepth = 0;
-  int GosubCounter = 0;
-  int LoopCounter = 0;
-  int LoopLimit = MAXTABLELOOPS;  // passes allowed since LoopCounter was last set to 0
-  ChanceResultType ChanceResult = crNone;
-  int SVroll = 0, SVrolltext = 0, SVmore_rolls = 0, SVlast_number = 0, SVtable_name = 0;
-
-  // ---- Output state --------------------------------------------------------
-  Text PrintBuffer;
-  Text ExpandedString;
-  // Buffers of text expansion, reused so that expanding allocates nothing once
-  // they have grown: the copy an expansion keeps of its text while a table it
-  // calls runs (one per nesting level).
-  std::deque<Text> ExpansionCopies;
-  int ExpansionDepth = 0;
-  int OutputWidth = 80;
-  int LeftMargin = 0;
-  int NewLeftMargin = 0;
-  bool AppendFlag = false;
-  bool TrailingPlus = false;
-  char32_t Hanging_N = NULLCHAR;
-  Text StoredWhitespace;
-  bool UpperFlag = false, LowerFlag = false;
-  char32_t LastChar = NULLCHAR;
-  int OutputLineNumber = 0;
-  Text LineNumberPreString, LineNumberPostString;
-  int EmbedDepth = 0, EmbeddedCount = 0;
-  int EffectiveNumber = 0;
-  long long LinesWritten = 0;  // output lines of this run, checked against Limits
-  long long CharactersWritten = 0;  // printed characters of this run, checked against Limits
-  long long StepsTaken = 0;    // work of this run, checked against Limits
-  int callsToAbortCheck_ = 0;  // CheckAbort calls until the host is next asked
-  std::size_t TableBytesRead = 0;  // bytes of the table files read in this run
-  bool ReportingError = false; // the error line is being written; limits no longer apply
-
-  // ---- Surroundings --------------------------------------------------------
-  EngineHost& Host() { return host_; }
-  RandomGenerator& Random() { return random_; }
-  const EnginePreferences& Prefs() const { return prefs_; }
-
- private:
   // ---- Reader and compiler helpers (reader.cpp, reader_lines.cpp, compiler.cpp)
   struct ReaderLine {
     Text raw;       // as read: trace lines show it
@@ -345,11 +187,17 @@ class Engine {
   void DeclareVariable(Text& working);
   void IncludeFile(Text name, bool appendExtension);
   void CompletePendingEvenRoll();
-  void CompileRoll(const Text& text);
-  void CompilePrintText(Text text);
+  struct StatementShape;  // how the compiler reads one kind of statement (compiler.cpp)
+  static const StatementShape* ShapeOf(OpCodeType keyword);
+  void CompileOperand(const StatementShape& shape, int operand, Text& words);
+  // Irregular statements, read after their regular operands.
+  void CompileRoll(Text& text);
+  void CompilePrintText(Text& text);
   void CompileLockout(Text& text);
-  void CompileClear(const Text& text);
+  void CompileClear(Text& text);
+  void CompileResetTable(Text& text);
   void CompileLineNumber(Text& text);
+  void CompileTextStatement(Text& text);
   void CompileSpaces(Text& text);
   void CompileGosub(Text& text);
   void CompileTest(Text& text);
@@ -359,15 +207,8 @@ class Engine {
   bool MakePass(int table);  // true when the pass ended in a reroll before any ranged entry ran
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
-  // The text of a text operand; every statement with a text reads it, so it is inline.
   const Text& OperandText(const TableLineType& line, int operand) const {
-    static const Text kNone;
-    const OperandFlavorType flavor = operand == 1   ? line.Operand1Flavor
-                                     : operand == 2 ? line.Operand2Flavor
-                                                    : line.Operand3Flavor;
-    const int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
-    const bool isText = flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
-    return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
+    return program_.OperandText(line, operand);
   }
   double OperandValue(const TableLineType& line, int operand);
   int OperandInteger(const TableLineType& line, int operand);
@@ -390,37 +231,16 @@ class Engine {
   void DoSpaces(const TableLineType& line);
   // ---- End of interpreter helpers ------------------------------------------
 
-  void ResetReaderState();
-  void ResetPools();
-  void CreateSystemVariables();
-  // Emits `margin` spaces (none when negative) and the text as one output line.
-  void EmitLine(int margin, TextView text);
-  // Emits every line of PrintBuffer that has reached the effective width.
-  void WrapPrintBuffer() {
-    // Nearly always the line in progress is still narrower than the page and
-    // within the output limit: nothing to emit and nothing to report.
-    const long long pending = (long long)PrintBuffer.size();
-    if (pending < (long long)OutputWidth - LeftMargin &&
-        (ReportingError || CharactersWritten + pending <= Limits.maxOutputCharacters))
-      return;
-    WrapFullLines();
-  }
-  void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
-
-  std::unique_ptr<TextPlan> MakeTextPlan(TextView text) const;
-  const TextPlan* FirstPlanFor(int number, TextView text);
-  // Plans of the compiled texts run so far in this run, by number (see PlanFor).
-  std::vector<std::unique_ptr<TextPlan>> textPlans_;
-
-  // Name look-ups: the last of equal names wins, so each index keeps the highest number.
-  NameIndex tableIndex_;
-  NameIndex listIndex_;
-  std::unordered_map<Text, int> userVarIndex_;  // one-letter names keep their case
+  class Expander;  // the walk of text expansion over one text (text_expansion.cpp)
 
   EngineHost& host_;
   RandomGenerator& random_;
+  RunRequest request_;
   EnginePreferences prefs_;
-  std::string outputScratch_;  // reused UTF-8 buffer for emitted lines
+  Program program_;
+  ReaderState reader_;
+  RunState run_;
+  Formatter out_{host_, *this};
 };
 
 }  // namespace rollwright

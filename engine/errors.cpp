@@ -1,4 +1,5 @@
-// The single error path of the engine, and its debug channel.
+// The single error path of the engine.
+// Owners: the Formatter writes the error line; ReaderState closes its files.
 #include <algorithm>
 #include <filesystem>
 
@@ -61,77 +62,68 @@ Text ErrorMessage(ErrorType code, const Text& info) {
   }
 }
 
+namespace {
+
+std::string HeadlineOf(RunEndKind kind, ErrorType code, const std::string& message) {
+  if (kind != RunEndKind::Error || code == erStopExecuted) return message;
+  return "ERROR: " + message;
+}
+
+}  // namespace
+
+EngineError::EngineError(RunEndKind kind, ErrorType code, std::string message, std::string file,
+                         int line)
+    : std::runtime_error(kind == RunEndKind::Error ? HeadlineOf(kind, code, message) + " in " +
+                                                         file + " at line " + std::to_string(line)
+                                                   : message),
+      kind_(kind),
+      code_(code),
+      message_(std::move(message)),
+      file_(std::move(file)),
+      line_(line) {}
+
+std::string EngineError::Headline() const { return HeadlineOf(kind_, code_, message_); }
+
 void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoundOn) {
   host_.CloseRunWindow();
-  Text message = ErrorMessage(ErrorFound, InfoText);
-  std::string shown = prefs_.prefVerbose
-                          ? TableToRun
-                          : std::filesystem::path(TableToRun).filename().string();
-  Text where = U" in " + FromUtf8(shown) + U" at line " + IntToText(LineFoundOn);
+  const std::string& path = request_.path;
+  const std::string shown =
+      prefs_.prefVerbose ? path : std::filesystem::path(path).filename().string();
+  // The file name as the error line shows it: a path that is no UTF-8 is read
+  // as Windows-1252, as a table file would be.
+  const EngineError error(RunEndKind::Error, ErrorFound, ToUtf8(ErrorMessage(ErrorFound, InfoText)),
+                          ToUtf8(FromUtf8(shown)), LineFoundOn);
 
-  // A limit on output lines must not stop the error line itself from being written.
-  // The two flushes around it stay within the character limit, though: a line in
-  // progress (or a margin) that would pass it is dropped.
-  const long long pending = 2 * (long long)std::max(LeftMargin, 0) + (long long)PrintBuffer.size();
-  if (CharactersWritten + pending > Limits.maxOutputCharacters) {
-    PrintBuffer.clear();
-    LeftMargin = 0;
-  }
-  ReportingError = true;
-  FlushPrintBuffer();
-  Text line = ErrorFound == erStopExecuted ? message + where : U"%% ERROR: " + message + where;
-  ActuallyPrint(line);
-  FlushPrintBuffer();
+  out_.WriteErrorLine(
+      FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
 
-  CloseTableFiles();
-  std::string shownMessage = ToUtf8(ErrorFound == erStopExecuted ? line : line.substr(3));
-  throw EngineError(RunEndKind::Error, ErrorFound, LineFoundOn, shownMessage);
+  reader_.CloseFiles();
+  throw error;
 }
 
 void Engine::RaiseConversionError(const Text& word) {
-  CloseTableFiles();
+  reader_.CloseFiles();
   host_.CloseRunWindow();
   std::string message = "'";
   message += ToUtf8(word);
   message += "' is not a valid integer value";
-  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, CurrentLineNum, message);
+  throw EngineError(RunEndKind::ConversionError, erGenericBuildError, message, {},
+                    reader_.CurrentLineNum);
 }
 
 void Engine::ExceedStepLimit() {
   DropDeadOf(erLimitExceeded,
-             U"more than " + IntToText(Limits.maxSteps) + U" steps of work in one run", CurrentLine);
+             U"more than " + IntToText(request_.limits.maxSteps) + U" steps of work in one run",
+             run_.CurrentLine);
 }
 
-void Engine::ExceedCharacterLimit() {
-  DropDeadOf(erLimitExceeded,
-             U"more than " + IntToText(Limits.maxOutputCharacters) + U" characters of output",
-             CurrentLine);
+void Engine::ExceedOutputLimit(const Text& what) {
+  DropDeadOf(erLimitExceeded, what, run_.CurrentLine);
 }
 
 void Engine::RaiseAbort() {
-  CloseTableFiles();
-  throw EngineError(RunEndKind::Aborted, erGenericBuildError, CurrentLine, "Run aborted");
-}
-
-void Engine::CloseTableFiles() {
-  for (int slot = 1; slot <= MAXINCLUDEDEPTH; ++slot)
-    if (FileIsOpen(slot)) TableFiles[slot].Close();
-  TFtop = 0;
-}
-
-bool Engine::FileIsOpen(int slot) const {
-  return slot >= 1 && slot <= MAXINCLUDEDEPTH && TableFiles[slot].IsOpen();
-}
-
-void Engine::DebugReport(const Text& text) {
-  if (!prefs_.debugcode) return;
-  outputScratch_.clear();
-  AppendUtf8(outputScratch_, text);
-  host_.AppendOutputLine(outputScratch_);
-}
-
-void Engine::DebugReport(std::string_view ascii) {
-  if (prefs_.debugcode) host_.AppendOutputLine(ascii);
+  reader_.CloseFiles();
+  throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, run_.CurrentLine);
 }
 
 }  // namespace rollwright

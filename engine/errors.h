@@ -41,19 +41,29 @@ enum class RunEndKind {
 };
 
 // Thrown to end a run. No engine code catches it: each front end catches it in
-// one place and maps it to an exit status or a message box.
+// one place and maps it to an exit status or a message box, taking the parts
+// it shows.
 class EngineError : public std::runtime_error {
  public:
-  EngineError(RunEndKind kind, ErrorType code, int line, const std::string& message)
-      : std::runtime_error(message), kind_(kind), code_(code), line_(line) {}
+  // `message`: the error's own text ("Attempted division by zero"); `file`:
+  // the table file the error line names, as it names it; `line`: its line.
+  EngineError(RunEndKind kind, ErrorType code, std::string message, std::string file, int line);
 
   RunEndKind Kind() const { return kind_; }
   ErrorType Code() const { return code_; }
+  const std::string& Message() const { return message_; }
+  const std::string& File() const { return file_; }
   int Line() const { return line_; }
+  // The error line without its place: "ERROR: " and the message ("STOP command
+  // executed" alone for a stop); the message alone when the run ended without
+  // an error line. what() is the headline with " in FILE at line N" after it.
+  std::string Headline() const;
 
  private:
   RunEndKind kind_;
   ErrorType code_;
+  std::string message_;
+  std::string file_;
   int line_;
 };
 

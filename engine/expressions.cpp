@@ -1,8 +1,10 @@
 // Expression evaluation: whole numbers, variable references, dice terms and
 // parentheses joined by + - * /, read forgivingly from one line of text.
+// Owners: reads Program, writes RunState (evaluation depth, steps).
 #include <cmath>
 #include <cstdint>
 
+#include "dice.h"
 #include "engine.h"
 #include "nesting_level.h"
 
@@ -12,18 +14,18 @@ namespace {
 
 // An overflowed digit string or product would otherwise become an infinity that
 // callers truncate into an undefined integer.
-void CheckFinite(Engine& engine, double value) {
+void CheckFinite(Engine& engine, int line, double value) {
   if (!std::isfinite(value))
-    engine.DropDeadOf(erBadArithmetic, U"number too large in expression", engine.CurrentLine);
+    engine.DropDeadOf(erBadArithmetic, U"number too large in expression", line);
 }
 
 // The position (from 1) of the "}" that closes the variable reference at Index.
 // A "{" without one has no defined end, so it ends the run.
-int ClosingBrace(Engine& engine, TextView text, int Index) {
+int ClosingBrace(Engine& engine, int line, TextView text, int Index) {
   size_t close = text.find(U'}', size_t(Index));
   if (close == TextView::npos)
     engine.DropDeadOf(erEvalExIssue, U"No closing } in " + Text(text.substr(size_t(Index - 1))),
-                      engine.CurrentLine);
+                      line);
   return int(close) + 1;
 }
 
@@ -33,8 +35,8 @@ double Engine::Evaluate_Expression(TextView InputText, int& Index) {
   const int length = int(InputText.size());
   if (length == 0 || Index < 1 || Index > length)
     DropDeadOf(erEvalExIssue, U"String empty or string length < Index in expression evaluator",
-               CurrentLine);
-  NestingLevel level(*this);
+               run_.CurrentLine);
+  NestingLevel level(run_.EvalDepth, *this, run_.CurrentLine);
 
   // A lone dice term, the commonest expression of all, is read by a
   // straight-line parser; the value is what the general path would give.
@@ -51,18 +53,18 @@ double Engine::Evaluate_Expression(TextView InputText, int& Index) {
     if (Level2Operator == U'*') {
       Subtotal *= CurrentNum;
     } else if (Level2Operator == U'/') {
-      if (CurrentNum == 0) DropDeadOf(erDivideByZero, Text(), CurrentLine);
+      if (CurrentNum == 0) DropDeadOf(erDivideByZero, Text(), run_.CurrentLine);
       Subtotal /= CurrentNum;
     } else {
       Subtotal = CurrentNum;
     }
-    CheckFinite(*this, Subtotal);
+    CheckFinite(*this, run_.CurrentLine, Subtotal);
   };
   auto closeTerm = [&] {
     if (Level1Operator == U'+') Total += Subtotal;
     else if (Level1Operator == U'-') Total -= Subtotal;
     else Total = Subtotal;
-    CheckFinite(*this, Total);
+    CheckFinite(*this, run_.CurrentLine, Total);
   };
 
   while (Index <= length) {
@@ -92,7 +94,7 @@ double Engine::Evaluate_Expression(TextView InputText, int& Index) {
         CurrentNum = Evaluate_Expression(InputText, Index);
         break;
       case U'{': {
-        int close = ClosingBrace(*this, InputText, Index);
+        int close = ClosingBrace(*this, run_.CurrentLine, InputText, Index);
         CurrentNum = UserVarNumber(Text(InputText.substr(size_t(Index - 1), size_t(close - Index + 1))));
         Index = close + 1;  // the character after the "}" is read, never skipped
         continue;
@@ -121,18 +123,18 @@ double Engine::PlainEvaluate(const Text& Text_String) {
 }
 
 double Engine::VariableNumberValue(TextView PassedString, int Index) {
-  int close = ClosingBrace(*this, PassedString, Index);
+  int close = ClosingBrace(*this, run_.CurrentLine, PassedString, Index);
   return VarAsReal(Text(PassedString.substr(size_t(Index - 1), size_t(close - Index + 1))));
 }
 
 char32_t Engine::TestNextChar(TextView TextToCheck, int WhereToLook) {
   if (WhereToLook < 1 || WhereToLook > int(TextToCheck.size()))
-    DropDeadOf(erEvalExIssue, U"TestNextChar trying to check after end", CurrentLine);
+    DropDeadOf(erEvalExIssue, U"TestNextChar trying to check after end", run_.CurrentLine);
   return TextToCheck[size_t(WhereToLook - 1)];
 }
 
-double Engine::EvaluateStandalone(const Text& expression) {
-  PrepareForEvaluation();
+double Engine::EvaluateStandalone(const Text& expression, const RunRequest& request) {
+  PrepareForEvaluation(request);
   return PlainEvaluate(expression);
 }
 

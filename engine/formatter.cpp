@@ -1,96 +1,89 @@
 // The output formatter: joins pieces into lines, wraps, margins and numbers them, emits them.
+// Owners: the Formatter's own state; the engine's WriteOut also expands.
+#include "formatter.h"
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "engine.h"
 #include "keywords.h"
+#include "numbers.h"
 
 namespace rollwright {
-namespace {
 
-// Margins and widths accept any integer; sums are kept in range instead of overflowing.
-int ClampToInt(long long value) {
-  return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+void Formatter::BeginRun(int width, const RunLimits& limits, bool debug) {
+  OutputState fresh;
+  fresh.UpperFlag = state_.UpperFlag;
+  fresh.LowerFlag = state_.LowerFlag;
+  fresh.OutputWidth = width;
+  state_ = std::move(fresh);
+  limits_ = limits;
+  debug_ = debug;
+  writingError_ = false;
+  linesWritten_ = charactersWritten_ = 0;
 }
 
-// A trailing "+" joins the next piece unless it is escaped. In expanded text the
-// backslash is an escape character, so only an odd run of backslashes escapes the
-// plus ("\\+" is a backslash and then a joining plus). Literal text has no escapes:
-// there every trailing plus joins, so a line-number format ending in a backslash
-// still continues the numbered line.
-bool EndsWithJoiningPlus(TextView text, OperandFlavorType flavor) {
-  if (text.empty() || text.back() != U'+') return false;
-  if (flavor != ofTextPlus) return true;
-  size_t backslashes = 0;
-  for (size_t i = text.size() - 1; i > 0 && text[i - 1] == U'\\'; --i) ++backslashes;
-  return backslashes % 2 == 0;
+void Formatter::ResetForTopLevel(int width) {
+  state_.OutputWidth = width;
+  state_.LeftMargin = state_.NewLeftMargin = 0;
+  state_.AppendFlag = state_.TrailingPlus = false;
+  state_.Hanging_N = NULLCHAR;
+  state_.StoredWhitespace.clear();
 }
 
-}  // namespace
-
-void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
-  TextView piece = OutputText;
-  TrailingPlus = false;
-  if (EndsWithJoiningPlus(piece, OutputFlavor)) {
-    piece.remove_suffix(1);
-    TrailingPlus = true;
-  }
-  if (!piece.empty() && piece.front() == U'+') {
-    piece.remove_prefix(1);
-    AppendFlag = true;
-  }
-  // Inside a table called from text every piece continues the caller's line.
-  if (!AppendFlag && EmbedDepth == 0 && !PrintBuffer.empty()) FlushPrintBuffer();
-  if (piece.empty()) {
-    FlushPrintBuffer();
-    return;
-  }
-
-  if (OutputFlavor == ofTextPlus) {
-    // Settles pending article and case requests itself.
-    ExpandInto(piece, compiledText != 0 ? PlanFor(compiledText, piece) : nullptr);
-  } else {
-    // A pending "a\n" is settled by the first visible character of this piece.
-    if (Hanging_N != NULLCHAR) {
-      auto visible = std::find_if(piece.begin(), piece.end(),
-                                  [&](char32_t c) { return !Whitespace.Contains(c); });
-      if (visible != piece.end() && Vowels.Contains(*visible)) {
-        PrintBuffer += Hanging_N;  // the letter keeps the case the author gave it
-        WrapPrintBuffer();
-      }
-      AddToPrintBuffer(StoredWhitespace);
-      Hanging_N = NULLCHAR;
-      StoredWhitespace.clear();
+void Formatter::WriteLiteral(TextView piece) {
+  OutputState& s = state_;
+  // A pending "a\n" is settled by the first visible character of this piece.
+  if (s.Hanging_N != NULLCHAR) {
+    auto visible = std::find_if(piece.begin(), piece.end(),
+                                [&](char32_t c) { return !Whitespace.Contains(c); });
+    if (visible != piece.end() && Vowels.Contains(*visible)) {
+      s.PrintBuffer += s.Hanging_N;  // the letter keeps the case the author gave it
+      WrapPrintBuffer();
     }
-    char32_t first = piece.front();
-    if (UpperFlag) {
-      first = UpperChar(first);
-      UpperFlag = false;
-    }
-    if (LowerFlag) {
-      first = LowerChar(first);
-      LowerFlag = false;
-    }
-    PrintBuffer += StoredWhitespace;
-    PrintBuffer += first;
-    PrintBuffer += piece.substr(1);
-    WrapPrintBuffer();
+    AddToPrintBuffer(s.StoredWhitespace);
+    s.Hanging_N = NULLCHAR;
+    s.StoredWhitespace.clear();
   }
-
-  AppendFlag = TrailingPlus;
-  AddToPrintBuffer(ExpandedString);
-  ExpandedString.clear();
-}
-
-void Engine::AddToPrintBuffer(const Text& text) {
-  PrintBuffer += text;
+  char32_t first = piece.front();
+  if (s.UpperFlag) {
+    first = UpperChar(first);
+    s.UpperFlag = false;
+  }
+  if (s.LowerFlag) {
+    first = LowerChar(first);
+    s.LowerFlag = false;
+  }
+  s.PrintBuffer += s.StoredWhitespace;
+  s.PrintBuffer += first;
+  s.PrintBuffer += piece.substr(1);
   WrapPrintBuffer();
 }
 
-void Engine::WrapFullLines() {
+void Formatter::WriteText(TextView text, OperandFlavorType flavor) {
+  if (!StartPiece(text, flavor)) return;
+  WriteLiteral(text);
+  FinishPiece();
+}
+
+// The engine's side of a piece: one of kind ofTextPlus is expanded between the
+// formatter's start and finish. Kept with the formatter, whose steps it inlines.
+void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
+  TextView piece = OutputText;
+  if (!out_.StartPiece(piece, OutputFlavor)) return;
+  if (OutputFlavor == ofTextPlus)  // settles pending article and case requests itself
+    ExpandTextPlus(piece, compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr);
+  else out_.WriteLiteral(piece);
+  out_.FinishPiece();
+}
+
+void Formatter::WrapFullLines() {
+  OutputState& s = state_;
   // A page wider than the pending text emits nothing: the line in progress
   // counts against the limit before it is written, or it could grow for ever.
-  if (!ReportingError && CharactersWritten + (long long)PrintBuffer.size() > Limits.maxOutputCharacters)
+  if (!writingError_ &&
+      charactersWritten_ + (long long)s.PrintBuffer.size() > limits_.maxOutputCharacters)
     ExceedCharacterLimit();
   // Emitted lines are cut off by advancing `done`; the buffer is shortened once at
   // the end, so a long text costs time in proportion to its length.
@@ -98,132 +91,114 @@ void Engine::WrapFullLines() {
   for (;;) {
     // Recomputed each pass: a hanging indent changes the margin between lines. A
     // width below 1 would never shrink the buffer, so it counts as 1.
-    long long width = std::max<long long>(1, (long long)OutputWidth - LeftMargin);
-    if ((long long)(PrintBuffer.size() - done) < width) break;
-    if (DebugOn()) DebugReport(U"ADDTOPRINTBUFFER: " + PrintBuffer.substr(done));
+    long long width = std::max<long long>(1, (long long)s.OutputWidth - s.LeftMargin);
+    if ((long long)(s.PrintBuffer.size() - done) < width) break;
+    if (debug_) DebugLine(U"ADDTOPRINTBUFFER: " + s.PrintBuffer.substr(done));
 
-    TextView window = TextView(PrintBuffer).substr(done, size_t(width));
+    TextView window = TextView(s.PrintBuffer).substr(done, size_t(width));
     size_t space = window.rfind(U' ');
     size_t cut = space == TextView::npos ? window.size() : space + 1;  // the space ends the line
 
     // Should this line hit the output limit, the error path flushes PrintBuffer:
     // it must then hold only what has not been emitted yet.
-    if (!ReportingError && LinesWritten >= Limits.maxOutputLines) {
-      PrintBuffer.erase(0, done);
+    if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) {
+      s.PrintBuffer.erase(0, done);
       done = 0;
-      window = TextView(PrintBuffer).substr(0, cut);
+      window = TextView(s.PrintBuffer).substr(0, cut);
     }
-    EmitLine(LeftMargin, window.substr(0, cut));
+    EmitLine(s.LeftMargin, window.substr(0, cut));
     done += cut;
-    if (NewLeftMargin != 0) {
-      LeftMargin = ClampToInt((long long)LeftMargin + NewLeftMargin);
-      NewLeftMargin = 0;
+    if (s.NewLeftMargin != 0) {
+      // Margins accept any integer; the sum stays in range instead of overflowing.
+      s.LeftMargin = TruncatedToInt(double(s.LeftMargin) + double(s.NewLeftMargin));
+      s.NewLeftMargin = 0;
     }
   }
-  PrintBuffer.erase(0, done);
+  s.PrintBuffer.erase(0, done);
 }
 
-void Engine::FlushPrintBuffer() {
-  EmitLine(LeftMargin, PrintBuffer);
-  PrintBuffer.clear();
+void Formatter::FlushPrintBuffer() {
+  EmitLine(state_.LeftMargin, state_.PrintBuffer);
+  state_.PrintBuffer.clear();
 }
 
-void Engine::ActuallyPrint(const Text& text) { EmitLine(0, text); }
-
-void Engine::EmitLine(int margin, TextView text) {
+void Formatter::EmitLine(int margin, TextView text) {
   // The error line itself and the flushes around it are written past the limits.
-  if (!ReportingError && LinesWritten >= Limits.maxOutputLines)
-    DropDeadOf(erLimitExceeded, U"more than " + IntToText(Limits.maxOutputLines) + U" output lines",
-               CurrentLine);
+  if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) ExceedLineLimit();
   const long long characters = (long long)std::max(margin, 0) + (long long)text.size();
-  if (!ReportingError && CharactersWritten + characters > Limits.maxOutputCharacters)
+  if (!writingError_ && charactersWritten_ + characters > limits_.maxOutputCharacters)
     ExceedCharacterLimit();
-  ++LinesWritten;
-  CharactersWritten += characters;
-  outputScratch_.clear();
-  if (margin > 0) outputScratch_.append(size_t(margin), ' ');
-  AppendUtf8(outputScratch_, text);
-  host_.AppendOutputLine(outputScratch_);
+  ++linesWritten_;
+  charactersWritten_ += characters;
+  scratch_.clear();
+  if (margin > 0) scratch_.append(size_t(margin), ' ');
+  AppendUtf8(scratch_, text);
+  host_.AppendOutputLine(scratch_);
 }
 
-void Engine::SetLastNumber(int TheNumber) {
-  // Slot 0 is the shared spare of undeclared names, never $last_number.
-  if (SVlast_number >= 1 && UserVar.Holds(SVlast_number))
-    UserVar[SVlast_number].NumberContent = TheNumber;
-  EffectiveNumber = TheNumber;
+void Formatter::ExceedLineLimit() {
+  overflow_.ExceedOutputLimit(U"more than " + IntToText(limits_.maxOutputLines) + U" output lines");
+  std::abort();  // the handler never returns; a call through a reference cannot say so
 }
 
-void Engine::ResetOutputForRun() {
-  PrintBuffer.clear();
-  ExpandedString.clear();
-  EmbedDepth = EmbeddedCount = 0;
-  OutputWidth = prefs_.PrefWidth;
-  LeftMargin = NewLeftMargin = 0;
-  AppendFlag = TrailingPlus = false;
-  Hanging_N = NULLCHAR;
-  StoredWhitespace.clear();
-  LastChar = NULLCHAR;
-  OutputLineNumber = 0;
-  LineNumberPreString.clear();
-  LineNumberPostString = U": ";
-  EffectiveNumber = 0;
-  // UpperFlag and LowerFlag deliberately survive: a pending \C still applies.
+void Formatter::ExceedCharacterLimit() {
+  overflow_.ExceedOutputLimit(U"more than " + IntToText(limits_.maxOutputCharacters) +
+                              U" characters of output");
+  std::abort();
 }
 
-void Engine::ResetOutputForTopLevel() {
-  // PrintBuffer keeps its contents: the line in progress continues.
-  OutputWidth = prefs_.PrefWidth;
-  LeftMargin = NewLeftMargin = 0;
-  AppendFlag = TrailingPlus = false;
-  EmbeddedCount = 0;
-  Hanging_N = NULLCHAR;
-  StoredWhitespace.clear();
+void Formatter::WriteErrorLine(TextView line) {
+  // A limit on output lines must not stop the error line itself from being written.
+  // The two flushes around it stay within the character limit, though: a line in
+  // progress (or a margin) that would pass it is dropped.
+  const long long pending =
+      2 * (long long)std::max(state_.LeftMargin, 0) + (long long)state_.PrintBuffer.size();
+  if (charactersWritten_ + pending > limits_.maxOutputCharacters) {
+    state_.PrintBuffer.clear();
+    state_.LeftMargin = 0;
+  }
+  writingError_ = true;
+  FlushPrintBuffer();
+  ActuallyPrint(line);
+  FlushPrintBuffer();
 }
 
-void Engine::NextNumberedLine() {
+void Formatter::DebugLine(TextView text) {
+  if (!debug_) return;
+  scratch_.clear();
+  AppendUtf8(scratch_, text);
+  host_.AppendOutputLine(scratch_);
+}
+
+// ---- The formatting statements ------------------------------------------------
+
+void Formatter::StartNumberedLine() {
   // Wraps like 32-bit arithmetic instead of overflowing past the largest number.
-  OutputLineNumber = int(unsigned(OutputLineNumber) + 1u);
-  SetLastNumber(1);
+  state_.OutputLineNumber = int(unsigned(state_.OutputLineNumber) + 1u);
   // The trailing plus makes the next piece continue the numbered line.
-  WriteOut(LineNumberPreString + IntToText(OutputLineNumber) + LineNumberPostString + U"+", ofText);
+  WriteText(state_.LineNumberPreString + IntToText(state_.OutputLineNumber) +
+            state_.LineNumberPostString + U"+");
 }
 
-void Engine::SetLineNumber(int number) { OutputLineNumber = number; }
-
-void Engine::SetLineNumberFormat(const Text& pre, const Text& post) {
-  LineNumberPreString = pre;
-  LineNumberPostString = post;
+void Formatter::SetLineNumberFormat(const Text& pre, const Text& post) {
+  state_.LineNumberPreString = pre;
+  state_.LineNumberPostString = post;
 }
 
-// The line in progress is not finished; the new width applies from the next append.
-void Engine::SetLineWidth(int width) { OutputWidth = width; }
-
-void Engine::Indent(int margin) {
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
-  LeftMargin = margin;
-  NewLeftMargin = 0;
+void Formatter::Indent(int margin) {
+  if (!state_.PrintBuffer.empty()) FlushPrintBuffer();
+  state_.LeftMargin = margin;
+  state_.NewLeftMargin = 0;
 }
 
-void Engine::HangingIndent(int margin) { NewLeftMargin = margin; }
+void Formatter::CancelIndent() { Indent(0); }
 
-void Engine::CancelIndent() {
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
-  LeftMargin = 0;
-  NewLeftMargin = 0;
-}
+void Formatter::FormFeed() { DirectLine(U"\f"); }
 
-void Engine::FormFeed() {
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
-  ActuallyPrint(U"\f");
-}
+void Formatter::BlankLine() { DirectLine(TextView()); }
 
-void Engine::BlankLine() {
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
-  ActuallyPrint(Text());
-}
-
-void Engine::DirectLine(const Text& text) {
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
+void Formatter::DirectLine(TextView text) {
+  if (!state_.PrintBuffer.empty()) FlushPrintBuffer();
   ActuallyPrint(text);
 }
 

@@ -1,22 +1,25 @@
 // Statement execution: walks the compiled lines of one entry, applies the chance
 // gating, and dispatches each line by its opcode.
+// Owners: reads Program, writes RunState and the Formatter.
 #include <cmath>
 #include <ctime>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace rollwright {
 
 void Engine::ExecuteEntry(int entry) {
   using enum OpCodeType;
-  const int first = TableEntry[entry].FirstLine;
-  const int last = first + TableEntry[entry].NumLines - 1;
+  const int first = program_.TableEntry[entry].FirstLine;
+  const int last = first + program_.TableEntry[entry].NumLines - 1;
   for (int n = first; n <= last; ++n) {
     // The pools do not grow while tables run, so this reference stays valid.
-    const TableLineType& line = TableLine[n];
-    CurrentLine = line.SourceLine;
+    const TableLineType& line = program_.TableLine[n];
+    run_.CurrentLine = line.SourceLine;
     Spend(1);
-    CurrentTable = TableEntry[entry].Backlink;  // statements act on the entry's own table
+    run_.CurrentTable =
+        program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
     if (DebugOn()) {
       std::string trace = "Keyword : ";
       trace += ShowOpcode(line.Opcode);
@@ -42,18 +45,18 @@ void Engine::ExecuteEntry(int entry) {
       case chancege: DoChance(line); break;
       case ifthen: DoIf(line); break;
       case gosubtable: DoGosub(line); break;
-      case stop: DropDeadOf(erStopExecuted, Text(), CurrentLine);
+      case stop: DropDeadOf(erStopExecuted, Text(), run_.CurrentLine);
       case over:
-        TableHeader[CurrentTable].LowerBound = OperandInteger(line, 1);
-        TableHeader[CurrentTable].LowerOOB = ActionOperand(line, 2);
+        run_.Tables[run_.CurrentTable].LowerBound = OperandInteger(line, 1);
+        run_.Tables[run_.CurrentTable].LowerOOB = ActionOperand(line, 2);
         break;
       case under:
-        TableHeader[CurrentTable].UpperBound = OperandInteger(line, 1);
-        TableHeader[CurrentTable].UpperOOB = ActionOperand(line, 2);
+        run_.Tables[run_.CurrentTable].UpperBound = OperandInteger(line, 1);
+        run_.Tables[run_.CurrentTable].UpperOOB = ActionOperand(line, 2);
         break;
       case morethan:
-        TableHeader[CurrentTable].MaxUses = OperandInteger(line, 1);
-        TableHeader[CurrentTable].MaxOOB = ActionOperand(line, 2);
+        run_.Tables[run_.CurrentTable].MaxUses = OperandInteger(line, 1);
+        run_.Tables[run_.CurrentTable].MaxOOB = ActionOperand(line, 2);
         break;
       case lockout: DoLockout(OperandInteger(line, 1), OperandInteger(line, 2)); break;
       case clear: DoClear(OperandInteger(line, 1), OperandInteger(line, 2)); break;
@@ -70,15 +73,20 @@ void Engine::ExecuteEntry(int entry) {
 
       // ---- Output --------------------------------------------------------
       case timestamp: DoTimestamp(); break;
-      case linenumber: NextNumberedLine(); break;
-      case linenumberset: SetLineNumber(OperandInteger(line, 1)); break;
-      case linenumberformat: SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2)); break;
-      case linewidth: SetLineWidth(OperandInteger(line, 1)); break;
-      case indent: Indent(OperandInteger(line, 1)); break;
-      case hangindent: HangingIndent(OperandInteger(line, 1)); break;
-      case outdent: CancelIndent(); break;
-      case formfeed: FormFeed(); break;
-      case blankline: BlankLine(); break;
+      case linenumber:
+        SetLastNumber(1);
+        out_.StartNumberedLine();
+        break;
+      case linenumberset: out_.SetLineNumber(OperandInteger(line, 1)); break;
+      case linenumberformat:
+        out_.SetLineNumberFormat(OperandText(line, 1), OperandText(line, 2));
+        break;
+      case linewidth: out_.SetLineWidth(OperandInteger(line, 1)); break;
+      case indent: out_.Indent(OperandInteger(line, 1)); break;
+      case hangindent: out_.HangingIndent(OperandInteger(line, 1)); break;
+      case outdent: out_.CancelIndent(); break;
+      case formfeed: out_.FormFeed(); break;
+      case blankline: out_.BlankLine(); break;
 
       default: break;  // structure keywords and statements without an action
     }
@@ -89,12 +97,10 @@ void Engine::ExecuteEntry(int entry) {
 // line runs only under the result it depends on.
 bool Engine::LineMayRun(ChanceStateType state) {
   switch (state) {
-    case csTrue: return ChanceResult == crTrue;
-    case csOtherwise: return ChanceResult == crFalse;
+    case csTrue: return run_.ChanceResult == crTrue;
+    case csOtherwise: return run_.ChanceResult == crFalse;
     case csNone:
-    default:
-      ChanceResult = crNone;
-      return true;
+    default: run_.ChanceResult = crNone; return true;
   }
 }
 
@@ -106,7 +112,7 @@ double Engine::OperandValue(const TableLineType& line, int operand) {
                              : operand == 2 ? line.Operand2Flavor
                                             : line.Operand3Flavor;
   int link = operand == 1 ? line.Operand1Link : operand == 2 ? line.Operand2Link : line.Operand3Link;
-  if (flavor == ofNumber) return NumberOp.Holds(link) ? NumberOp[link] : 0.0;
+  if (flavor == ofNumber) return program_.NumberOp.Holds(link) ? program_.NumberOp[link] : 0.0;
   return PlainEvaluate(OperandText(line, operand));
 }
 
@@ -129,25 +135,22 @@ OOBactionType Engine::ActionOperand(const TableLineType& line, int operand) {
 int Engine::IntegerPart(double value) {
   if (std::isnan(value))
     DropDeadOf(erBadArithmetic, U"a value that is not a number was used as a whole number",
-               CurrentLine);
-  if (value >= 2147483647.0) return MaxInt;
-  if (value <= -2147483648.0) return INT_MIN;
-  return int(value);
+               run_.CurrentLine);
+  return TruncatedToInt(value);
 }
 
-// Nearest integer, halves to the even neighbour (the default rounding mode).
+// The nearest integer, halves to the even neighbour.
 int Engine::RoundedInteger(double value) {
   // Dice and whole-number sums, nearly every roll, need no rounding.
   if (value > -2147483648.0 && value < 2147483647.0 && value == double(int(value))) return int(value);
-  if (std::isnan(value)) return IntegerPart(value);
-  return IntegerPart(std::nearbyint(value));
+  return IntegerPart(RoundHalfEven(value));
 }
 
 // The generator's state becomes the low 32 bits of the truncated value; the
 // remainder is exact for every finite double, however large.
 uint32_t Engine::SeedState(double value) {
   if (!std::isfinite(value))
-    DropDeadOf(erBadArithmetic, U"the seed is not a finite number", CurrentLine);
+    DropDeadOf(erBadArithmetic, U"the seed is not a finite number", run_.CurrentLine);
   double low = std::fmod(std::trunc(value), 4294967296.0);
   if (low < 0) low += 4294967296.0;
   return uint32_t(low);
@@ -156,15 +159,15 @@ uint32_t Engine::SeedState(double value) {
 // ---- Steering statements ---------------------------------------------------
 
 void Engine::DoRoll(const TableLineType& line) {
-  TableHeaderType& table = TableHeader[CurrentTable];
+  const Text& overrideRoll = run_.Tables[run_.CurrentTable].OverrideRoll;
   // Evaluating runs no table, so neither text can change under this reference.
-  const bool compiled = table.OverrideRoll.empty();
-  const Text& rollText = compiled ? OperandText(line, 1) : table.OverrideRoll;
-  StoreCut(UserVar[SVrolltext].TextContent, rollText, kLineTextLimit);
+  const bool compiled = overrideRoll.empty();
+  const Text& rollText = compiled ? OperandText(line, 1) : overrideRoll;
+  StoreCut(run_.Vars[program_.SVrolltext].TextContent, rollText, kLineTextLimit);
   double value;
   if (compiled && !rollText.empty()) {
     Spend((long long)rollText.size());  // as PlainEvaluate does
-    const TextPlan* plan = PlanFor(line.Operand1Link, rollText);
+    const TextPlan* plan = program_.PlanFor(line.Operand1Link, rollText);
     int index = 1;
     value = plan != nullptr && plan->loneDice ? RollDice(plan->dice) : Evaluate_Expression(rollText, index);
   } else {
@@ -172,8 +175,8 @@ void Engine::DoRoll(const TableLineType& line) {
   }
   int result = RoundedInteger(value);
   // The evaluation may have run other tables; index afresh.
-  TableHeader[CurrentTable].CurrentRoll = result;
-  UserVar[SVroll].NumberContent = result;
+  run_.Tables[run_.CurrentTable].CurrentRoll = result;
+  run_.Vars[program_.SVroll].NumberContent = result;
   if (DebugOn()) DebugReport(U"ROLL - result: " + IntToText(result));
 }
 
@@ -185,13 +188,15 @@ void Engine::DoChance(const TableLineType& line) {
   bool won = line.Opcode == OpCodeType::chancele   ? roll <= chance
              : line.Opcode == OpCodeType::chancege ? roll >= chance
                                                    : roll == chance;
-  ChanceResult = won ? crTrue : crFalse;
+  run_.ChanceResult = won ? crTrue : crFalse;
 }
 
 void Engine::DoIf(const TableLineType& line) {
-  const UserVarType& var = UserVar[UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0];
+  const int var = program_.UserVar.Holds(line.Operand1Link) ? line.Operand1Link : 0;
+  const VariableValue& value = run_.Vars[var];
   // A text variable is compared by its length, any other by its stored number.
-  const double left = var.Flavor == uvText ? double(var.TextContent.size()) : var.NumberContent;
+  const double left = program_.UserVar[var].Flavor == uvText ? double(value.TextContent.size())
+                                                             : value.NumberContent;
   const int op = IntegerPart(OperandValue(line, 2));
   const double right = OperandValue(line, 3);
   bool holds = false;
@@ -204,40 +209,39 @@ void Engine::DoIf(const TableLineType& line) {
     case opLT: holds = left < right; break;
     default: break;
   }
-  ChanceResult = holds ? crTrue : crFalse;
+  run_.ChanceResult = holds ? crTrue : crFalse;
 }
 
 void Engine::DoGosub(const TableLineType& line) {
   const int count = OperandInteger(line, 2);
   const Text name = OperandText(line, 1);
-  const int caller = CurrentTable;
+  const int caller = run_.CurrentTable;
   // An unknown table records nothing; ExecuteTable reports it.
-  const int called = TableNamed(name);
-  if (called != ERRORCODE) TableHeader[called].OverrideRoll = OperandText(line, 3);
+  const int called = program_.TableNamed(name);
+  if (called != ERRORCODE) run_.Tables[called].OverrideRoll = OperandText(line, 3);
 
-  GosubCounter += 1;
   ExecuteTable(name, count);
-  GosubCounter -= 1;
 
   // The caller becomes current before $more_rolls is written, so the write
   // lands on the caller's own count rather than on the table just run.
-  CurrentTable = caller;
-  SetUserVarNumber(SVmore_rolls, TableHeader[caller].RollsToGo);
-  if (called != ERRORCODE) TableHeader[called].OverrideRoll.clear();
-  UserVar[SVtable_name].TextContent = TableHeader[caller].Name;
+  run_.CurrentTable = caller;
+  SetUserVarNumber(program_.SVmore_rolls, run_.Tables[caller].RollsToGo);
+  if (called != ERRORCODE) run_.Tables[called].OverrideRoll.clear();
+  run_.Vars[program_.SVtable_name].TextContent = program_.TableHeader[caller].Name;
 }
 
 // ---- Choosing entries ------------------------------------------------------
 
 void Engine::DoLockout(int from, int to) {
-  TableHeaderType& table = TableHeader[CurrentTable];
+  const TableHeaderType& table = program_.TableHeader[run_.CurrentTable];
+  TableRun& tableRun = run_.Tables[run_.CurrentTable];
   const int first = table.FirstRegular;
   Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
-    TableEntryType& entry = TableEntry[e];
+    const TableEntryType& entry = program_.TableEntry[e];
     if (!entry.Ranged || entry.Low <= ERRORCODE || entry.High < from || entry.Low > to) continue;
-    entry.Lockout = true;
-    if (entry.Used < table.MaxUses) table.EntriesLocked += 1;
+    run_.Entries[e].Lockout = true;
+    if (run_.Entries[e].Used < tableRun.MaxUses) tableRun.EntriesLocked += 1;
   }
 }
 
@@ -245,38 +249,37 @@ void Engine::DoClear(int from, int to) {
   // A single number ("clear 4") arrives as 4..0: like a range line, a range
   // whose upper end lies below its lower end stands for the lower end alone.
   if (to < from) to = from;
-  TableHeaderType& table = TableHeader[CurrentTable];
+  const TableHeaderType& table = program_.TableHeader[run_.CurrentTable];
+  TableRun& tableRun = run_.Tables[run_.CurrentTable];
   const int first = table.FirstRegular;
   Spend(table.NumRegulars / 8);
   for (int e = first; e < first + table.NumRegulars; ++e) {
-    TableEntryType& entry = TableEntry[e];
+    const TableEntryType& entry = program_.TableEntry[e];
     if (entry.Ranged && (entry.High < from || entry.Low > to)) continue;
-    entry.Lockout = false;
-    entry.Used = 0;
-    if (entry.Ranged) table.EntriesLocked -= 1;
+    run_.Entries[e] = EntryRun{};
+    if (entry.Ranged) tableRun.EntriesLocked -= 1;
   }
 }
 
 void Engine::DoResetTable(const Text& name) {
-  const int target = TableNamed(name);
-  if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, CurrentLine);
-  TableHeaderType& table = TableHeader[target];
+  const int target = program_.TableNamed(name);
+  if (target == ERRORCODE) DropDeadOf(erNoSuchTableRT, name, run_.CurrentLine);
+  const TableHeaderType& table = program_.TableHeader[target];
+  TableRun& tableRun = run_.Tables[target];
   Spend(table.NumRegulars / 8);
-  table.MaxUses = MaxInt;
-  table.MaxOOB = OOBnone;
-  table.LowerBound = ERRORCODE;
-  table.LowerOOB = OOBnone;
-  table.UpperBound = MaxInt;
-  table.UpperOOB = OOBnone;
-  table.EntriesLocked = 0;
-  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
-    TableEntry[e].Lockout = false;
-    TableEntry[e].Used = 0;
-  }
+  tableRun.MaxUses = MaxInt;
+  tableRun.MaxOOB = OOBnone;
+  tableRun.LowerBound = ERRORCODE;
+  tableRun.LowerOOB = OOBnone;
+  tableRun.UpperBound = MaxInt;
+  tableRun.UpperOOB = OOBnone;
+  tableRun.EntriesLocked = 0;
+  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e)
+    run_.Entries[e] = EntryRun{};
   // The current table's own entries are unlocked too, their use counts kept.
-  const TableHeaderType& current = TableHeader[CurrentTable];
+  const TableHeaderType& current = program_.TableHeader[run_.CurrentTable];
   for (int e = current.FirstRegular; e < current.FirstRegular + current.NumRegulars; ++e)
-    TableEntry[e].Lockout = false;
+    run_.Entries[e].Lockout = false;
 }
 
 // ---- Output ----------------------------------------------------------------
@@ -287,7 +290,8 @@ void Engine::DoTimestamp() {
   localtime_r(&now, &local);
   char stamp[64];
   size_t length = std::strftime(stamp, sizeof stamp, "%x %X", &local);
-  DirectLine(TableHeader[CurrentTable].Name + U".tbl " + FromUtf8(std::string_view(stamp, length)));
+  out_.DirectLine(program_.TableHeader[run_.CurrentTable].Name + U".tbl " +
+                  FromUtf8(std::string_view(stamp, length)));
 }
 
 }  // namespace rollwright

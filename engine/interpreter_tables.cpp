@@ -1,5 +1,6 @@
 // Table execution: runs one table a number of times, pass by pass, choosing the
 // entries whose range holds the table's current roll.
+// Owners: reads Program, writes RunState and the Formatter.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,34 +20,37 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
 
   // The depth check comes first, so runaway recursion is reported as such even
   // when the table it calls does not exist.
-  GosubDepth += 1;
-  if (GosubDepth >= MAXGOSUBDEPTH) DropDeadOf(erGosubTooDeep, Text(TableToRun), CurrentLine);
+  run_.GosubDepth += 1;
+  if (run_.GosubDepth >= MAXGOSUBDEPTH)
+    DropDeadOf(erGosubTooDeep, Text(TableToRun), run_.CurrentLine);
 
-  StoreCut(UserVar[SVtable_name].TextContent, TableToRun, kLineTextLimit);
-  CurrentTable = named != ERRORCODE ? named : TableNamed(TableToRun);
-  if (CurrentTable == ERRORCODE) DropDeadOf(erNoSuchTableRT, Text(TableToRun), CurrentLine);
-  const int table = CurrentTable;
+  StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  run_.CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
+  if (run_.CurrentTable == ERRORCODE)
+    DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
+  const int table = run_.CurrentTable;
 
   // $more_rolls belongs to the caller while this table runs; it is put back on
   // return. It is written directly: going through SetUserVarNumber would also
   // change the RollsToGo of whichever table happens to be current.
-  TableHeader[table].RollsToGo = HowManyTimes;
-  const double callersMoreRolls = std::trunc(UserVar[SVmore_rolls].NumberContent);
-  UserVar[SVmore_rolls].NumberContent = HowManyTimes;
+  run_.Tables[table].RollsToGo = HowManyTimes;
+  const double callersMoreRolls = std::trunc(run_.Vars[program_.SVmore_rolls].NumberContent);
+  run_.Vars[program_.SVmore_rolls].NumberContent = HowManyTimes;
 
   // $roll starts at 0, but the table's CurrentRoll keeps its last value.
   // The pass limit catches rerolls and $more_rolls that never stop; the passes
   // the caller asked for are allowed on top of it, so a run count above the
   // limit (the keypad goes to 9999) is not mistaken for an endless loop.
-  LoopCounter = 0;
-  LoopLimit = int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
-  UserVar[SVroll].NumberContent = 0;
+  run_.LoopCounter = 0;
+  run_.LoopLimit =
+      int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
+  run_.Vars[program_.SVroll].NumberContent = 0;
 
-  if (GosubDepth <= 1) ResetOutputForTopLevel();
+  if (run_.GosubDepth <= 1) out_.ResetForTopLevel(prefs_.PrefWidth);
 
-  if (TableHeader[table].NumInits > 0) {
-    CurrentEntry = TableHeader[table].FirstInit;
-    ExecuteEntry(CurrentEntry);
+  if (program_.TableHeader[table].NumInits > 0) {
+    run_.CurrentEntry = program_.TableHeader[table].FirstInit;
+    ExecuteEntry(run_.CurrentEntry);
   }
 
   // Passes that end in a reroll without running any chosen entry. The pass
@@ -54,24 +58,26 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // roll line also calls another table (each call sets the counter back to 0),
   // so such a table is stopped here instead of rerolling for ever.
   int barrenRerolls = 0;
-  while (TableHeader[table].RollsToGo > 0) {
+  while (run_.Tables[table].RollsToGo > 0) {
     CheckAbort();
     // Looking at an entry's range costs far less than running a statement.
-    Spend(1 + TableHeader[table].NumRegulars / 8);
-    TableHeader[table].RollsToGo -= 1;
-    UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
-    LoopCounter += 1;
-    if (LoopCounter > LoopLimit) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
+    Spend(1 + program_.TableHeader[table].NumRegulars / 8);
+    run_.Tables[table].RollsToGo -= 1;
+    run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
+    run_.LoopCounter += 1;
+    if (run_.LoopCounter > run_.LoopLimit)
+      DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
 
     if (MakePass(table)) {
-      if (++barrenRerolls > MAXTABLELOOPS) DropDeadOf(erInfiniteLoop, Text(TableToRun), CurrentLine);
+      if (++barrenRerolls > MAXTABLELOOPS)
+        DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
       barrenRerolls = 0;
     }
   }
 
-  GosubDepth -= 1;
-  UserVar[SVmore_rolls].NumberContent = callersMoreRolls;
+  run_.GosubDepth -= 1;
+  run_.Vars[program_.SVmore_rolls].NumberContent = callersMoreRolls;
 }
 
 // The first of the entries from..to whose high end reaches the roll (to + 1
@@ -79,7 +85,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
 int Engine::FirstEntryReaching(int from, int to, int roll) const {
   // Without branches on the comparison: rolls are random, so a branch would be
   // mispredicted at every other step.
-  const TableEntryType* first = &TableEntry[from];
+  const TableEntryType* first = &program_.TableEntry[from];
   const TableEntryType* base = first;
   int count = to - from + 1;
   while (count > 1) {
@@ -90,23 +96,24 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
   return from + int(base - first) + (base->High < roll ? 1 : 0);
 }
 
-// One pass over the table's regular entries. Returns true when the pass ended
-// in a reroll before any ranged entry ran.
+// One pass over the table's regular entries: chooses the entries whose range
+// holds the roll (or, after an unusable one, the next), and runs them. Returns
+// true when the pass ended in a reroll before any ranged entry ran.
 bool Engine::MakePass(int table) {
   bool next = false;       // the entry after an unusable one is chosen whatever its range
   bool ranAnyRanged = false;
-  const int first = TableHeader[table].FirstRegular;
-  const int last = first + TableHeader[table].NumRegulars - 1;
-  const int ordered = TableHeader[table].OrderedFrom;
+  const int first = program_.TableHeader[table].FirstRegular;
+  const int last = first + program_.TableHeader[table].NumRegulars - 1;
+  const int ordered = program_.TableHeader[table].OrderedFrom;
   for (int e = first; e <= last; ++e) {
     // Read afresh for each entry: an earlier entry of this pass may have changed it.
-    const int roll = TableHeader[table].CurrentRoll;
+    const int roll = run_.Tables[table].CurrentRoll;
     if (!next && ordered != 0 && e >= ordered) {
       // From here on both ends of the ranges only rise: once a low end lies
       // above the roll no later entry can hold it, and every entry whose high
       // end lies below it can be passed by.
-      if (TableEntry[e].Low > roll) break;
-      const TableHeaderType& header = TableHeader[table];
+      if (program_.TableEntry[e].Low > roll) break;
+      const TableHeaderType& header = program_.TableHeader[table];
       const long long slot = (long long)roll - header.RollIndexLow;
       if (header.RollIndex.empty())
         e = FirstEntryReaching(e, last, roll);
@@ -116,25 +123,28 @@ bool Engine::MakePass(int table) {
         e = std::max(e, header.RollIndex[size_t(slot)]);
       if (e > last) break;
     }
-    CurrentEntry = e;
-    TableEntryType& entry = TableEntry[e];
+    run_.CurrentEntry = e;
+    const TableEntryType& entry = program_.TableEntry[e];
     if (!next && !(entry.Low <= roll && roll <= entry.High)) continue;
 
-    if (!entry.Lockout && entry.Used < TableHeader[table].MaxUses) {
+    EntryRun& used = run_.Entries[e];
+    if (!used.Lockout && used.Used < run_.Tables[table].MaxUses) {
+      // The pass has chosen entry e, here and nowhere else: a ranged entry
+      // counts one use, and its statements run.
       next = false;
-      if (entry.NumLines > 0) CurrentLine = TableLine[entry.FirstLine].SourceLine;
+      if (entry.NumLines > 0) run_.CurrentLine = program_.TableLine[entry.FirstLine].SourceLine;
       if (entry.Ranged) {
-        entry.Used += 1;
+        used.Used += 1;
         ranAnyRanged = true;
       }
       ExecuteEntry(e);
       continue;
     }
 
-    switch (TableHeader[table].MaxOOB) {
+    switch (run_.Tables[table].MaxOOB) {
       case OOBreroll:
-        TableHeader[table].RollsToGo += 1;
-        UserVar[SVmore_rolls].NumberContent = TableHeader[table].RollsToGo;
+        run_.Tables[table].RollsToGo += 1;
+        run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
         return !ranAnyRanged;
       case OOBnext:
         next = true;

@@ -1,7 +1,10 @@
 // The keyword table and the small word tables, and the translators that read them.
+// Owners: none; Xlate names the ReaderState's line in its error.
 #include "keywords.h"
 
 #include <array>
+
+#include "engine.h"
 
 namespace rollwright {
 namespace {
@@ -123,6 +126,13 @@ constexpr MorethanActionTableType MorethanActionNames[] = {
 
 std::span<const KeywordTableType> KeywordTable() { return Codes; }
 
+const KeywordTableType* FindKeyword(TextView word) {
+  const Text lower = LowerCase(word);
+  for (const KeywordTableType& row : Codes)
+    if (row.Keyword == lower) return &row;
+  return nullptr;
+}
+
 bool IsNullWord(TextView word) {
   for (std::u32string_view null : NullWords)
     if (word == null) return true;
@@ -130,13 +140,11 @@ bool IsNullWord(TextView word) {
 }
 
 OpCodeType Engine::Xlate(const Text& word) {
-  Text lower = LowerCase(word);
-  for (const KeywordTableType& row : Codes)
-    if (row.Keyword == lower) return row.Opcode;
-  DropDeadOf(erInvalidKeyword, word, CurrentLineNum);
+  if (const KeywordTableType* row = FindKeyword(word)) return row->Opcode;
+  DropDeadOf(erInvalidKeyword, word, reader_.CurrentLineNum);
 }
 
-ExtraCodeType Engine::XlateExtra(const Text& word) {
+ExtraCodeType XlateExtra(const Text& word) {
   Text lower = LowerCase(word);
   ExtraCodeType found = ekInvalid;
   for (const ExtraKeywordTableType& row : ExtraCodes)
@@ -144,7 +152,7 @@ ExtraCodeType Engine::XlateExtra(const Text& word) {
   return found;
 }
 
-MorethanActionType Engine::XlateMorethan(const Text& word) {
+MorethanActionType XlateMorethan(const Text& word) {
   Text lower = LowerCase(word);
   MorethanActionType found = moInvalid;
   for (const MorethanActionTableType& row : MorethanActionNames)
@@ -152,7 +160,7 @@ MorethanActionType Engine::XlateMorethan(const Text& word) {
   return found;
 }
 
-OperatorType Engine::XlateOperator(const Text& text) {
+OperatorType XlateOperator(const Text& text) {
   if (text == U"<") return opLT;
   if (text == U"<=") return opLE;
   if (text == U"=") return opEQ;

@@ -1,3 +1,4 @@
+// Memory for the large pools of a big table file (see large_blocks.h).
 #include "large_blocks.h"
 
 #include <cstdint>

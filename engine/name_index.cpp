@@ -1,3 +1,4 @@
+// The name index of tables and lists (see name_index.h).
 #include "name_index.h"
 
 #include <utility>

@@ -10,24 +10,26 @@ namespace rollwright {
 // Deep enough for any hand-written expression.
 constexpr int kMaxEvalNesting = 256;
 
-// Counts one level for the lifetime of an evaluation, also when an error unwinds it.
+// Counts one level in `depth` for the lifetime of an evaluation, also when an
+// error unwinds it; a level too deep ends the run on `line`.
 class NestingLevel {
  public:
-  explicit NestingLevel(Engine& engine) : engine_(engine) {
+  NestingLevel(int& depth, Engine& engine, int line) : depth_(depth) {
     // A constructor that throws gets no destructor call: undo the count first.
-    if (++engine_.EvalDepth > kMaxEvalNesting) {
-      --engine_.EvalDepth;
-      engine_.DropDeadOf(erLimitExceeded,
-                         U"expressions and dice terms nested more than 256 deep",
-                         engine_.CurrentLine);
+    if (++depth_ > kMaxEvalNesting) {
+      --depth_;
+      engine.DropDeadOf(
+          erLimitExceeded,
+          U"expressions and dice terms nested more than " + IntToText(kMaxEvalNesting) + U" deep",
+          line);
     }
   }
-  ~NestingLevel() { --engine_.EvalDepth; }
+  ~NestingLevel() { --depth_; }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;
 
  private:
-  Engine& engine_;
+  int& depth_;
 };
 
 }  // namespace rollwright

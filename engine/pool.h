@@ -12,33 +12,26 @@ namespace rollwright {
 template <typename T>
 class Pool {
  public:
-  Pool(int initialCapacity, int growthStep)
-      : initialCapacity_(initialCapacity), growthStep_(growthStep) {
-    Reset();
-  }
+  Pool() { items_.emplace_back(); }  // slot 0
 
-  // Empties the pool and gives it its initial capacity (start of a run).
+  // Empties the pool (start of a run).
   void Reset() {
     items_.clear();
-    items_.emplace_back();  // slot 0
-    capacity_ = initialCapacity_;
+    items_.emplace_back();
   }
 
-  // Appends a zeroed item and returns its number. The nominal capacity follows
-  // the fixed growth step (always room for one more); the storage underneath
-  // grows geometrically so that huge files do not copy quadratically.
+  // Appends a zeroed item and returns its number. The storage grows
+  // geometrically, so that huge files do not copy quadratically.
   int Add() {
-    if (capacity_ <= Count() + 2) capacity_ += growthStep_;
     items_.emplace_back();
     return Count();
   }
 
-  // Makes room for `more` items beyond those held, without changing the nominal
-  // capacity: a pool that is known to grow large then grows without copying itself.
+  // Makes room for `more` items beyond those held: a pool that is known to grow
+  // large then grows without copying itself.
   void ReserveMore(int more) { items_.reserve(items_.size() + size_t(more)); }
 
   int Count() const { return int(items_.size()) - 1; }
-  int Capacity() const { return capacity_; }
   bool Holds(int number) const { return number >= 1 && number <= Count(); }
 
   T& operator[](int number) {
@@ -52,9 +45,6 @@ class Pool {
 
  private:
   std::vector<T, LargeBlockAllocator<T>> items_;  // a big file's pools fill huge pages
-  int initialCapacity_;
-  int growthStep_;
-  int capacity_ = 0;
 };
 
 }  // namespace rollwright

@@ -1,10 +1,12 @@
 // The table file reader: the file stack, the reading loop and table mode, which
 // turns each line into structure (tables, sections, ranges) or a statement.
+// Owners: reads and writes ReaderState, writes Program.
 #include <charconv>
 #include <filesystem>
 
 #include "engine.h"
 #include "keywords.h"
+#include "scanner.h"
 
 namespace rollwright {
 namespace {
@@ -14,16 +16,14 @@ Text Ascii(std::string_view s) { return Text(s.begin(), s.end()); }
 // Whether a word is one of the keywords of an opcode, without reporting an
 // unknown word (Xlate would end the run on it).
 bool IsKeywordOf(const Text& word, OpCodeType opcode) {
-  Text lower = LowerCase(word);
-  for (const KeywordTableType& row : KeywordTable())
-    if (row.Keyword == lower) return row.Opcode == opcode;
-  return false;
+  const KeywordTableType* row = FindKeyword(word);
+  return row != nullptr && row->Opcode == opcode;
 }
 
 // Tabs become spaces, then control characters and spaces go from both ends.
 void PrepareLine(const Text& raw, Text& prepared) {
   size_t begin = 0, end = raw.size();
-  auto blank = [](char32_t c) { return c <= 32 || c == U'\t'; };
+  auto blank = [](char32_t c) { return c <= U' '; };
   while (begin < end && blank(raw[begin])) ++begin;
   while (end > begin && blank(raw[end - 1])) --end;
   prepared.resize(end - begin);
@@ -43,96 +43,98 @@ void Engine::TraceLine(std::string_view label, const Text& rest) {
 void Engine::ReadTable(const std::string& path) {
   // Errors about opening an include file belong to the include line that asked
   // for it; the top file has no such line.
-  const int includingLine = CurrentLineNum;
-  const int openErrorLine = TFtop == 0 ? 0 : includingLine;
-  CurrentLineNum = 0;
-  Section = sePrelim;
-  CurrentLow = ERRORCODE;
-  CurrentHigh = MaxInt;
-  if (TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
+  const int includingLine = reader_.CurrentLineNum;
+  const int includingFile = reader_.SourceFile;
+  const int openErrorLine = reader_.TFtop == 0 ? 0 : includingLine;
+  reader_.CurrentLineNum = 0;
+  reader_.Section = sePrelim;
+  if (reader_.TFtop >= MAXINCLUDEDEPTH) DropDeadOf(erIncludeTooDeep, {}, openErrorLine);
 
-  const int slot = ++TFtop;
+  const int slot = ++reader_.TFtop;
   // The bound counts every file of the run, so that seven nested includes, or
   // one file included again and again, cannot read more than one big file could.
-  switch (TableFiles[slot].Open(path, kMaxTableFileBytes - TableBytesRead)) {
+  switch (reader_.TableFiles[slot].Open(path, kMaxTableFileBytes - reader_.TableBytesRead)) {
     case TableFile::OpenResult::Opened:
-      TableBytesRead += TableFiles[slot].ByteSize();
-      ReserveForFile(TableFiles[slot].LineCount(), TableFiles[slot].ByteSize());
+      reader_.SourceFile = int(program_.SourceFiles.size());
+      program_.SourceFiles.push_back(path);
+      reader_.TableBytesRead += reader_.TableFiles[slot].ByteSize();
+      ReserveForFile(reader_.TableFiles[slot].LineCount(), reader_.TableFiles[slot].ByteSize());
       break;
     case TableFile::OpenResult::Missing:
       DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
     case TableFile::OpenResult::TooLarge: {
       std::error_code unknown;  // an unknown size reads as the largest
       const bool alone = std::filesystem::file_size(path, unknown) > kMaxTableFileBytes;
+      const Text size = IntToText(kMaxTableFileBytes >> 20) + U" MiB";
       DropDeadOf(erLimitExceeded,
-                 (alone ? U"table file larger than 64 MiB: "
-                        : U"table files of one run larger than 64 MiB together: ") +
+                 (alone ? U"table file larger than " + size + U": "
+                        : U"table files of one run larger than " + size + U" together: ") +
                      FromUtf8(path),
                  openErrorLine);
     }
   }
-  TopTable = slot == 1;
 
   ReaderLine line;
   std::string counter;
-  while (!TableFiles[slot].AtEnd()) {
-    if (RecycleLine) {
-      line.raw = linesource;
+  while (!reader_.TableFiles[slot].AtEnd()) {
+    if (reader_.RecycleLine) {
+      line.raw = reader_.linesource;
       // List mode clears the flag itself once it has seen the line; table mode
       // has nothing that would, so it is cleared here and the line is read again once.
-      if (TypeOfUnit == utTable) RecycleLine = false;
+      if (reader_.TypeOfUnit == utTable) reader_.RecycleLine = false;
     } else {
-      TableFiles[slot].ReadLine(line.raw);
-      ++CurrentLineNum;
-      ++CumulativeLineNum;
+      reader_.TableFiles[slot].ReadLine(line.raw);
+      ++reader_.CurrentLineNum;
+      ++reader_.CumulativeLineNum;
       // Built in a buffer that is reused: a line costs no allocation here.
       char digits[16];
-      counter.assign(digits, std::to_chars(digits, digits + sizeof digits, CumulativeLineNum).ptr);
+      counter.assign(digits,
+                     std::to_chars(digits, digits + sizeof digits, reader_.CumulativeLineNum).ptr);
       counter += " lines read.";
       host_.SetLineCounter(counter);
       if (host_.LetMessagesThrough()) RaiseAbort();
     }
     PrepareLine(line.raw, line.prepared);
     if (line.prepared.empty() || CommentChars.Contains(line.prepared[0])) continue;
-    linesource.assign(line.prepared, 0, kLineTextLimit);
+    reader_.linesource.assign(line.prepared, 0, kLineTextLimit);
     line.working = line.prepared;
     line.keyword = OpCodeType::undefined;
-    if (TypeOfUnit == utList)
-      ReadListModeLine(line);
+    if (reader_.TypeOfUnit == utList) ReadListModeLine(line);
     else
       ReadTableModeLine(line);
   }
 
-  TableFiles[slot].Close();
-  TFtop = slot - 1;
-  if (TFtop >= 1) {
+  reader_.TableFiles[slot].Close();
+  reader_.TFtop = slot - 1;
+  if (reader_.TFtop >= 1) {
     // Back in the including file: its table and entry simply go on.
-    TopTable = TFtop == 1;
-    CurrentLineNum = includingLine;
+    reader_.CurrentLineNum = includingLine;
+    reader_.SourceFile = includingFile;
     return;
   }
-  if (TempEntry.NumLines > 0) CloseoutTable();
+  if (reader_.TempEntry.NumLines > 0) CloseoutTable();
   CompletePendingEvenRoll();
 }
 
 void Engine::ReadTableModeLine(ReaderLine& line) {
   Text& working = line.working;
   // An excluded include file is skipped up to the end of the exclusion.
-  if (InExclude && !TopTable) {
-    if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) InExclude = false;
+  if (reader_.InExclude && !reader_.ReadingTopFile()) {
+    if (IsKeywordOf(TestNextWord(working, 1), OpCodeType::endexc)) reader_.InExclude = false;
     return;
   }
-  if (!AtLeastOneTable) {
+  if (!reader_.AtLeastOneTable) {
     ReadBeforeFirstTable(line);
     return;
   }
-  if (AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.') NumberAutoEntry(working);
+  if (reader_.AutoEntryRollOp > 0 && working.size() >= 2 && working[0] == U'.')
+    NumberAutoEntry(working);
   Text rangeText;
   if (RangeChars.Contains(working[0])) ReadRange(line, rangeText);
-  if (working.empty()) DropDeadOf(erZeroLength, rangeText, CurrentLineNum);
+  if (working.empty()) DropDeadOf(erZeroLength, rangeText, reader_.CurrentLineNum);
 
   line.keyword = StatementKeyword(line);
-  if (!DoingPredicate && line.keyword != OpCodeType::also) ChanceState = csNone;
+  if (!reader_.DoingPredicate && line.keyword != OpCodeType::also) reader_.ChanceState = csNone;
 
   using enum OpCodeType;
   switch (line.keyword) {
@@ -141,19 +143,19 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       break;
     case list:  // a list header: read again in list mode
       TraceLine("LIST> ", line.raw);
-      if (AtLeastOneTable && TempEntry.NumLines > 0) AttachEntryTo(Section);
+      if (reader_.AtLeastOneTable && reader_.TempEntry.NumLines > 0) AttachEntryTo(reader_.Section);
       // The table ends here; left pending, its even roll would be completed
       // only by a later table header, or never.
       CompletePendingEvenRoll();
-      RecycleLine = true;
-      TypeOfUnit = utList;
+      reader_.RecycleLine = true;
+      reader_.TypeOfUnit = utList;
       break;
     case init:  // the init block begins
-      Section = seInit;
+      reader_.Section = seInit;
       break;
     case endinit:  // the init block ends: it becomes the table's init entry
       AttachEntryTo(seInit);
-      Section = sePrelim;
+      reader_.Section = sePrelim;
       break;
     case variable:  // a variable declaration
       TraceLine("VARIABLE(main)> ", line.raw);
@@ -163,16 +165,16 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       TraceLine("INCLUDE> ", line.raw);
       // Only an entry with statements (or a pending even roll) is closed: an
       // empty one would restart the table's regular run and drop its entries.
-      if (TempEntry.NumLines > 0 || AutoEntryRollOp > 0) CloseoutTable();
+      if (reader_.TempEntry.NumLines > 0 || reader_.AutoEntryRollOp > 0) CloseoutTable();
       IncludeFile(NextWord(working, 1), true);
       break;
     case exclude:  // exclusion of include files begins (top file only)
       TraceLine("EXCLUDE> ", line.raw);
-      if (TFtop == 1) InExclude = true;
+      if (reader_.ReadingTopFile()) reader_.InExclude = true;
       break;
     case endexc:  // exclusion ends
       TraceLine("ENDEXC> ", line.raw);
-      InExclude = false;
+      reader_.InExclude = false;
       break;
     case endfile:  // an end mark: reading goes on
       TraceLine("ENDFILE> ", line.raw);
@@ -190,29 +192,23 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
       TraceLine(line.keyword == otherwise ? "OTHERWISE> " : "ALSO> ", line.raw);
       ReadStatementBehind(line, csOtherwise);
       break;
-    case seed: case truncate: case roundvar: case roll: case over: case under:
-    case morethan: case lockout: case clear: case resettable: case printout:
-    case timestamp: case linenumber: case linewidth: case indent: case hangindent:
-    case outdent: case formfeed: case blankline: case assignment: case lookup:
-    case add: case subtract: case multiply: case divide: case square: case squareroot:
-    case increase: case decrease: case forcepos: case forceneg: case maximize:
-    case minimize: case constrain: case assigns: case joins: case erases: case spaces:
-    case gosubtable: case stop: case noop: case test:  // a statement of the entry
-      DoKeywordStuff(line.keyword, working);
-      break;
-    default:  // recognised, but compiles to nothing
-      TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(line.keyword)) + ")> ", line.raw);
+    default:
+      if (EntryStatements.Contains(line.keyword))  // a statement of the entry
+        DoKeywordStuff(line.keyword, working);
+      else  // recognised, but compiles to nothing
+        TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(line.keyword)) + ")> ", line.raw);
       break;
   }
 }
 
 void Engine::ReadBeforeFirstTable(ReaderLine& line) {
   Text& working = line.working;
-  if (RangeChars.Contains(working[0])) DropDeadOf(erPrematureRange, line.prepared, CurrentLineNum);
+  if (RangeChars.Contains(working[0]))
+    DropDeadOf(erPrematureRange, line.prepared, reader_.CurrentLineNum);
   Text word = NextWord(working, 1);
   line.keyword = Xlate(word);
   if (!ValidKeywordsBeforeTable.Contains(line.keyword))
-    DropDeadOf(erPrematureKeyword, word, CurrentLineNum);
+    DropDeadOf(erPrematureKeyword, word, reader_.CurrentLineNum);
 
   using enum OpCodeType;
   switch (line.keyword) {
@@ -229,11 +225,11 @@ void Engine::ReadBeforeFirstTable(ReaderLine& line) {
       break;
     case exclude:
       TraceLine("EXCLUDE(pre)> ", line.raw);
-      if (TFtop == 1) InExclude = true;
+      if (reader_.ReadingTopFile()) reader_.InExclude = true;
       break;
     case endexc:
       TraceLine("ENDEXC(pre)> ", line.raw);
-      InExclude = false;
+      reader_.InExclude = false;
       break;
     default:  // noop
       break;
@@ -245,41 +241,40 @@ void Engine::ReadTableHeader(ReaderLine& line, bool beforeFirstTable) {
     TraceLine("TABLE(pre)> ", line.raw);
   } else {
     TraceLine("TABLE> ", line.raw);
-    AtLeastOneTable = true;
-    if (TempEntry.NumLines > 0) {
+    reader_.AtLeastOneTable = true;
+    if (reader_.TempEntry.NumLines > 0) {
       DebugReport("AttachEntryTo: section -- by the questionable line");
-      AttachEntryTo(Section);
+      AttachEntryTo(reader_.Section);
     }
   }
   Text name = NextWord(line.working, 1);
-  if (TableNamed(name) != ERRORCODE) DropDeadOf(erDuplicateTableName, name, CurrentLineNum);
+  if (program_.TableNamed(name) != ERRORCODE)
+    DropDeadOf(erDuplicateTableName, name, reader_.CurrentLineNum);
   AddNewTable(name);
-  AtLeastOneTable = true;
-  Section = sePrelim;
+  reader_.AtLeastOneTable = true;
+  reader_.Section = sePrelim;
 }
 
 void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
-  DoingPredicate = false;
-  ChanceState = csNone;
+  reader_.DoingPredicate = false;
+  reader_.ChanceState = csNone;
   TraceLine("RANGE> ", line.raw);
   // The entry before this range is complete. Inside an init block nothing is
   // attached: the range then applies to the init entry.
-  if (TempEntry.NumLines > 0) {
-    if (Section == sePrelim) {
+  if (reader_.TempEntry.NumLines > 0) {
+    if (reader_.Section == sePrelim) {
       AttachEntryTo(sePrelim);
       DebugReport("AttachEntryTo: sePrelim");
-      Section = seMain;
-    } else if (Section == seMain) {
+      reader_.Section = seMain;
+    } else if (reader_.Section == seMain) {
       AttachEntryTo(seMain);
       DebugReport("AttachEntryTo: seMain");
     }
   }
   rangeText = GetRangeString(line.working, 1);
-  ParseRangeString(rangeText, CurrentLow, CurrentHigh);
-  TempEntry.Low = CurrentLow;
-  TempEntry.High = CurrentHigh;
-  TempEntry.Ranged = true;
-  TableHeader[NumTableHeaders()].TotalRangedEntries += 1;
+  ParseRangeString(rangeText, reader_.TempEntry.Low, reader_.TempEntry.High);
+  reader_.TempEntry.Ranged = true;
+  program_.TableHeader[program_.NumTableHeaders()].TotalRangedEntries += 1;
 }
 
 OpCodeType Engine::StatementKeyword(ReaderLine& line) {
@@ -287,7 +282,7 @@ OpCodeType Engine::StatementKeyword(ReaderLine& line) {
   if (ImplicitPrintChars.Contains(first)) return OpCodeType::printout;
   if (first == U'.') return Xlate(NextWord(line.working, 1));
   // The message names the keyword of the line so far (undefined for a plain line).
-  DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), CurrentLineNum);
+  DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), reader_.CurrentLineNum);
 }
 
 void Engine::IncludeFile(Text name, bool appendExtension) {
@@ -295,21 +290,21 @@ void Engine::IncludeFile(Text name, bool appendExtension) {
     name += U".tbl";
   // Every include, however deeply nested, is named from the top file's folder.
 #ifdef _WIN32
-  const size_t separator = OriginalTableName.find_last_of("/\\");
+  const size_t separator = request_.path.find_last_of("/\\");
 #else
-  const size_t separator = OriginalTableName.find_last_of('/');
+  const size_t separator = request_.path.find_last_of('/');
 #endif
   std::string folder =
-      separator == std::string::npos ? std::string() : OriginalTableName.substr(0, separator + 1);
-  IncludeTableName = folder + ToUtf8(name);
-  ReadTable(IncludeTableName);
+      separator == std::string::npos ? std::string() : request_.path.substr(0, separator + 1);
+  ReadTable(folder + ToUtf8(name));
 }
 
 void Engine::CompletePendingEvenRoll() {
   // The even roll rolls over as many numbers as the auto entries claimed.
-  if (AutoEntryRollOp <= 0) return;
-  if (TextOp.Holds(AutoEntryRollOp)) TextOp.Set(AutoEntryRollOp, U"<1d" + IntToText(AutoEntryHigh) + U">");
-  ClearAutoEntry();
+  if (reader_.AutoEntryRollOp <= 0) return;
+  if (program_.TextOp.Holds(reader_.AutoEntryRollOp))
+    program_.TextOp.Set(reader_.AutoEntryRollOp, U"<1d" + IntToText(reader_.AutoEntryHigh) + U">");
+  reader_.ClearAutoEntry();
 }
 
 }  // namespace rollwright

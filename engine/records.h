@@ -20,35 +20,33 @@ constexpr int MAXINCLUDEDEPTH = 7;  // the top file and six nested includes
 constexpr int MAXGOSUBDEPTH = 64;
 constexpr int MAXTABLELOOPS = 5000;
 
-constexpr int TABLEHEADERINC = 10;
-constexpr int TABLEENTRYINC = 100;
-constexpr int TABLELINEINC = 100;
-constexpr int LISTHEADERINC = 2;
-constexpr int LISTLINEINC = 20;
-constexpr int USERVARINC = 10;
-constexpr int NUMBEROPSINC = 100;
-
 constexpr char32_t NULLCHAR = U'\0';
 
 constexpr size_t kNameLimit = 32;       // names of tables, lists and variables
 constexpr size_t kLineTextLimit = 255;  // stored source lines and list words
+constexpr int kDefaultVarPlaces = 2;    // decimals a decimal variable shows
 
 enum OperandFlavorType : unsigned char {
-  ofNoneYet, ofGeneric, ofNumber, ofText, ofTextPlus, ofVar, ofDice, ofExpression, ofItem, ofNull
+  ofNoneYet,
+  ofNumber,
+  ofText,
+  ofTextPlus,
+  ofVar,
+  ofExpression
 };
-enum SectionType : unsigned char { seUnknown, seInit, sePrelim, seMain };
-enum UnitType : unsigned char { utUnknown, utTable, utList };
-enum OOBactionType : unsigned char { OOBnone, OOBreroll, OOBignore, OOBnext, OOBlimit };
+enum SectionType : unsigned char { seInit, sePrelim, seMain };
+enum UnitType : unsigned char { utTable, utList };
+enum OOBactionType : unsigned char { OOBnone, OOBreroll, OOBignore, OOBnext };
 enum UserVarFlavorType : unsigned char { uvUnknown, uvInteger, uvDecimal, uvText };
 enum RollFlavorType : unsigned char { rfNormal, rfOpen, rfOpenLow, rfOpenHigh };
 enum ChanceStateType : unsigned char { csNone, csTrue, csOtherwise };
 enum ChanceResultType : unsigned char { crNone, crTrue, crFalse };
-enum AutoFindType : unsigned char { afNone, afEntry, afNumber, afRange, afPrint, afKeyword };
+enum AutoFindType : unsigned char { afEntry, afNumber, afKeyword };
 enum OperatorType : unsigned char { opNone, opGT, opGE, opEQ, opNE, opLE, opLT };
 enum MorethanActionType : unsigned char { moInvalid, moReroll, moIgnore, moNext };
 enum ExtraCodeType : unsigned char { ekText, ekDecimal, ekBefore, ekAfter, ekFormat, ekInvalid };
 enum ParseDiceStateType : unsigned char { LFstart, LFhilo, LFnum, LFsides, LFbonus };
-enum ParseRangeStateType : unsigned char { lrLowStart, lrLow, lrDash, lrHighStart, lrHigh, lrEnd };
+enum ParseRangeStateType : unsigned char { lrLowStart, lrLow, lrHighStart, lrHigh };
 
 // The name of a variable flavor as the listing prints it.
 std::string_view ShowUserVarFlavor(UserVarFlavorType flavor);
@@ -60,17 +58,7 @@ struct TableHeaderType {
   int NumInits = 0;
   int FirstRegular = 0;
   int NumRegulars = 0;
-  int LowerBound = 0;
-  OOBactionType LowerOOB = OOBnone;
-  int UpperBound = 0;
-  OOBactionType UpperOOB = OOBnone;
-  int MaxUses = 0;
-  OOBactionType MaxOOB = OOBnone;
-  int EntriesLocked = 0;
   int TotalRangedEntries = 0;
-  int RollsToGo = 0;
-  int CurrentRoll = 0;
-  Text OverrideRoll;
   // The first regular entry from which both ends of the ranges never fall
   // again to the last one (0: none); a pass searches those entries instead of
   // looking at each. Set once the file is read.
@@ -81,14 +69,13 @@ struct TableHeaderType {
   std::vector<int> RollIndex;
 };
 
+// A new entry is unranged (it runs on every roll) until a range is given.
 struct TableEntryType {
-  int Low = 0;
-  int High = 0;
-  int Used = 0;
+  int Low = ERRORCODE;
+  int High = MaxInt;
   int FirstLine = 0;
   int NumLines = 0;
   int Backlink = 0;
-  bool Lockout = false;
   bool Ranged = false;
 };
 
@@ -99,7 +86,8 @@ struct TableLineType {
   // engine's SourceTexts, 0 when not kept: only the listing shows it, so it is
   // kept only when debug lines are on.
   int sourcetext = 0;
-  int SourceLine = 0;
+  int SourceLine = 0;  // within its file
+  int SourceFile = 0;  // the file's number in the program's SourceFiles
   ChanceStateType AlsoState = csNone;
   OpCodeType Opcode = OpCodeType::table;
   OperandFlavorType Operand1Flavor = ofNoneYet;
@@ -119,16 +107,16 @@ struct ListHeaderType {
 
 struct ListLineType {
   int SourceLine = 0;
+  int SourceFile = 0;
   int Low = 0;
   int High = 0;
   Text Xlate;
 };
 
+// A variable's declaration; its value is the run's (run_state.h).
 struct UserVarType {
   Text Name;
   UserVarFlavorType Flavor = uvUnknown;
-  Text TextContent;
-  double NumberContent = 0;
   int Places = 0;
 };
 

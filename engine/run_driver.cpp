@@ -1,114 +1,70 @@
-// The run driver: one run of a table file, from reset to the last flushed line.
+// The run driver: one run of a table file, from fresh owners to the last
+// flushed line.
+// Owners: assigns fresh ones at the start of every run.
 #include <filesystem>
 
 #include "engine.h"
 
 namespace rollwright {
 
-void Engine::ResetReaderState() {
-  CloseTableFiles();
-  CumulativeLineNum = 0;
-  TableBytesRead = 0;
-  AtLeastOneTable = false;
-  InExclude = false;
-  TFtop = 0;
-  TopTable = true;
-  DefaultVarPlaces = 2;
-  RecycleLine = false;
-  TypeOfUnit = utTable;
-  DoingPredicate = false;
-  ChanceState = csNone;
-  ClearAutoEntry();
-}
-
-void Engine::ResetPools() {
-  TableHeader.Reset();
-  TableEntry.Reset();
-  TableLine.Reset();
-  ListHeader.Reset();
-  ListLine.Reset();
-  UserVar.Reset();
-  NumberOp.Reset();
-  TextOp.Reset();
-  SourceTexts.Reset();
-  tableIndex_.Clear();
-  textPlans_.clear();  // the texts they cut up are gone
-  listIndex_.Clear();
-  userVarIndex_.clear();
-}
-
 void Engine::CreateSystemVariables() {
   AddNewUserVar(U"$roll", uvInteger);
-  SVroll = NumUserVars();
+  program_.SVroll = program_.NumUserVars();
   AddNewUserVar(U"$RollText", uvText);
-  SVrolltext = NumUserVars();
+  program_.SVrolltext = program_.NumUserVars();
   AddNewUserVar(U"$more_rolls", uvInteger);
-  SVmore_rolls = NumUserVars();
+  program_.SVmore_rolls = program_.NumUserVars();
   AddNewUserVar(U"$last_number", uvInteger);
-  SVlast_number = NumUserVars();
+  program_.SVlast_number = program_.NumUserVars();
   AddNewUserVar(U"$table_name", uvText);
-  SVtable_name = NumUserVars();
+  program_.SVtable_name = program_.NumUserVars();
 }
 
-void Engine::ResetRunCounters() {
-  LinesWritten = 0;
-  CharactersWritten = 0;
-  StepsTaken = 0;
-  callsToAbortCheck_ = 0;
-  ReportingError = false;
-}
-
-void Engine::PrepareForEvaluation() {
+void Engine::BeginRun(const RunRequest& request) {
+  request_ = request;
   prefs_ = host_.Preferences();
-  ResetRunCounters();
-  ResetReaderState();
-  ResetPools();
+  program_ = Program{};
+  reader_ = ReaderState{};
+  run_ = RunState{};
+  out_.BeginRun(prefs_.PrefWidth, request_.limits, prefs_.debugcode);
+}
+
+void Engine::PrepareForEvaluation(const RunRequest& request) {
+  BeginRun(request);
   CreateSystemVariables();
-  CurrentTable = CurrentEntry = CurrentLine = 1;
-  GosubDepth = 0;
-  ResetOutputForRun();
-  LoopCounter = 0;
-  GosubCounter = 0;
+  run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
 }
 
-void Engine::ProcessTable(const std::string& path) {
-  prefs_ = host_.Preferences();
-  ResetRunCounters();
+void Engine::ProcessTable(const RunRequest& request) {
+  BeginRun(request);
 
-  std::string title = "Generating " + std::to_string(TimesToRun) + " " +
-                      std::filesystem::path(path).stem().string();
+  std::string title = "Generating " + std::to_string(request_.timesToRun) + " " +
+                      std::filesystem::path(request_.path).stem().string();
   host_.SetRunTitle(title);
   host_.SetPhase("Table parsing in progress");
   if (host_.LetMessagesThrough()) RaiseAbort();
   host_.ClearScreen();
 
-  ResetReaderState();
-  ResetPools();
   host_.SetButtonState(RunButtonState::Abort);
   host_.ClearOutput();
   CreateSystemVariables();
 
-  ReadTable(path);
+  ReadTable(request_.path);
   WriteListing();
-  OrderEntryRanges();
+  program_.OrderEntryRanges();
 
-  CurrentTable = CurrentEntry = CurrentLine = 1;
-  GosubDepth = 0;
-  ResetOutputForRun();
-  LoopCounter = 0;
-  GosubCounter = 0;
+  run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
 
   if (!prefs_.parseonly) {
-    GosubCounter = 1;
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
-    ExecuteTable(NumTableHeaders() >= 1 ? TableHeader[1].Name : Text(), TimesToRun);
-    if (TableHeader.Holds(CurrentTable))
-      SetUserVarNumber(SVmore_rolls, TableHeader[CurrentTable].RollsToGo);
-    GosubCounter -= 1;
+    ExecuteTable(program_.NumTableHeaders() >= 1 ? program_.TableHeader[1].Name : Text(),
+                 request_.timesToRun);
+    if (program_.TableHeader.Holds(run_.CurrentTable))
+      SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);
   }
 
-  if (!PrintBuffer.empty()) FlushPrintBuffer();
+  if (!out_.State().PrintBuffer.empty()) out_.FlushPrintBuffer();
 
   host_.SetPhase("Table execution complete.");
   host_.LetMessagesThrough();

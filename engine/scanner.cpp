@@ -1,5 +1,8 @@
-// Scanners that cut words, ranges, braced references and numbers off the front
-// of a line. Positions count from 1, as the table language's texts do.
+// Scanners that cut words, ranges and numbers off the front of a line, and the
+// engine's use of them where a wrong word ends the run.
+// Owners: none; the engine's wrappers name the ReaderState's line in errors.
+#include "scanner.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -9,17 +12,15 @@
 namespace rollwright {
 namespace {
 
-bool IsBlankChar(char32_t c) { return c == U'\t' || c == U'\n' || c == U'\r' || c == U' '; }
-
 // The word found from 0-based index `from`: [begin, end) of its characters.
 struct WordSpan {
   size_t begin, end;
 };
 WordSpan LocateWord(const Text& line, size_t from) {
   size_t i = std::min(from, line.size());
-  while (i < line.size() && IsBlankChar(line[i])) ++i;
+  while (i < line.size() && Whitespace.Contains(line[i])) ++i;
   size_t begin = i;
-  while (i < line.size() && !IsBlankChar(line[i])) ++i;
+  while (i < line.size() && !Whitespace.Contains(line[i])) ++i;
   return {begin, i};
 }
 
@@ -34,7 +35,7 @@ int AppendDigitSaturating(int number, char32_t digit) {
 
 }  // namespace
 
-Text Engine::NextWord(Text& line, int start) {
+Text NextWord(Text& line, int start) {
   WordSpan word = LocateWord(line, ZeroBasedStart(start));
   if (word.begin == word.end) {
     if (!line.empty()) line.erase(0, 1);
@@ -47,45 +48,35 @@ Text Engine::NextWord(Text& line, int start) {
   return result;
 }
 
-Text Engine::TestNextWord(const Text& line, int start) const {
+Text TestNextWord(const Text& line, int start) {
   WordSpan word = LocateWord(line, ZeroBasedStart(start));
   return line.substr(word.begin, word.end - word.begin);
 }
 
-void Engine::RemoveFirstWord(Text& line) { NextWord(line, 1); }
+void RemoveFirstWord(Text& line) { NextWord(line, 1); }
 
-Text Engine::NextValidWord(Text& line) {
+bool TakeValidWord(Text& line, Text& word) {
   // Every NextWord shortens a non-empty line, so this ends.
   while (!line.empty()) {
-    Text word = LowerCase(NextWord(line, 1));
-    if (!IsNullWord(word)) return word;
+    word = LowerCase(NextWord(line, 1));
+    if (!IsNullWord(word)) return true;
   }
-  DropDeadOf(erNoValidEntry, {}, CurrentLineNum);
+  return false;
 }
 
-int Engine::TestNextNonBlank(const Text& text) {
+Text Engine::NextValidWord(Text& line) {
+  Text word;
+  if (!TakeValidWord(line, word)) DropDeadOf(erNoValidEntry, {}, reader_.CurrentLineNum);
+  return word;
+}
+
+int TestNextNonBlank(const Text& text) {
   for (size_t i = 0; i < text.size(); ++i)
-    if (!IsBlankChar(text[i])) return int(i) + 1;
+    if (!Whitespace.Contains(text[i])) return int(i) + 1;
   return -1;
 }
 
-int Engine::InStr(const Text& part, const Text& text, int start) {
-  size_t from = ZeroBasedStart(start);
-  if (part.empty() || from >= text.size()) return 0;
-  size_t found = text.find(part, from);
-  return found == Text::npos ? 0 : int(found - from) + 1;
-}
-
-Text Engine::NextUserVar(const Text& text, int& position) {
-  if (position < 1) return {};
-  int length = InStr(U"}", text, position);
-  if (length == 0) return {};
-  Text result = text.substr(size_t(position) - 1, size_t(length));
-  position += length;
-  return result;
-}
-
-Text Engine::GetRangeString(Text& line, int start) {
+Text GetRangeString(Text& line, int start) {
   size_t from = std::min(ZeroBasedStart(start), line.size());
   size_t end = from;
   while (end < line.size() && RangeChars.Contains(line[end])) ++end;
@@ -96,12 +87,12 @@ Text Engine::GetRangeString(Text& line, int start) {
   return range;
 }
 
-void Engine::ParseRangeString(const Text& range, int& low, int& high) {
+RangeReading ParseRange(const Text& range, int& low, int& high) {
   enum { kFirst, kLow, kHigh } state = kFirst;
   long long lowValue = 0, highValue = 0;
   int lowSign = 1, highSign = 1;
   for (char32_t c : range) {
-    if (c != U'-' && !IsAsciiDigit(c)) RaiseConversionError(Text(1, c));
+    if (c != U'-' && !IsAsciiDigit(c)) return {RangeReading::NotADigit, c};
     switch (state) {
       case kFirst:  // "-" makes the low end negative
         if (c == U'-') lowSign = -1;
@@ -118,14 +109,22 @@ void Engine::ParseRangeString(const Text& range, int& low, int& high) {
         break;
     }
     // A bound beyond the 32-bit range would wrap into a different range.
-    if (lowValue > MaxInt || highValue > MaxInt) DropDeadOf(erBadRange, range, CurrentLineNum);
+    if (lowValue > MaxInt || highValue > MaxInt) return {RangeReading::TooLarge};
   }
   low = int(lowSign * lowValue);
   high = int(highSign * highValue);
   if (high < low) high = low;
+  return {};
 }
 
-void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
+void Engine::ParseRangeString(const Text& range, int& low, int& high) {
+  const RangeReading reading = ParseRange(range, low, high);
+  if (reading.result == RangeReading::NotADigit) RaiseConversionError(Text(1, reading.character));
+  if (reading.result == RangeReading::TooLarge)
+    DropDeadOf(erBadRange, range, reader_.CurrentLineNum);
+}
+
+void GetRangeToClear(const Text& text, int& from, int& to) {
   if (text.empty()) {
     from = to = MaxInt;
     return;
@@ -141,7 +140,7 @@ void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
   for (char32_t c : text) {
     switch (state) {
       case lrLowStart:  // a sign in place of the first digit is skipped
-        if (IsBlankChar(c)) break;
+        if (Whitespace.Contains(c)) break;
         state = lrLow;
         if (IsAsciiDigit(c)) from = c - U'0';
         break;
@@ -150,37 +149,39 @@ void Engine::GetRangeToClear(const Text& text, int& from, int& to) {
         else if (c == U'-') state = lrHighStart;
         break;
       case lrHighStart:
-        if (IsBlankChar(c)) break;
+        if (Whitespace.Contains(c)) break;
         state = lrHigh;
         if (IsAsciiDigit(c)) to = c - U'0';
         break;
       case lrHigh:
         if (IsAsciiDigit(c)) to = AppendDigitSaturating(to, c);
-        else if (IsBlankChar(c)) return;
+        else if (Whitespace.Contains(c)) return;
         break;
-      case lrDash:
-      case lrEnd:
-        return;
     }
   }
 }
 
-int Engine::StrToInt(const Text& word) {
-  // Leading spaces, an optional sign, then digits only, within 32 bits.
+std::optional<int> WholeNumberOf(const Text& word) {
   size_t i = 0;
   while (i < word.size() && word[i] == U' ') ++i;
   bool negative = false;
   if (i < word.size() && (word[i] == U'+' || word[i] == U'-')) negative = word[i++] == U'-';
-  if (i == word.size()) RaiseConversionError(word);
+  if (i == word.size()) return std::nullopt;
   long long value = 0;
   for (; i < word.size(); ++i) {
-    if (!IsAsciiDigit(word[i])) RaiseConversionError(word);
+    if (!IsAsciiDigit(word[i])) return std::nullopt;
     value = value * 10 + (word[i] - U'0');
-    if (value > (long long)INT_MAX + 1) RaiseConversionError(word);
+    if (value > (long long)INT_MAX + 1) return std::nullopt;
   }
   if (negative) value = -value;
-  if (value > INT_MAX || value < INT_MIN) RaiseConversionError(word);
+  if (value > INT_MAX || value < INT_MIN) return std::nullopt;
   return int(value);
+}
+
+int Engine::StrToInt(const Text& word) {
+  const std::optional<int> value = WholeNumberOf(word);
+  if (!value) RaiseConversionError(word);
+  return *value;
 }
 
 }  // namespace rollwright

@@ -13,7 +13,6 @@ namespace rollwright {
 namespace {
 
 constexpr std::size_t kBlockBytes = 256u << 10;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Reads up to `size` bytes, retrying interrupted reads; returns the bytes read,
 // or -1 on an error.
@@ -82,8 +81,8 @@ TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBy
   }
 
   // Second pass from the first byte after any byte-order mark.
-  const bool marked = total >= 3 && std::string_view(first, 3) == kByteOrderMark;
-  const std::size_t start = marked ? 3 : 0;
+  const std::string_view opening(first, std::min<std::size_t>(total, sizeof first));
+  const std::size_t start = opening.size() - DropByteOrderMark(opening).size();
   if (lseek(fd, off_t(start), SEEK_SET) < 0) {
     ::close(fd);
     return OpenResult::Missing;
@@ -97,6 +96,20 @@ TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBy
   block_.clear();
   at_ = 0;
   return OpenResult::Opened;
+}
+
+TableFile& TableFile::operator=(TableFile&& other) noexcept {
+  if (this == &other) return *this;
+  Close();
+  fd_ = std::exchange(other.fd_, -1);
+  utf8_ = other.utf8_;
+  byteSize_ = other.byteSize_;
+  lines_ = other.lines_;
+  unread_ = std::exchange(other.unread_, 0);
+  block_ = std::move(other.block_);
+  at_ = std::exchange(other.at_, 0);
+  pieces_ = std::move(other.pieces_);
+  return *this;
 }
 
 void TableFile::Close() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "text.h"
 
@@ -23,6 +24,9 @@ class TableFile {
   TableFile() = default;
   TableFile(const TableFile&) = delete;
   TableFile& operator=(const TableFile&) = delete;
+  // A moved file passes its descriptor on; a file moved onto is closed first.
+  TableFile(TableFile&& other) noexcept { *this = std::move(other); }
+  TableFile& operator=(TableFile&& other) noexcept;
   ~TableFile() { Close(); }
 
   // Only a regular file is read; a folder or device counts as missing, and so

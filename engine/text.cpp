@@ -23,12 +23,39 @@ constexpr char32_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-Text DecodeCp1252(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes)
-    out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b));
-  return out;
+char32_t FromCp1252(unsigned char b) {
+  return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b);
+}
+
+// Reads the multi-byte UTF-8 sequence that starts at bytes[i] (a byte of 0x80
+// or above) into `cp` and moves `i` past it; false for a malformed, overlong or
+// surrogate sequence, or one cut off by the end.
+inline bool DecodeSequence(std::string_view bytes, size_t& i, char32_t& cp) {
+  const unsigned char b = bytes[i];
+  int extra;
+  char32_t min;
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b & 0x1F;
+    min = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b & 0x0F;
+    min = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b & 0x07;
+    min = 0x10000;
+  } else return false;
+  if (i + extra >= bytes.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char c = bytes[i + k];
+    if ((c & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += size_t(extra) + 1;
+  return true;
 }
 
 // Widens whole blocks of 16 ASCII bytes from the start of `bytes` into `to`, up
@@ -76,21 +103,9 @@ bool DecodeUtf8Strict(std::string_view bytes, Text& out) {
       ++i;
       continue;
     }
-    int extra;
-    char32_t cp, min;
-    if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-    else return fail();
-    if (i + extra >= n) return fail();
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char c = bytes[i + k];
-      if ((c & 0xC0) != 0x80) return fail();
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail();
+    char32_t cp;
+    if (!DecodeSequence(bytes, i, cp)) return fail();
     *to++ = cp;
-    i += extra + 1;
   }
   out.resize(size_t(to - out.data()));
   return true;
@@ -129,8 +144,8 @@ size_t NarrowAsciiBlocks(TextView text, char* to) {
 Text DecodeFileBytes(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   Text out;
-  if (DecodeUtf8Strict(bytes, out)) return out;
-  return DecodeCp1252(bytes);
+  if (!DecodeUtf8Strict(bytes, out)) DecodeBytesInto(bytes, false, out);
+  return out;
 }
 
 Text FromUtf8(std::string_view utf8) { return DecodeFileBytes(utf8); }
@@ -267,25 +282,12 @@ bool IsStrictUtf8(std::string_view bytes) {
       i += 8;
     }
     if (i >= n) break;
-    unsigned char b = bytes[i];
-    if (b < 0x80) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
-    int extra;
-    char32_t cp, min;
-    if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-    else return false;
-    if (i + extra >= n) return false;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char c = bytes[i + k];
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
+    char32_t cp;
+    if (!DecodeSequence(bytes, i, cp)) return false;
   }
   return true;
 }
@@ -332,8 +334,8 @@ void Utf8Checker::Feed(std::string_view bytes) {
 void DecodeBytesInto(std::string_view bytes, bool utf8, Text& out) {
   out.clear();
   if (!utf8) {
-    for (unsigned char b : bytes)
-      out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b));
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) out.push_back(FromCp1252(b));
     return;
   }
   // The bytes are known to be valid: DecodeUtf8Strict cannot fail on them.

@@ -1,4 +1,5 @@
 // Text expansion: the embedded table calls, variables, expressions and escapes of printed text.
+// Owners: reads Program, writes RunState and the output state it shares with the Formatter.
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "engine.h"
 #include "keywords.h"
+#include "numbers.h"
 
 namespace rollwright {
 namespace {
@@ -17,23 +19,6 @@ namespace {
 constexpr size_t kMaxExpandedLength = 1'000'000;
 
 bool IsUpperAscii(char32_t c) { return c >= U'A' && c <= U'Z'; }
-
-// Nearest integer, halves to the even neighbour, whatever the floating-point
-// environment's rounding mode is.
-double RoundHalfEven(double value) {
-  double below = std::floor(value);
-  double fraction = value - below;
-  if (fraction < 0.5) return below;
-  if (fraction > 0.5) return below + 1;
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
-
-// The last number is 32 bits wide; values beyond it stick at its ends.
-int SaturatedInt(double integral) {
-  if (integral >= double(INT_MAX)) return INT_MAX;
-  if (integral <= double(INT_MIN)) return INT_MIN;
-  return int(integral);
-}
 
 // Decimal digits of a whole-numbered double, exactly, however large.
 std::string_view WholeNumberDigits(double integral, char (&buf)[400]) {
@@ -81,39 +66,44 @@ std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) 
   return digits;
 }
 
-// One expansion: the walk over one text, with the engine state it reads and writes.
-class Expander {
+}  // namespace
+
+// One expansion: the walk over one text, with the engine state it reads and
+// writes. A class of the engine's own, so that it reaches the owners through
+// the one engine reference it keeps: every further reference would cost each
+// expansion, and a print statement expands on every pass.
+class Engine::Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
   // table runs; null when the text needs no copy (it lives there already, or
   // it is a compiled text, which no table can change).
-  Expander(Engine& engine, TextView text, Text* copy) : e_(engine), text_(text), copy_(copy) {}
+  Expander(Engine& engine, TextView text, Text* copy)
+      : e_(engine), o_(engine.out_.State()), text_(text), copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
   // Expands a compiled text piece by piece, as Run would character by character.
   void RunPlanned(const TextPlan& plan);
 
+ private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
-  static void Append(Engine& e, char32_t c) {
-    if (e.ExpandedString.size() >= kMaxExpandedLength) TooLong(e);
-    e.ExpandedString.push_back(c);
-    e.LastChar = c;
+  void Append(char32_t c) {
+    if (o_.ExpandedString.size() >= kMaxExpandedLength) TooLong();
+    o_.ExpandedString.push_back(c);
+    o_.LastChar = c;
   }
-  static void Append(Engine& e, TextView text) {
-    if (e.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong(e);
-    e.ExpandedString.append(text);
+  void Append(TextView text) {
+    if (o_.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong();
+    o_.ExpandedString.append(text);
     // Read from the text, not from the copy just written: reading that back at
     // once would stall the processor until the copy has gone through.
-    if (!text.empty())
-      e.LastChar = text.back();
-    else if (!e.ExpandedString.empty())
-      e.LastChar = e.ExpandedString.back();
+    if (!text.empty()) o_.LastChar = text.back();
+    else if (!o_.ExpandedString.empty()) o_.LastChar = o_.ExpandedString.back();
   }
-
- private:
-  [[noreturn]] static void TooLong(Engine& e) {
-    e.DropDeadOf(erLimitExceeded, U"expanded text longer than 1000000 characters", e.CurrentLine);
+  [[noreturn]] void TooLong() {
+    e_.DropDeadOf(erLimitExceeded,
+                  U"expanded text longer than " + IntToText(kMaxExpandedLength) + U" characters",
+                  e_.run_.CurrentLine);
   }
 
   int Length() const { return int(text_.size()); }
@@ -135,40 +125,41 @@ class Expander {
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
+  OutputState& o_;  // e_'s output state, read and written at nearly every step
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
 };
 
-void Expander::AppendAscii(std::string_view ascii) {
+inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
-  Text& out = e_.ExpandedString;
-  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong(e_);
+  Text& out = o_.ExpandedString;
+  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
   for (char ch : ascii) out.push_back(char32_t(static_cast<unsigned char>(ch)));  // numbers: a few digits
-  e_.LastChar = out.back();
+  o_.LastChar = out.back();
 }
 
-void Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
+inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
   bool upper = IsUpperAscii(escapeLetter);
   for (char ch : suffix) {
     char32_t c = char32_t(static_cast<unsigned char>(ch));
-    Append(e_, upper ? UpperChar(c) : LowerChar(c));
+    Append(upper ? UpperChar(c) : LowerChar(c));
   }
 }
 
 // A value follows a pending "a\n": no "n" is written, the held whitespace is.
-void Expander::DropPendingArticle() {
-  Append(e_, e_.StoredWhitespace);
-  e_.StoredWhitespace.clear();
-  e_.Hanging_N = NULLCHAR;
-  e_.UpperFlag = e_.LowerFlag = false;
+inline void Engine::Expander::DropPendingArticle() {
+  Append(o_.StoredWhitespace);
+  o_.StoredWhitespace.clear();
+  o_.Hanging_N = NULLCHAR;
+  o_.UpperFlag = o_.LowerFlag = false;
 }
 
-void Expander::Run() {
+inline void Engine::Expander::Run() {
   while (i_ <= Length()) Step();
 }
 
-void Expander::RunPlanned(const TextPlan& plan) {
+inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   for (const TextPiece& piece : plan.pieces) {
     switch (piece.kind) {
       case TextPiece::Kind::Literal: LiteralRun(piece.end); break;
@@ -176,7 +167,7 @@ void Expander::RunPlanned(const TextPlan& plan) {
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
       case TextPiece::Kind::LoneDice:
-        if (e_.Hanging_N != NULLCHAR) DropPendingArticle();
+        if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
         WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
         i_ = int(piece.end) + 1;
         break;
@@ -195,9 +186,9 @@ void Expander::RunPlanned(const TextPlan& plan) {
 }
 
 // The construct that starts at i_.
-void Expander::Step() {
+inline void Engine::Expander::Step() {
   char32_t c = At(i_);
-  if ((c == U'<' || c == U'(' || c == U'{') && e_.Hanging_N != NULLCHAR) DropPendingArticle();
+  if ((c == U'<' || c == U'(' || c == U'{') && o_.Hanging_N != NULLCHAR) DropPendingArticle();
   switch (c) {
     case U'[': TableCall(); break;
     case U'{': Variable(); break;
@@ -206,7 +197,7 @@ void Expander::Step() {
       if (i_ < Length() && LegitExpStart.Contains(At(i_ + 1))) {
         Expression(false);
       } else {
-        Append(e_, c);
+        Append(c);
         ++i_;
       }
       break;
@@ -223,46 +214,46 @@ void Expander::Step() {
 }
 
 // Plain text from i_ up to `end` (counted from 0, not included).
-void Expander::LiteralRun(size_t end) {
+inline void Engine::Expander::LiteralRun(size_t end) {
   // A pending article or case request is settled character by character.
-  while (size_t(i_) <= end && (e_.Hanging_N != NULLCHAR || e_.UpperFlag || e_.LowerFlag)) {
+  while (size_t(i_) <= end && (o_.Hanging_N != NULLCHAR || o_.UpperFlag || o_.LowerFlag)) {
     Literal(At(i_));
     ++i_;
   }
   // The rest is copied as one piece: it is what Literal would append character by character.
   if (size_t(i_) <= end) {
-    Append(e_, text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
+    Append(text_.substr(size_t(i_ - 1), end - size_t(i_ - 1)));
     i_ = int(end) + 1;
   }
 }
 
-void Expander::Literal(char32_t c) {
-  if (e_.Hanging_N != NULLCHAR) {
-    if (e_.Whitespace.Contains(c)) {
-      e_.StoredWhitespace.push_back(c);  // held until the request is settled
+inline void Engine::Expander::Literal(char32_t c) {
+  if (o_.Hanging_N != NULLCHAR) {
+    if (Whitespace.Contains(c)) {
+      o_.StoredWhitespace.push_back(c);  // held until the request is settled
       return;
     }
     bool an = Vowels.Contains(c);
     // "x" sounds like a vowel when it stands alone or starts "X-ray".
     if ((c == U'x' || c == U'X') && i_ + 1 < Length() && (At(i_ + 1) == U' ' || At(i_ + 1) == U'-'))
       an = true;
-    if (an) Append(e_, IsUpperAscii(c) ? U'N' : U'n');
-    Append(e_, e_.StoredWhitespace);
-    e_.StoredWhitespace.clear();
-    e_.Hanging_N = NULLCHAR;
+    if (an) Append(IsUpperAscii(c) ? U'N' : U'n');
+    Append(o_.StoredWhitespace);
+    o_.StoredWhitespace.clear();
+    o_.Hanging_N = NULLCHAR;
   }
-  if (e_.UpperFlag) {
+  if (o_.UpperFlag) {
     c = UpperChar(c);
-    e_.UpperFlag = false;
-  } else if (e_.LowerFlag) {
+    o_.UpperFlag = false;
+  } else if (o_.LowerFlag) {
     c = LowerChar(c);
-    e_.LowerFlag = false;
+    o_.LowerFlag = false;
   }
-  Append(e_, c);
+  Append(c);
 }
 
 // "[name]": runs the table once; its output joins the line being built.
-void Expander::TableCall() {
+inline void Engine::Expander::TableCall() {
   // The called table may change whatever our text lives in: keep our own copy.
   if (copy_ != nullptr) {
     copy_->assign(text_);
@@ -270,68 +261,68 @@ void Expander::TableCall() {
     copy_ = nullptr;
   }
   size_t found = text_.find(U']', size_t(i_));
-  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos(']', text, i_ + 1)
+  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "[" to the "]"
   TextView name = close > 0 ? text_.substr(size_t(i_), size_t(close - 1)) : TextView();
   CallTable(name, ERRORCODE, close > 0 ? i_ + close + 1 : Length() + 1);
 }
 
 // Runs the table `name` (numbered `table` when already looked up), then goes on at `next`.
-void Expander::CallTable(TextView name, int table, int next) {
-  e_.EmbedDepth += 1;
-  e_.AddToPrintBuffer(e_.ExpandedString);
-  e_.ExpandedString.clear();
+inline void Engine::Expander::CallTable(TextView name, int table, int next) {
+  o_.EmbedDepth += 1;
+  e_.out_.AddToPrintBuffer(o_.ExpandedString);
+  o_.ExpandedString.clear();
 
-  int savedTable = e_.CurrentTable;
-  int savedLine = e_.CurrentLine;  // later errors of this text name its own line
-  bool savedAppend = e_.AppendFlag;
-  bool savedTrailing = e_.TrailingPlus;
-  e_.EmbeddedCount += 1;
+  int savedTable = e_.run_.CurrentTable;
+  int savedLine = e_.run_.CurrentLine;  // later errors of this text name its own line
+  bool savedAppend = o_.AppendFlag;
+  bool savedTrailing = o_.TrailingPlus;
   e_.ExecuteTable(name, 1, table);
-  e_.TrailingPlus = savedTrailing;
-  e_.EmbeddedCount -= 1;
-  e_.AppendFlag = savedAppend;
-  e_.CurrentTable = savedTable;
-  e_.CurrentLine = savedLine;
+  o_.TrailingPlus = savedTrailing;
+  o_.AppendFlag = savedAppend;
+  e_.run_.CurrentTable = savedTable;
+  e_.run_.CurrentLine = savedLine;
 
   // $more_rolls shows our own table's passes again (the table keeps its count).
-  if (e_.TableHeader.Holds(e_.CurrentTable) && e_.UserVar.Holds(e_.SVmore_rolls))
-    e_.UserVar[e_.SVmore_rolls].NumberContent = e_.TableHeader[e_.CurrentTable].RollsToGo;
-  e_.EmbedDepth -= 1;
+  if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) &&
+      e_.program_.UserVar.Holds(e_.program_.SVmore_rolls))
+    e_.run_.Vars[e_.program_.SVmore_rolls].NumberContent =
+        e_.run_.Tables[e_.run_.CurrentTable].RollsToGo;
+  o_.EmbedDepth -= 1;
   i_ = next;
 }
 
 // "{name}": the variable's value; numbers become the last number.
-void Expander::Variable() {
+inline void Engine::Expander::Variable() {
   size_t found = text_.find(U'}', size_t(i_));
-  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // as SubPos('}', text, i_ + 1)
+  int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "{" to the "}"
   // The braced form is looked up so that even one-letter names ignore letter case.
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
   Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
-  int var = close > 0 ? e_.UserVarNamed(reference) : 0;
-  const UserVarType& v = e_.UserVar[e_.UserVar.Holds(var) ? var : 0];
+  int var = close > 0 ? e_.program_.UserVarNamed(reference) : 0;
+  if (!e_.program_.UserVar.Holds(var)) var = 0;
+  const UserVarType& v = e_.program_.UserVar[var];
+  const VariableValue& value = e_.run_.Vars[var];
   char buf[400];
   switch (v.Flavor) {
     case uvInteger:
     case uvDecimal: {
-      if (!std::isfinite(v.NumberContent)) e_.DropDeadOf(erBadArithmetic, name, e_.CurrentLine);
-      double whole = std::trunc(v.NumberContent);
+      if (!std::isfinite(value.NumberContent))
+        e_.DropDeadOf(erBadArithmetic, name, e_.run_.CurrentLine);
+      double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
-                                        : FixedDecimalDigits(v.NumberContent, v.Places, buf));
-      e_.SetLastNumber(SaturatedInt(whole));
+                                        : FixedDecimalDigits(value.NumberContent, v.Places, buf));
+      e_.SetLastNumber(TruncatedToInt(whole));
       break;
     }
-    case uvText:
-      Append(e_, v.TextContent);
-      break;
-    default:
-      e_.DropDeadOf(erInvalidUserVar, name, e_.CurrentLine);
+    case uvText: Append(value.TextContent); break;
+    default: e_.DropDeadOf(erInvalidUserVar, name, e_.run_.CurrentLine);
   }
   i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
 
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
-void Expander::Expression(bool angle) {
-  TextView word = e_.ExpressionWord(text_, size_t(i_ - 1), angle ? U'>' : U')');
+inline void Engine::Expander::Expression(bool angle) {
+  TextView word = ExpressionWord(text_, size_t(i_ - 1), angle ? U'>' : U')');
   // Evaluated where it stands: evaluating runs no table and expands no text, so
   // nothing can change the text under it.
   int index = 1;
@@ -343,14 +334,16 @@ void Expander::Expression(bool angle) {
   i_ += consumed > 0 ? consumed : 1;
 }
 
-void Expander::WriteNumber(double value, TextView source) {
-  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.CurrentLine);
+inline void Engine::Expander::WriteNumber(double value, TextView source) {
+  if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
   // Dice and sums of whole numbers need no rounding.
   double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
-  e_.SetLastNumber(SaturatedInt(rounded));
+  e_.SetLastNumber(TruncatedToInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));
 }
+
+namespace {
 
 // Singular and plural suffixes of the agreement escapes.
 struct AgreementSuffix {
@@ -363,8 +356,10 @@ constexpr AgreementSuffix kAgreement[] = {
     {U'o', "oo", "ee"}, {U'v', "s", "ve"}, {U'r', "is", "are"},
 };
 
-void Expander::Escape(char32_t letter) {
-  int n = e_.EffectiveNumber;
+}  // namespace
+
+inline void Engine::Expander::Escape(char32_t letter) {
+  int n = o_.EffectiveNumber;
   char32_t lower = IsUpperAscii(letter) ? LowerChar(letter) : letter;
   for (const auto& a : kAgreement) {
     if (a.letter == lower) {
@@ -376,37 +371,43 @@ void Expander::Escape(char32_t letter) {
     case U's': case U'S': if (n != 1) PluralEnding(letter); return;
     case U'z': case U'Z': if (n == 1) PluralEnding(letter); return;
     case U't': case U'T': OrdinalSuffix(letter); return;
-    case U'C': e_.UpperFlag = true; e_.LowerFlag = false; return;
-    case U'c': e_.LowerFlag = true; e_.UpperFlag = false; return;
+    case U'C':
+      o_.UpperFlag = true;
+      o_.LowerFlag = false;
+      return;
+    case U'c':
+      o_.LowerFlag = true;
+      o_.UpperFlag = false;
+      return;
     case U'n': case U'N':
-      e_.Hanging_N = letter;
-      e_.StoredWhitespace.clear();
+      o_.Hanging_N = letter;
+      o_.StoredWhitespace.clear();
       return;
     case U'2': case U'3': case U'4': case U'5': case U'6': case U'7': case U'8': case U'9': {
       char buf[16];
       int width = snprintf(buf, sizeof buf, "%d", n);
-      for (int k = width; k < int(letter - U'0'); ++k) Append(e_, U'0');
+      for (int k = width; k < int(letter - U'0'); ++k) Append(U'0');
       return;
     }
     case U',':
-      if (e_.TableHeader.Holds(e_.CurrentTable) && e_.TableHeader[e_.CurrentTable].RollsToGo > 0)
+      if (e_.program_.TableHeader.Holds(e_.run_.CurrentTable) &&
+          e_.run_.Tables[e_.run_.CurrentTable].RollsToGo > 0)
         AppendAscii(", ");
       return;
     case U'_':
-      if (e_.LastChar != U' ') Append(e_, U' ');
+      if (o_.LastChar != U' ') Append(U' ');
       return;
-    case U'\\': case U'{': case U'(': case U'<': case U'+': case U'~':
-      Append(e_, letter);
-      return;
+    case U'\\': case U'{': case U'(': case U'<': case U'+':
+    case U'~': Append(letter); return;
     default:
       return;  // unknown escapes vanish, backslash and letter both
   }
 }
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
-void Expander::PluralEnding(char32_t escapeLetter) {
-  const Text& s = e_.ExpandedString;
-  char32_t last = LowerChar(e_.LastChar);
+inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
+  const Text& s = o_.ExpandedString;
+  char32_t last = LowerChar(o_.LastChar);
   char32_t before = s.size() >= 2 ? LowerChar(s[s.size() - 2]) : U' ';
   if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
       (last == U'z' && before == U'z'))
@@ -417,8 +418,8 @@ void Expander::PluralEnding(char32_t escapeLetter) {
 }
 
 // Remainders keep the sign of the number, so negative numbers all take "th".
-void Expander::OrdinalSuffix(char32_t escapeLetter) {
-  int n = e_.EffectiveNumber;
+inline void Engine::Expander::OrdinalSuffix(char32_t escapeLetter) {
+  int n = o_.EffectiveNumber;
   int hundreds = n % 100;
   std::string_view suffix = "th";
   if (hundreds < 11 || hundreds > 19) {
@@ -432,28 +433,14 @@ void Expander::OrdinalSuffix(char32_t escapeLetter) {
   AppendSuffix(escapeLetter, suffix);
 }
 
-}  // namespace
-
-Text Engine::ExpandTextPlus(const Text& TextToExpand) {
-  ExpandInto(TextToExpand);
-  return ExpandedString;
-}
-
-TextView Engine::ExpressionWord(TextView text, size_t at, char32_t closer) const {
-  size_t end = at;
-  while (end < text.size() && !Whitespace.Contains(text[end])) ++end;
-  TextView word = text.substr(at, end - at);
-  const size_t last = word.rfind(closer);
-  return last == TextView::npos ? word : word.substr(0, last + 1);
-}
-
-void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
+void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
+  OutputState& out = out_.State();
   if (plan != nullptr && TextToExpand.data() == plan->text.data() && TextToExpand.size() == plan->text.size()) {
-    // A compiled text lies outside ExpandedString and never changes: no copy is kept.
+    // A compiled text lies outside out.ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
-    ExpandedString.clear();  // keeps its capacity from earlier expansions
+    out.ExpandedString.clear();  // keeps its capacity from earlier expansions
     Expander(*this, TextToExpand, nullptr).RunPlanned(*plan);
-    AppendFlag = TrailingPlus;
+    out.AppendFlag = out.TrailingPlus;
     return;
   }
 
@@ -463,37 +450,26 @@ void Engine::ExpandInto(TextView TextToExpand, const TextPlan* plan) {
     int& depth;
     explicit Level(int& d) : depth(d) { ++depth; }
     ~Level() { --depth; }
-  } level(ExpansionDepth);
-  if (ExpansionCopies.size() < size_t(ExpansionDepth)) ExpansionCopies.resize(size_t(ExpansionDepth));
-  Text& copy = ExpansionCopies[size_t(ExpansionDepth - 1)];
+  } level(out.ExpansionDepth);
+  if (out.ExpansionCopies.size() < size_t(out.ExpansionDepth))
+    out.ExpansionCopies.resize(size_t(out.ExpansionDepth));
+  Text& copy = out.ExpansionCopies[size_t(out.ExpansionDepth - 1)];
 
   // Expanding our own result in place would clear the input before it is read.
   TextView input = TextToExpand;
   Text* copyOnCall = &copy;
-  const auto begin = reinterpret_cast<std::uintptr_t>(ExpandedString.data());
+  const auto begin = reinterpret_cast<std::uintptr_t>(out.ExpandedString.data());
   const auto at = reinterpret_cast<std::uintptr_t>(input.data());
-  if (!input.empty() && at >= begin && at < begin + ExpandedString.capacity() * sizeof(char32_t)) {
+  if (!input.empty() && at >= begin &&
+      at < begin + out.ExpandedString.capacity() * sizeof(char32_t)) {
     copy.assign(input);
     input = copy;
     copyOnCall = nullptr;
   }
   Spend((long long)input.size());
-  ExpandedString.clear();  // keeps its capacity from earlier expansions
+  out.ExpandedString.clear();  // keeps its capacity from earlier expansions
   Expander(*this, input, copyOnCall).Run();
-  AppendFlag = TrailingPlus;
-}
-
-void Engine::AddToExpanded(const Text& TextToAdd) { Expander::Append(*this, TextToAdd); }
-
-Text Engine::Suffix(char32_t TestChar, const Text& suffix) {
-  return IsUpperAscii(TestChar) ? UpperCase(suffix) : LowerCase(suffix);
-}
-
-int Engine::SubPos(char32_t Needle, const Text& Haystack, int StartAt) {
-  if (StartAt < 1) StartAt = 1;
-  if (size_t(StartAt) > Haystack.size()) return 0;
-  size_t found = Haystack.find(Needle, size_t(StartAt - 1));
-  return found == Text::npos ? 0 : int(found) - StartAt + 2;
+  out.AppendFlag = out.TrailingPlus;
 }
 
 }  // namespace rollwright

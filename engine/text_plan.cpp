@@ -3,12 +3,21 @@
 
 #include <memory>
 
-#include "engine.h"
+#include "dice.h"
 #include "keywords.h"
+#include "program.h"
 
 namespace rollwright {
 
-std::unique_ptr<TextPlan> Engine::MakeTextPlan(TextView text) const {
+TextView ExpressionWord(TextView text, size_t at, char32_t closer) {
+  size_t end = at;
+  while (end < text.size() && !Whitespace.Contains(text[end])) ++end;
+  TextView word = text.substr(at, end - at);
+  const size_t last = word.rfind(closer);
+  return last == TextView::npos ? word : word.substr(0, last + 1);
+}
+
+std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
   auto plan = std::make_unique<TextPlan>();
   plan->text = text;
   plan->loneDice = ParseLoneDice(text, plan->dice);
@@ -27,7 +36,7 @@ std::unique_ptr<TextPlan> Engine::MakeTextPlan(TextView text) const {
         } else {
           piece.nameLength = uint32_t(close - at - 1);
           piece.end = uint32_t(close + 1);
-          piece.table = TableNamed(text.substr(at + 1, piece.nameLength));
+          piece.table = program.TableNamed(text.substr(at + 1, piece.nameLength));
         }
         break;
       }
@@ -63,16 +72,6 @@ std::unique_ptr<TextPlan> Engine::MakeTextPlan(TextView text) const {
     at = piece.end;
   }
   return plan;
-}
-
-// A plan is never remade while it may be in use: a text asked for with other
-// bounds than it was cut with is expanded as it stands (see PlanFor).
-const TextPlan* Engine::FirstPlanFor(int number, TextView text) {
-  if (!TextOp.Holds(number)) return nullptr;
-  if (textPlans_.size() <= size_t(number)) textPlans_.resize(size_t(TextOp.Count()) + 1);
-  std::unique_ptr<TextPlan>& plan = textPlans_[size_t(number)];
-  if (plan == nullptr) plan = MakeTextPlan(text);
-  return plan.get();
 }
 
 }  // namespace rollwright

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "records.h"
@@ -36,5 +37,14 @@ struct TextPlan {
   DiceType dice;
   std::vector<TextPiece> pieces;
 };
+
+struct Program;
+
+// Cuts a text into its pieces; the tables it calls are looked up in `program`.
+std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program);
+
+// The word an expression at `at` in printed text takes: up to the next
+// whitespace, cut after its last `closer`.
+TextView ExpressionWord(TextView text, size_t at, char32_t closer);
 
 }  // namespace rollwright

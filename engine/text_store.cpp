@@ -1,3 +1,4 @@
+// The store of compiled statement texts (see text_store.h).
 #include "text_store.h"
 
 #include <cassert>

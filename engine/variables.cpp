@@ -1,21 +1,14 @@
-// User variables: naming, creation, look-up, and reading and writing their values.
+// User variables: declaring them, and reading and writing their values.
+// Owners: declarations in Program, values in RunState.
 #include <charconv>
 #include <climits>
 #include <cmath>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace rollwright {
 namespace {
-
-// The integer part of a number as a 32-bit value. Numbers beyond the range
-// stay at its ends instead of wrapping; a number that is not a number is 0.
-int TruncatedToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(MaxInt)) return MaxInt;
-  if (value <= double(INT_MIN)) return INT_MIN;
-  return int(value);
-}
 
 // Drops one trailing "}" and then one leading "{".
 Text StripOneBracePair(Text name) {
@@ -24,117 +17,85 @@ Text StripOneBracePair(Text name) {
   return name;
 }
 
-// Shortest general form with up to 15 significant digits, independent of the
-// process locale: "2.5", "0.3", "1e+20".
-Text ShortestDecimalText(double value) {
-  if (value == 0) value = 0;  // no "-0"
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  return Text(buffer, result.ptr);
-}
-
-Text WholeDigitsText(double value) {
-  double whole = std::trunc(value);
-  if (std::fabs(whole) < 9.0e18) return IntToText((long long)whole);
-  return ShortestDecimalText(whole);
-}
-
 }  // namespace
-
-Text Engine::CleanedUserVarName(const Text& name) {
-  // A one-character name is taken exactly as written, not even lower-cased.
-  if (name.size() < 2) return name;
-  Text cleaned = LowerCase(name);
-  if (cleaned.front() == U'{') cleaned.erase(0, 1);
-  if (!cleaned.empty() && cleaned.back() == U'}') cleaned.pop_back();
-  return cleaned;
-}
-
-int Engine::UserVarNamed(const Text& name) const {
-  auto found = userVarIndex_.find(CleanedUserVarName(name));
-  return found == userVarIndex_.end() ? 0 : found->second;
-}
 
 bool Engine::ValidUserVarName(const Text& name) {
   Text bare = StripOneBracePair(name);
   // "$" names belong to the engine's own variables.
-  if (bare.empty() || bare.front() == U'$') DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  if (bare.empty() || bare.front() == U'$')
+    DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   return true;
 }
 
 void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   Text bare = StripOneBracePair(LowerCase(name));
-  if (bare.empty()) DropDeadOf(erBadUserVarName, name, CurrentLineNum);
+  if (bare.empty()) DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   CheckItemLimit();
-  int n = UserVar.Add();
-  UserVarType& var = UserVar[n];
-  var.Name = CutTo(bare, kNameLimit);
-  var.Flavor = flavor;
-  var.TextContent.clear();
-  var.NumberContent = 0;
-  var.Places = DefaultVarPlaces;
-  userVarIndex_[var.Name] = n;  // a later variable of the same name wins
+  program_.AddUserVar(bare, flavor);
+  run_.Vars.resize(size_t(program_.NumUserVars()) + 1);  // its value: 0 and the empty text
 }
 
 void Engine::SetUserVarNumber(int var, double value) {
-  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  UserVar[var].NumberContent = value;
+  if (!program_.UserVar.Holds(var) && var != 0)
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  run_.Vars[var].NumberContent = value;
   // Three system variables steer the run, so writing them takes effect at once.
   // Files cannot declare "$" names, so these numbers are the only ones.
   if (var == 0) return;
-  const bool haveTable = TableHeader.Holds(CurrentTable);
-  if (var == SVroll) {
-    if (haveTable) TableHeader[CurrentTable].CurrentRoll = TruncatedToInt(value);
-  } else if (var == SVmore_rolls) {
-    if (haveTable) TableHeader[CurrentTable].RollsToGo = TruncatedToInt(value);
-  } else if (var == SVlast_number) {
-    EffectiveNumber = TruncatedToInt(value);
+  const bool haveTable = program_.TableHeader.Holds(run_.CurrentTable);
+  if (var == program_.SVroll) {
+    if (haveTable) run_.Tables[run_.CurrentTable].CurrentRoll = TruncatedToInt(value);
+  } else if (var == program_.SVmore_rolls) {
+    if (haveTable) run_.Tables[run_.CurrentTable].RollsToGo = TruncatedToInt(value);
+  } else if (var == program_.SVlast_number) {
+    out_.State().EffectiveNumber = TruncatedToInt(value);
   }
 }
 
+void Engine::SetLastNumber(int TheNumber) {
+  // Slot 0 is the shared spare of undeclared names, never $last_number.
+  if (program_.SVlast_number >= 1 && program_.UserVar.Holds(program_.SVlast_number))
+    run_.Vars[program_.SVlast_number].NumberContent = TheNumber;
+  out_.State().EffectiveNumber = TheNumber;
+}
+
 double Engine::NumberValue(int var) {
-  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = UserVar[var];
-  switch (v.Flavor) {
-    case uvInteger: return std::trunc(v.NumberContent);
-    case uvDecimal: return v.NumberContent;
-    default: DropDeadOf(erInvalidUserVar, {}, CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0)
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  const double number = run_.Vars[var].NumberContent;
+  switch (program_.UserVar[var].Flavor) {
+    case uvInteger: return std::trunc(number);
+    case uvDecimal: return number;
+    default: DropDeadOf(erInvalidUserVar, {}, run_.CurrentLine);
   }
 }
 
 double Engine::UserVarNumber(const Text& name) {
-  int var = UserVarNamed(name);
-  if (var == 0) DropDeadOf(erNoSuchUserVar, name, CurrentLine);
+  int var = program_.UserVarNamed(name);
+  if (var == 0) DropDeadOf(erNoSuchUserVar, name, run_.CurrentLine);
   return NumberValue(var);
 }
 
 Text Engine::TextValue(int var) {
-  if (!UserVar.Holds(var) && var != 0) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = UserVar[var];
-  switch (v.Flavor) {
-    case uvInteger: return WholeDigitsText(v.NumberContent);
-    case uvDecimal: return ShortestDecimalText(v.NumberContent);
-    case uvText: return v.TextContent;
-    default: DropDeadOf(erInvalidUserVar, {}, CurrentLine);
+  if (!program_.UserVar.Holds(var) && var != 0)
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  const VariableValue& value = run_.Vars[var];
+  switch (program_.UserVar[var].Flavor) {
+    case uvInteger: return WholeNumberText(value.NumberContent);
+    case uvDecimal: return ShortestNumberText(value.NumberContent);
+    case uvText: return value.TextContent;
+    default: DropDeadOf(erInvalidUserVar, {}, run_.CurrentLine);
   }
 }
 
 double Engine::VarAsReal(int var) {
-  if (!UserVar.Holds(var)) DropDeadOf(erInvalidUserVarIndex, IntToText(var), CurrentLine);
-  const UserVarType& v = UserVar[var];
-  if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return v.NumberContent;
-  DropDeadOf(erWrongUserVarFlavor, IntToText(var), CurrentLine);
+  if (!program_.UserVar.Holds(var))
+    DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);
+  const UserVarFlavorType flavor = program_.UserVar[var].Flavor;
+  if (flavor == uvInteger || flavor == uvDecimal) return run_.Vars[var].NumberContent;
+  DropDeadOf(erWrongUserVarFlavor, IntToText(var), run_.CurrentLine);
 }
 
-double Engine::VarAsReal(const Text& name) { return VarAsReal(UserVarNamed(name)); }
-
-int Engine::VarAsInteger(int var) {
-  // A variable without a number has no integer value: ERRORCODE tells the
-  // caller to leave it alone.
-  if (!UserVar.Holds(var)) return ERRORCODE;
-  const UserVarType& v = UserVar[var];
-  if (v.Flavor == uvInteger || v.Flavor == uvDecimal) return TruncatedToInt(v.NumberContent);
-  return ERRORCODE;
-}
+double Engine::VarAsReal(const Text& name) { return VarAsReal(program_.UserVarNamed(name)); }
 
 }  // namespace rollwright

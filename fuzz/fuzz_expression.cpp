@@ -9,10 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = "--roll";
-  engine.Limits.maxSteps = 2'000'000;
+  RunRequest request;
+  request.path = "--roll";
+  request.limits.maxSteps = 2'000'000;
   try {
-    engine.EvaluateStandalone(expression);
+    engine.EvaluateStandalone(expression, request);
   } catch (const EngineError&) {
   }
   return 0;

@@ -37,23 +37,23 @@ std::string WriteInput(const uint8_t* data, size_t size) {
   return path;
 }
 
-void ConfigureForFuzzing(Engine& engine, const std::string& path) {
-  engine.TableToRun = path;
-  engine.OriginalTableName = path;
-  engine.TimesToRun = 3;
+RunRequest FuzzRequest(const std::string& path) {
+  RunRequest request;
+  request.path = path;
+  request.timesToRun = 3;
   // Small limits keep every input quick; they end runs through the same error
   // path as the defaults do.
-  engine.Limits.maxOutputLines = 2000;
-  engine.Limits.maxOutputCharacters = 200'000;
-  engine.Limits.maxSteps = 2'000'000;
+  request.limits.maxOutputLines = 2000;
+  request.limits.maxOutputCharacters = 200'000;
+  request.limits.maxSteps = 2'000'000;
+  return request;
 }
 
 void RunWithinBudget(FuzzHost& host, const std::string& path) {
   RandomGenerator random(1);
   Engine engine(host, random);
-  ConfigureForFuzzing(engine, path);
   try {
-    engine.ProcessTable(path);
+    engine.ProcessTable(FuzzRequest(path));
   } catch (const EngineError&) {
   }
 }

@@ -33,8 +33,8 @@ constexpr const char* kInputName = "fuzz.tbl";
 // Writes the input to the private table file and returns its path.
 std::string WriteInput(const uint8_t* data, size_t size);
 
-// An engine with a small run count and a cap on output lines, ready to run.
-void ConfigureForFuzzing(Engine& engine, const std::string& path);
+// A run request with a small run count and small limits, for one input file.
+RunRequest FuzzRequest(const std::string& path);
 
 // Reads and runs the file within the budget; every way a run ends early is fine
 // (crashes, hangs, leaks and sanitizer reports are what the fuzzer looks for).

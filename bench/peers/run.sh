@@ -192,15 +192,8 @@ if [ $HAVE_PEERS = 1 ] && check_lines tracery_first 1; then
   OK[tracery_first]=1; echo "  ${LABEL[tracery_first]}: $(cat "$WORK/check.out")"
 fi
 
-# A 100,000-line table file: 1000 tables of a header, a roll and 98 entries,
-# each entry a typical line with a call, an article, a die and a plural.
-awk 'BEGIN {
-  for (t = 1; t <= 1000; t++) {
-    printf ".table T%d\n.roll <1d98>\n", t
-    for (e = 1; e <= 98; e++)
-      printf "%d Entry %d of table %d: a\\n [T%d] with <1d6> coin\\s and {gold} more.\n", e, e, t, (t % 1000) + 1
-  }
-}' >"$WORK/parse_100k.tbl"
+# A 100,000-line table file (see parse_100k.awk).
+awk -f "$here/parse_100k.awk" >"$WORK/parse_100k.tbl"
 if [ $HAVE_CLI = 1 ]; then
   for side in rw_read rw_parse; do
     ref="CMD_$side"; declare -n cmd=$ref

@@ -47,7 +47,7 @@ class GenerateWindowTest : public WindowTest {
   }
   // A run that holds until the test releases it (or aborts it).
   void UseHeldRun(const std::string& lineBeforeHolding = "before holding") {
-    generate_->Controller().SetRunBody([this, lineBeforeHolding](Engine& e, const std::string&) {
+    generate_->Controller().SetRunBody([this, lineBeforeHolding](Engine& e, const RunRequest&) {
       e.Host().ClearOutput();
       e.Host().SetButtonState(RunButtonState::Abort);
       e.Host().AppendOutputLine(lineBeforeHolding);
@@ -150,7 +150,7 @@ class GenerateWindowTest : public WindowTest {
     Open();
     std::atomic<int> runs{0};
     UseHeldRun();
-    auto held = [this, &runs](Engine& e, const std::string&) {
+    auto held = [this, &runs](Engine& e, const RunRequest&) {
       ++runs;
       started_ = true;
       while (!release_) QThread::msleep(1);
@@ -161,7 +161,7 @@ class GenerateWindowTest : public WindowTest {
     QTRY_VERIFY_WITH_TIMEOUT(started_.load(), kTimeout);
     main_->RunTable(folder_->Path("simple.tbl"));
     main_->ParseOnly();
-    QVERIFY(!generate_->Launch(RunRequest{}));
+    QVERIFY(!generate_->Launch(LaunchRequest{}));
     release_ = true;
     QTRY_COMPARE_WITH_TIMEOUT(Button()->text(), QString("Done"), kTimeout);
     QCOMPARE(runs.load(), 1);
@@ -181,7 +181,8 @@ class GenerateWindowTest : public WindowTest {
   void a_run_that_ends_with_an_error() {
     QFETCH(int, how);
     Open();
-    generate_->Controller().SetRunBody([how](Engine& e, const std::string&) {
+    generate_->Controller().SetRunBody([how](Engine& e, const RunRequest& request) {
+      e.PrepareForEvaluation(request);  // errors name the request's file
       e.Host().ClearOutput();
       e.Host().AppendOutputLine("before");
       if (how == 1) e.DropDeadOf(erTestError, U"", 4);
@@ -219,7 +220,7 @@ class GenerateWindowTest : public WindowTest {
   void debug_runs_set_the_preferences_for_one_run() {
     QFETCH(QString, command);
     Open();
-    generate_->Controller().SetRunBody([](Engine& e, const std::string&) {
+    generate_->Controller().SetRunBody([](Engine& e, const RunRequest&) {
       EnginePreferences p = e.Host().Preferences();
       e.Host().ClearOutput();
       e.Host().AppendOutputLine("parseonly=" + std::to_string(p.parseonly) +
@@ -239,7 +240,7 @@ class GenerateWindowTest : public WindowTest {
 
   void running_twice_shows_the_last_state_until_the_next_run_starts() {
     Open();
-    generate_->Controller().SetRunBody([](Engine& e, const std::string&) {
+    generate_->Controller().SetRunBody([](Engine& e, const RunRequest&) {
       e.Host().SetPhase("Table execution complete.");
       e.Host().SetButtonState(RunButtonState::Done);
     });
@@ -318,7 +319,8 @@ class GenerateWindowTest : public WindowTest {
     const QPoint place(137, 91);
     main_->move(place);
     QTRY_COMPARE(main_->pos(), place);
-    generate_->Controller().SetRunBody([this, fails](Engine& e, const std::string&) {
+    generate_->Controller().SetRunBody([this, fails](Engine& e, const RunRequest& request) {
+      e.PrepareForEvaluation(request);  // errors name the request's file
       e.Host().ClearOutput();
       e.Host().SetButtonState(RunButtonState::Abort);
       started_ = true;
@@ -374,7 +376,7 @@ class GenerateWindowTest : public WindowTest {
 
   void the_test_statement_writes_to_the_screen() {
     Open();
-    generate_->Controller().SetRunBody([](Engine& e, const std::string&) {
+    generate_->Controller().SetRunBody([](Engine& e, const RunRequest&) {
       e.Host().ClearScreen();
       e.Host().AppendScreenLine("first test line");
       e.Host().AppendScreenLine("second test line");

@@ -38,10 +38,9 @@ struct Recorder {
   RunOutcome outcome;
 };
 
-RunRequest Request(const std::string& path = "/tables/fixture.tbl") {
-  RunRequest r;
+LaunchRequest Request(const std::string& path = "/tables/fixture.tbl") {
+  LaunchRequest r;
   r.path = path;
-  r.originalName = path;
   return r;
 }
 
@@ -56,7 +55,7 @@ class RunControllerTest : public QObject {
     RunController controller(random);
     Recorder rec(controller);
     const int count = 100000;
-    controller.SetRunBody([count](Engine& e, const std::string&) {
+    controller.SetRunBody([count](Engine& e, const RunRequest&) {
       e.Host().ClearOutput();
       e.Host().SetPhase("Starting table execution");
       for (int i = 0; i < count; ++i) e.Host().AppendOutputLine("line " + std::to_string(i));
@@ -79,7 +78,7 @@ class RunControllerTest : public QObject {
     RandomGenerator random(1);
     RunController controller(random);
     Recorder rec(controller);
-    controller.SetRunBody([](Engine& e, const std::string&) {
+    controller.SetRunBody([](Engine& e, const RunRequest&) {
       for (int i = 0; i < 3; ++i) e.Host().AppendOutputLine("partial");
       e.DropDeadOf(erTestError, U"", 7);
     });
@@ -110,7 +109,8 @@ class RunControllerTest : public QObject {
     RandomGenerator random(1);
     RunController controller(random);
     Recorder rec(controller);
-    controller.SetRunBody([how](Engine& e, const std::string&) {
+    controller.SetRunBody([how](Engine& e, const RunRequest& request) {
+      e.PrepareForEvaluation(request);  // errors name the request's file
       switch (how) {
         case 1: e.DropDeadOf(erTestError, U"", 7);
         case 2: e.RaiseConversionError(U"x7");
@@ -131,7 +131,7 @@ class RunControllerTest : public QObject {
     RunController controller(random);
     Recorder rec(controller);
     std::atomic<bool> started{false};
-    controller.SetRunBody([&started](Engine& e, const std::string&) {
+    controller.SetRunBody([&started](Engine& e, const RunRequest&) {
       started = true;
       for (;;) e.CheckAbort();  // a table that never ends
     });
@@ -149,7 +149,7 @@ class RunControllerTest : public QObject {
     Recorder rec(controller);
     std::atomic<bool> release{false};
     std::atomic<int> runs{0};
-    controller.SetRunBody([&](Engine&, const std::string&) {
+    controller.SetRunBody([&](Engine&, const RunRequest&) {
       ++runs;
       while (!release) QThread::msleep(1);
     });
@@ -169,28 +169,27 @@ class RunControllerTest : public QObject {
     RandomGenerator random(1);
     RunController controller(random);
     Recorder rec(controller);
-    controller.SetRunBody([](Engine& e, const std::string& path) {
+    controller.SetRunBody([](Engine& e, const RunRequest& request) {
       EnginePreferences p = e.Host().Preferences();
-      e.Host().AppendOutputLine(path + " " + e.OriginalTableName + " " + std::to_string(e.TimesToRun) +
-                                " " + std::to_string(p.PrefWidth) + " " + std::to_string(p.parseonly) +
+      e.Host().AppendOutputLine(request.path + " " + std::to_string(request.timesToRun) + " " +
+                                std::to_string(p.PrefWidth) + " " + std::to_string(p.parseonly) +
                                 std::to_string(p.debugcode) + std::to_string(p.prefVerbose) + " " +
-                                std::to_string(e.Limits.maxOutputLines));
+                                std::to_string(request.limits.maxOutputLines));
     });
-    RunRequest r = Request("/t/a.tbl");
-    r.originalName = "/t/original.tbl";
+    LaunchRequest r = Request("/t/a.tbl");
     r.timesToRun = 12;
     r.preferences = {true, true, 132, true};
     r.limits.maxOutputLines = 55;
     QVERIFY(controller.Start(r));
     QTRY_VERIFY_WITH_TIMEOUT(rec.finished, 30000);
-    QCOMPARE(rec.lines, QStringList{"/t/a.tbl /t/original.tbl 12 132 111 55"});
+    QCOMPARE(rec.lines, QStringList{"/t/a.tbl 12 132 111 55"});
   }
 
   void shared_generator_is_the_one_the_engine_draws_from() {
     RandomGenerator random(1234);
     RunController controller(random);
     Recorder rec(controller);
-    controller.SetRunBody([](Engine& e, const std::string&) { e.Random().Seed(99); });
+    controller.SetRunBody([](Engine& e, const RunRequest&) { e.Random().Seed(99); });
     QVERIFY(controller.Start(Request()));
     QTRY_VERIFY_WITH_TIMEOUT(rec.finished, 30000);
     QCOMPARE(random.State(), 99u);
@@ -201,7 +200,7 @@ class RunControllerTest : public QObject {
     std::atomic<bool> started{false};
     {
       RunController controller(random);
-      controller.SetRunBody([&started](Engine& e, const std::string&) {
+      controller.SetRunBody([&started](Engine& e, const RunRequest&) {
         started = true;
         for (;;) e.CheckAbort();
       });

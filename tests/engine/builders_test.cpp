@@ -1,133 +1,81 @@
-// The structure builders: tables, entries and their sections, lists, operands, name look-ups.
+// The structure builders, as the reader drives them: tables, entries and their
+// sections, even rolls, statements, lists, and the look-ups by name.
+#include "name_index.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "capture_host.h"
 
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
+using testing::KeptRun;
+using testing::TempFolder;
 
-// Drives the builders the way the reader does for each kind of line.
-struct BuilderFixture {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-
-  BuilderFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
-    engine.ClearAutoEntry();
-  }
-
-  // Turns the debug switch on: the engine takes its preferences at the start of a run.
-  void EnableDebug() {
-    host.prefs.debugcode = true;
-    host.prefs.parseonly = true;
-    std::string path = testing::WriteTempFile("empty.tbl", "");
-    engine.TableToRun = path;
-    engine.ProcessTable(path);
-    host.lines.clear();
+// The program read from one file (parse-only), kept to look into.
+struct Read {
+  struct File {
+    std::string path;
+  };
+  // Reads `source` as test.tbl.
+  explicit Read(const std::string& source, bool debug = true)
+      : Read(File{testing::WriteTempFile("test.tbl", source)}, debug) {}
+  Read(const File& file, bool debug) : run(file.path, Options(debug)) {
+    EXPECT_TRUE(run.finished) << run.error;
   }
 
-  void Table(const Text& name) {
-    if (engine.TempEntry.NumLines > 0 && engine.NumTableHeaders() > 0)
-      engine.AttachEntryTo(engine.Section);
-    engine.AddNewTable(name);
+  static testing::RunOptions Options(bool debug) {
+    // Without debug lines a run of count 0 reads the file and runs no pass.
+    return debug ? testing::RunOptions{.parseOnly = true} : testing::RunOptions{.count = 0};
   }
-  void Statement(const Text& source) {
-    engine.linesource = source;
-    engine.AddNewTableLine();
-    engine.TableLine[engine.NumTableLines()].Opcode = OpCodeType::printout;
-    engine.IncTempEntryLinecount();
-  }
-  void Range(int low, int high) {
-    if (engine.TempEntry.NumLines > 0) {
-      if (engine.Section == sePrelim) {
-        engine.AttachEntryTo(sePrelim);
-        engine.Section = seMain;
-      } else if (engine.Section == seMain) {
-        engine.AttachEntryTo(seMain);
-      }
-    }
-    engine.TempEntry.Low = low;
-    engine.TempEntry.High = high;
-    engine.TempEntry.Ranged = true;
-    engine.TableHeader[engine.NumTableHeaders()].TotalRangedEntries += 1;
-  }
-  void InitBlock(std::initializer_list<Text> statements) {
-    engine.Section = seInit;
-    for (const Text& s : statements) Statement(s);
-    engine.AttachEntryTo(seInit);
-    engine.Section = sePrelim;
-  }
-  // A roll statement whose text is "even".
-  int EvenRoll() {
-    engine.AddNewTextOp();
-    engine.AutoEntryRollOp = engine.NumTextOps();
-    engine.AutoEntryLow = engine.AutoEntryHigh = 0;
-    return engine.AutoEntryRollOp;
-  }
+  const Program& program() const { return run.engine.Compiled(); }
+  const TableHeaderType& Header(int n) const { return program().TableHeader[n]; }
+  const TableEntryType& Entry(int n) const { return program().TableEntry[n]; }
 
-  const TableHeaderType& Header(int n) const { return engine.TableHeader[n]; }
-  const TableEntryType& Entry(int n) const { return engine.TableEntry[n]; }
+  KeptRun run;
 };
 
 // ---- Tables and entries ------------------------------------------------------
 
 TEST(builders_tables, a_new_table_starts_clean) {
-  BuilderFixture f;
-  f.engine.Section = seInit;
-  f.engine.TempEntry.NumLines = 3;
-  f.engine.TempEntry.Low = 4;
-  Text name = U"Treasure Of The Ancient Dragon Kings";  // 36 characters
-  f.engine.AddNewTable(name);
-
-  ASSERT_EQ(f.engine.NumTableHeaders(), 1);
-  const TableHeaderType& t = f.Header(1);
-  EXPECT_EQ(t.Name, U"treasure of the ancient dragon k");
-  EXPECT_EQ(t.OriginalName, U"Treasure Of The Ancient Dragon K");
+  Read r(".table TreasureOfTheAncientDragonKingsXyz\n");  // 34 characters
+  ASSERT_EQ(r.program().NumTableHeaders(), 1);
+  const TableHeaderType& t = r.Header(1);
+  EXPECT_EQ(t.Name, U"treasureoftheancientdragonkingsx");
+  EXPECT_EQ(t.OriginalName, U"TreasureOfTheAncientDragonKingsX");
   EXPECT_EQ(t.NumInits, 0);
   EXPECT_EQ(t.NumRegulars, 0);
-  EXPECT_EQ(t.LowerBound, ERRORCODE);
-  EXPECT_EQ(t.UpperBound, ERRORCODE);
-  EXPECT_EQ(t.MaxUses, MaxInt);
-  EXPECT_EQ(t.MaxOOB, OOBnone);
   EXPECT_EQ(t.TotalRangedEntries, 0);
-  EXPECT_TRUE(f.engine.AtLeastOneTable);
-  EXPECT_EQ(f.engine.Section, sePrelim);
-  EXPECT_EQ(f.engine.TempEntry.NumLines, 0);
-  EXPECT_EQ(f.engine.TempEntry.Low, ERRORCODE);
-  EXPECT_EQ(f.engine.TempEntry.High, MaxInt);
+  const ReaderState& reader = r.run.engine.Reading();
+  EXPECT_TRUE(reader.AtLeastOneTable);
+  EXPECT_EQ(reader.Section, sePrelim);
+  EXPECT_EQ(reader.TempEntry.NumLines, 0);
+  EXPECT_EQ(reader.TempEntry.Low, ERRORCODE);
+  EXPECT_EQ(reader.TempEntry.High, MaxInt);
 }
 
 TEST(builders_entries, statements_before_the_first_range_head_the_regular_run) {
-  BuilderFixture f;
-  f.Table(U"Treasure");
-  f.Statement(U"You find:");
-  f.Statement(U".roll <1d6>");
-  f.Range(1, 3);
-  f.Statement(U"gold");
-  f.Range(4, 6);
-  f.Statement(U"gems");
-  f.engine.CloseoutTable();
-
-  const TableHeaderType& t = f.Header(1);
+  Read r(".table Treasure\nYou find:\n.roll <1d6>\n1-3 gold\n4-6 gems\n");
+  const TableHeaderType& t = r.Header(1);
   EXPECT_EQ(t.NumRegulars, 3);  // two ranges and the unranged head
   EXPECT_EQ(t.TotalRangedEntries, 2);
-  ASSERT_EQ(f.engine.NumTableEntries(), 3);
-  const TableEntryType& head = f.Entry(t.FirstRegular);
+  ASSERT_EQ(r.program().NumTableEntries(), 3);
+  const TableEntryType& head = r.Entry(t.FirstRegular);
   EXPECT_EQ(head.Low, ERRORCODE);
   EXPECT_EQ(head.High, MaxInt);
   EXPECT_FALSE(head.Ranged);
   EXPECT_EQ(head.FirstLine, 1);
   EXPECT_EQ(head.NumLines, 2);
+  EXPECT_EQ(head.Backlink, 1);
   struct Expected {
     int low, high, firstLine;
   };
   const Expected ranged[] = {{1, 3, 3}, {4, 6, 4}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    const TableEntryType& e = f.Entry(t.FirstRegular + 1 + i);
+    const TableEntryType& e = r.Entry(t.FirstRegular + 1 + i);
     EXPECT_EQ(e.Low, ranged[i].low);
     EXPECT_EQ(e.High, ranged[i].high);
     EXPECT_TRUE(e.Ranged);
@@ -135,335 +83,164 @@ TEST(builders_entries, statements_before_the_first_range_head_the_regular_run) {
     EXPECT_EQ(e.NumLines, 1);
     EXPECT_EQ(e.Backlink, 1);
   }
-  EXPECT_EQ(head.Backlink, 1);
-  EXPECT_EQ(f.engine.TempEntry.NumLines, 0);
 }
 
 TEST(builders_entries, a_table_that_starts_with_a_range_has_only_ranged_entries) {
-  BuilderFixture f;
-  f.Table(U"Weather");
-  for (int i = 1; i <= 4; ++i) {
-    f.Range(i, i);
-    f.Statement(U"weather " + IntToText(i));
-  }
-  f.engine.CloseoutTable();
-
-  const TableHeaderType& t = f.Header(1);
+  Read r(".table Weather\n1 weather 1\n2 weather 2\n3 weather 3\n4 weather 4\n");
+  const TableHeaderType& t = r.Header(1);
   EXPECT_EQ(t.NumRegulars, 4);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(f.Entry(t.FirstRegular + i).Low, i + 1);
-    EXPECT_EQ(f.Entry(t.FirstRegular + i).FirstLine, i + 1);
+    EXPECT_EQ(r.Entry(t.FirstRegular + i).Low, i + 1);
+    EXPECT_EQ(r.Entry(t.FirstRegular + i).FirstLine, i + 1);
   }
 }
 
 TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
-  BuilderFixture f;
-  f.EnableDebug();  // source texts are kept for the listing
-  f.Table(U"Npc");
-  f.InitBlock({U".set hp 10"});
-  f.InitBlock({U".set hp 20", U".set mp 5"});
-  f.Range(1, 2);
-  f.Statement(U"orc");
-  f.engine.CloseoutTable();
-
-  const TableHeaderType& t = f.Header(1);
+  Read r(
+      ".var hp\n.var mp\n.table Npc\n.init\n.set hp 10\n.endinit\n"
+      ".init\n.set hp 20\n.set mp 5\n.endinit\n1-2 orc\n");
+  const TableHeaderType& t = r.Header(1);
   EXPECT_EQ(t.NumInits, 1);
-  const TableEntryType& init = f.Entry(t.FirstInit);
+  const TableEntryType& init = r.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(f.engine.SourceTexts[f.engine.TableLine[init.FirstLine].sourcetext], U".set hp 20");
+  EXPECT_EQ(r.program().SourceTexts[r.program().TableLine[init.FirstLine].sourcetext],
+            U".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
-  EXPECT_EQ(f.Entry(t.FirstRegular).Low, 1);
+  EXPECT_EQ(r.Entry(t.FirstRegular).Low, 1);
 }
 
 TEST(builders_entries, a_later_unranged_entry_starts_the_regular_run_again) {
   // An include line closes the table while its unranged statements are still
   // open; the included file may carry on with more of them.
-  BuilderFixture f;
-  f.Table(U"Treasure");
-  f.Statement(U"You find:");
-  f.engine.CloseoutTable();
-  f.Statement(U".roll <1d6>");
-  f.Range(1, 6);
-  f.Statement(U"gold");
-  f.engine.CloseoutTable();
-
-  const TableHeaderType& t = f.Header(1);
-  ASSERT_EQ(f.engine.NumTableEntries(), 3);
+  TempFolder folder;
+  folder.Write("more.tbl", ".roll <1d6>\n1-6 gold\n");
+  Read r(Read::File{folder.Write("top.tbl", ".table Treasure\nYou find:\n.include more\n")}, true);
+  const TableHeaderType& t = r.Header(1);
+  ASSERT_EQ(r.program().NumTableEntries(), 3);
   EXPECT_EQ(t.FirstRegular, 2);
   EXPECT_EQ(t.NumRegulars, 2);
-  EXPECT_EQ(f.Entry(2).Low, ERRORCODE);
-  EXPECT_EQ(f.Entry(3).Low, 1);
+  EXPECT_EQ(r.Entry(2).Low, ERRORCODE);
+  EXPECT_EQ(r.Entry(3).Low, 1);
 }
 
 TEST(builders_entries, each_table_keeps_its_own_entries) {
-  BuilderFixture f;
-  f.Table(U"First");
-  f.Range(1, 2);
-  f.Statement(U"a");
-  f.Range(3, 4);
-  f.Statement(U"b");
-  f.Table(U"Second");  // attaches First's last entry to First
-  f.Statement(U"c");
-  f.engine.CloseoutTable();
-
-  EXPECT_EQ(f.Header(1).NumRegulars, 2);
-  EXPECT_EQ(f.Entry(f.Header(1).FirstRegular + 1).Backlink, 1);
-  EXPECT_EQ(f.Entry(f.Header(1).FirstRegular + 1).Low, 3);
-  EXPECT_EQ(f.Header(2).NumRegulars, 1);
-  EXPECT_EQ(f.Entry(f.Header(2).FirstRegular).Backlink, 2);
-  EXPECT_EQ(f.Entry(f.Header(2).FirstRegular).Low, ERRORCODE);
+  Read r(".table First\n1-2 a\n3-4 b\n.table Second\nc\n");
+  EXPECT_EQ(r.Header(1).NumRegulars, 2);
+  EXPECT_EQ(r.Entry(r.Header(1).FirstRegular + 1).Backlink, 1);
+  EXPECT_EQ(r.Entry(r.Header(1).FirstRegular + 1).Low, 3);
+  EXPECT_EQ(r.Header(2).NumRegulars, 1);
+  EXPECT_EQ(r.Entry(r.Header(2).FirstRegular).Backlink, 2);
+  EXPECT_EQ(r.Entry(r.Header(2).FirstRegular).Low, ERRORCODE);
 }
 
-TEST(builders_entries, clear_entry_keeps_the_backlink) {
-  TableEntryType e{.Low = 3, .High = 4, .Used = 2, .FirstLine = 9,
-                   .NumLines = 2, .Backlink = 5, .Lockout = true, .Ranged = true};
-  Engine::ClearEntry(e);
-  EXPECT_EQ(e.Low, ERRORCODE);
-  EXPECT_EQ(e.High, MaxInt);
-  EXPECT_EQ(e.Used, 0);
-  EXPECT_FALSE(e.Lockout);
-  EXPECT_EQ(e.FirstLine, 0);
-  EXPECT_EQ(e.NumLines, 0);
-  EXPECT_FALSE(e.Ranged);
-  EXPECT_EQ(e.Backlink, 5);
-}
-
-TEST(builders_entries, closing_inside_an_init_block_attaches_nothing) {
-  BuilderFixture f;
-  f.Table(U"Npc");
-  f.engine.Section = seInit;
-  f.Statement(U".set hp 10");
-  f.engine.CloseoutTable();
-  EXPECT_EQ(f.engine.NumTableEntries(), 0);
-}
-
-TEST(builders_entries, closing_in_an_unknown_section_is_a_test_error) {
-  BuilderFixture f;
-  f.Table(U"Npc");
-  f.engine.Section = seUnknown;
-  f.engine.CumulativeLineNum = 42;
-  try {
-    f.engine.CloseoutTable();
-    FAIL() << "no error";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.Code(), erTestError);
-    EXPECT_EQ(e.Line(), 42);
-    EXPECT_STREQ(e.what(), "ERROR: Test error raised in Test.tbl at line 42");
-  }
+TEST(builders_entries, a_file_that_ends_inside_an_init_block_attaches_nothing) {
+  Read r(".var hp\n.table Npc\n.init\n.set hp 10\n");
+  EXPECT_EQ(r.program().NumTableEntries(), 0);
 }
 
 // Which tables get an ordered run of entries, and which of those a direct index
 // by roll: the golden runs ordered_ranges and ordered_sparse_ranges depend on it.
 TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
-  BuilderFixture f;
-  f.host.prefs.parseonly = true;
-  const std::string path = testing::WriteTempFile(
-      "ordered.tbl",
+  Read r(
       ".table Dense\n.roll <1d6>\n1 a\n2-3 b\n4 c\n5-6 d\n"
       ".table Sparse\n1-100 a\n200 b\n300-900 c\n1000 d\n"
       ".table Unordered\n1 a\n3 b\n2 c\n4 d\n5 e\n"
       ".table Short\n1 a\n2 b\n3 c\n");
-  f.engine.ProcessTable(path);
-  const TableHeaderType& dense = f.Header(1);
+  const TableHeaderType& dense = r.Header(1);
   EXPECT_EQ(dense.OrderedFrom, dense.FirstRegular + 1);  // after the unranged roll entry
   EXPECT_EQ(dense.RollIndexLow, 1);
   EXPECT_EQ(dense.RollIndex, (std::vector<int>{2, 3, 3, 4, 5, 5}));
-  EXPECT_EQ(f.Header(2).OrderedFrom, f.Header(2).FirstRegular);
-  EXPECT_TRUE(f.Header(2).RollIndex.empty());
-  EXPECT_EQ(f.Header(3).OrderedFrom, 0);  // "3, 2" breaks the order; two entries after it are too few
-  EXPECT_EQ(f.Header(4).OrderedFrom, 0);
+  EXPECT_EQ(r.Header(2).OrderedFrom, r.Header(2).FirstRegular);
+  EXPECT_TRUE(r.Header(2).RollIndex.empty());
+  // "3, 2" breaks the order; two entries after it are too few.
+  EXPECT_EQ(r.Header(3).OrderedFrom, 0);
+  EXPECT_EQ(r.Header(4).OrderedFrom, 0);
 }
 
 // ---- Even rolls --------------------------------------------------------------
 
 TEST(builders_even_roll, the_roll_text_counts_the_auto_entries_when_the_table_ends) {
-  struct Case {
-    const char* name;
-    bool byNextTable;  // else by the end of the file
-  };
-  for (Case c : {Case{"next table", true}, Case{"end of file", false}}) {
-    SCOPED_TRACE(c.name);
-    BuilderFixture f;
-    f.Table(U"Loot");
-    int op = f.EvenRoll();
-    for (int i = 1; i <= 5; ++i) {
-      f.engine.AutoEntryLow = f.engine.AutoEntryHigh = i;
-      f.Range(i, i);
-      f.Statement(U"item " + IntToText(i));
-    }
-    EXPECT_EQ(f.engine.TextOp[op], U"");  // still open while the table is read
-    if (c.byNextTable) f.Table(U"Next");
-    else f.engine.CloseoutTable();
-    EXPECT_EQ(f.engine.TextOp[op], U"<1d5>");
-    EXPECT_EQ(f.engine.AutoEntryRollOp, ERRORCODE);
-    EXPECT_EQ(f.engine.AutoEntryLow, ERRORCODE);
-    EXPECT_EQ(f.engine.AutoEntryHigh, ERRORCODE);
-    EXPECT_EQ(f.engine.AutoFindCode, afNone);
-    EXPECT_EQ(f.Header(1).NumRegulars, 5);
+  for (const char* after : {".table Next\n", ""}) {  // ended by the next table, or by the file
+    SCOPED_TRACE(after);
+    Read r(std::string(".table Loot\n.roll even\n.e item 1\n.e item 2\n.2 item 3\n.e item 4\n") +
+           after);
+    const TableLineType& roll = r.program().TableLine[1];
+    ASSERT_EQ(roll.Opcode, OpCodeType::roll);
+    EXPECT_EQ(r.program().TextOp[roll.Operand1Link], U"<1d5>");
+    EXPECT_EQ(r.run.engine.Reading().AutoEntryRollOp, ERRORCODE);
+    EXPECT_EQ(r.run.engine.Reading().AutoEntryLow, ERRORCODE);
+    EXPECT_EQ(r.run.engine.Reading().AutoEntryHigh, ERRORCODE);
+    EXPECT_EQ(r.Header(1).NumRegulars, 5);  // the roll's unranged entry and four auto entries
   }
 }
 
-TEST(builders_even_roll, a_table_without_an_even_roll_leaves_text_operands_alone) {
-  BuilderFixture f;
-  f.Table(U"Loot");
-  f.engine.CreateTextOp(U"<1d6>", 1);
-  f.engine.CloseoutTable();
-  f.Table(U"Next");
-  EXPECT_EQ(f.engine.TextOp[1], U"<1d6>");
+TEST(builders_even_roll, a_table_without_an_even_roll_keeps_its_roll_text) {
+  Read r(".table Loot\n.roll <1d6>\n1 a\n.table Next\n");
+  EXPECT_EQ(r.program().TextOp[r.program().TableLine[1].Operand1Link], U"<1d6>");
 }
 
-// ---- Lines, lists and operands -----------------------------------------------
+// ---- Lines and lists -------------------------------------------------------------
 
 TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
-  BuilderFixture f;
-  f.Table(U"Loot");
-  f.engine.linesource = U"a gold ring";
-  f.engine.AddNewTableLine();
-  EXPECT_EQ(f.engine.TableLine[1].sourcetext, 0);
+  Read quiet(".table Loot\na gold ring\n", /*debug=*/false);
+  EXPECT_EQ(quiet.program().TableLine[1].sourcetext, 0);
+  Read listed(".table Loot\na gold ring\n");
+  EXPECT_EQ(listed.program().SourceTexts[listed.program().TableLine[1].sourcetext], U"a gold ring");
 }
 
-TEST(builders_lines, a_new_line_is_a_dummy_with_its_source_text) {
-  BuilderFixture f;
-  f.EnableDebug();  // source texts are kept for the listing
-  f.Table(U"Loot");
-  f.engine.linesource = U"~  padded text~";
-  f.engine.AddNewTableLine();
-  ASSERT_EQ(f.engine.NumTableLines(), 1);
-  const TableLineType& line = f.engine.TableLine[1];
-  EXPECT_EQ(f.engine.SourceTexts[line.sourcetext], U"~  padded text~");
-  EXPECT_EQ(line.SourceLine, MaxInt);
+TEST(builders_lines, a_statement_that_compiles_to_nothing_is_a_dummy) {
+  Read r(".table Loot\n\n.test to the castle\n");
+  ASSERT_EQ(r.program().NumTableLines(), 1);
+  const TableLineType& line = r.program().TableLine[1];
+  EXPECT_EQ(r.program().SourceTexts[line.sourcetext], U".test to the castle");
+  EXPECT_EQ(line.SourceLine, 3);
   EXPECT_EQ(line.AlsoState, csNone);
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);
   EXPECT_EQ(line.Operand1Flavor, ofNoneYet);
   EXPECT_EQ(line.Operand3Link, 0);
-  EXPECT_EQ(f.engine.TempEntry.NumLines, 0);  // counted only by IncTempEntryLinecount
 }
 
 TEST(builders_lines, debug_lines_trace_lines_list_lines_and_closing) {
-  BuilderFixture f;
-  f.EnableDebug();
-  f.Table(U"Treasure");
-  f.Statement(U"Gold coins");
-  f.engine.AddNewList(U"Gems");
-  f.engine.linesource = U"1 ruby";
-  f.engine.AddNewListLine();
-  f.engine.CloseoutTable();
-  std::vector<std::string> expected = {
-      "Adding line Gold coins as #1 in table treasure",
-      "Adding list line 1 ruby as #1 in list gems",
-      "AttachEntryTo: sePrelim in CloseoutTable",
-  };
-  EXPECT_EQ(f.host.lines, expected) << testing::Joined(f.host.lines);
+  Read list(".table Treasure\nGold coins\n.list Gems\n1 ruby\n");
+  const std::vector<std::string>& lines = list.run.host.lines;
+  auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+  ASSERT_NE(at("Adding line Gold coins as #1 in table treasure"), lines.end())
+      << testing::Joined(lines);
+  ASSERT_NE(at("Adding list line 1 ruby as #1 in list gems"), lines.end());
+  EXPECT_LT(at("Adding line Gold coins as #1 in table treasure"),
+            at("Adding list line 1 ruby as #1 in list gems"));
+
+  Read closed(".table Treasure\nGold coins\n");  // the file ends inside the table
+  EXPECT_NE(std::find(closed.run.host.lines.begin(), closed.run.host.lines.end(),
+                      "AttachEntryTo: sePrelim in CloseoutTable"),
+            closed.run.host.lines.end());
 }
 
 TEST(builders_lines, no_debug_lines_while_debug_is_off) {
-  BuilderFixture f;
-  f.Table(U"Treasure");
-  f.Statement(U"Gold coins");
-  f.engine.AddNewList(U"Gems");
-  f.engine.AddNewListLine();
-  f.engine.CloseoutTable();
-  EXPECT_TRUE(f.host.lines.empty()) << testing::Joined(f.host.lines);
+  Read r(".table Treasure\nGold coins\n.list Gems\n1 ruby\n", /*debug=*/false);
+  EXPECT_TRUE(r.run.host.lines.empty()) << testing::Joined(r.run.host.lines);
 }
 
 TEST(builders_lists, a_new_list_and_list_line) {
-  BuilderFixture f;
-  f.engine.AddNewList(U"Gems Of The Deep And Of The Mountains");
-  ASSERT_EQ(f.engine.NumListHeaders(), 1);
-  EXPECT_EQ(f.engine.ListHeader[1].Name, U"gems of the deep and of the moun");
-  EXPECT_EQ(f.engine.ListHeader[1].FirstLine, 0);
-  EXPECT_EQ(f.engine.ListHeader[1].NumLines, 0);
-  f.engine.AddNewListLine();
-  const ListLineType& line = f.engine.ListLine[1];
-  EXPECT_EQ(line.SourceLine, MaxInt);
-  EXPECT_EQ(line.Low, ERRORCODE);
-  EXPECT_EQ(line.High, MaxInt);
-  EXPECT_EQ(line.Xlate, U"");
+  Read r(".table t\n.list GemsOfTheDeepAndOfTheMountainsXyz\n-2--1 ruby\n");
+  ASSERT_EQ(r.program().NumListHeaders(), 1);
+  const ListHeaderType& list = r.program().ListHeader[1];
+  EXPECT_EQ(list.Name, U"gemsofthedeepandofthemountainsxy");
+  EXPECT_EQ(list.FirstLine, 1);
+  EXPECT_EQ(list.NumLines, 1);
+  const ListLineType& line = r.program().ListLine[1];
+  EXPECT_EQ(line.SourceLine, 3);
+  EXPECT_EQ(line.Low, -2);
+  EXPECT_EQ(line.High, -1);
+  EXPECT_EQ(line.Xlate, U"ruby");
 }
 
 TEST(builders_lists, more_lists_than_the_initial_pool_are_all_found) {
-  BuilderFixture f;
-  for (int i = 1; i <= 40; ++i) f.engine.AddNewList(U"List" + IntToText(i));
-  for (int i = 1; i <= 40; ++i) EXPECT_EQ(f.engine.ListNamed(U"LIST" + IntToText(i)), i);
-}
-
-struct OperandCase {
-  const char* name;
-  Text text;
-  Text stored;
-};
-
-const OperandCase kExpressionCases[] = {
-    {"once", U"once", U"1"},
-    {"twice_in_capitals", U"TWICE", U"2"},
-    {"thrice_capitalised", U"Thrice", U"3"},
-    {"word_that_only_begins_with_twice", U"twice more", U"twice more"},
-    {"word_that_only_begins_with_once", U"onceover", U"onceover"},
-    {"twice_with_a_trailing_space", U"twice ", U"twice "},
-    {"dice", U"<1d6>+2", U"<1d6>+2"},
-    {"empty", U"", U""},
-};
-
-class builders_expression_operand : public ::testing::TestWithParam<OperandCase> {};
-
-TEST_P(builders_expression_operand, reads_count_words_as_numbers) {
-  const OperandCase& c = GetParam();
-  BuilderFixture f;
-  f.Table(U"Loot");
-  f.Statement(U".gosub Loot");
-  f.engine.CreateExpressionOp(c.text, 2);
-  const TableLineType& line = f.engine.TableLine[1];
-  EXPECT_EQ(line.Operand2Flavor, ofExpression);
-  EXPECT_EQ(f.engine.TextOp[line.Operand2Link], c.stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(builders, builders_expression_operand, ::testing::ValuesIn(kExpressionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(builders_operands, each_builder_points_its_operand_at_a_new_value) {
-  BuilderFixture f;
-  f.engine.AddNewUserVar(U"Gold", uvInteger);
-  f.Table(U"Loot");
-  f.Statement(U".add 5 to gold");
-  f.engine.CreateNumberOp(3.5, 1);
-  f.engine.CreateTextOp(U"  Gold ~", 2);
-  f.engine.StuffUserVar(U"{GOLD}", 3);
-  const TableLineType& line = f.engine.TableLine[1];
-  EXPECT_EQ(line.Operand1Flavor, ofNumber);
-  EXPECT_EQ(f.engine.NumberOp[line.Operand1Link], 3.5);
-  EXPECT_EQ(line.Operand2Flavor, ofTextPlus);
-  EXPECT_EQ(f.engine.TextOp[line.Operand2Link], U"  Gold ~");  // unchanged
-  EXPECT_EQ(line.Operand3Flavor, ofVar);
-  EXPECT_EQ(line.Operand3Link, 1);
-}
-
-TEST(builders_operands, an_unknown_variable_links_to_the_spare_slot) {
-  BuilderFixture f;
-  f.Table(U"Loot");
-  f.Statement(U".add 5 to silver");
-  f.engine.StuffUserVar(U"silver", 1);
-  EXPECT_EQ(f.engine.TableLine[1].Operand1Flavor, ofVar);
-  EXPECT_EQ(f.engine.TableLine[1].Operand1Link, 0);
-}
-
-TEST(builders_operands, a_position_outside_one_to_three_changes_no_line) {
-  for (int position : {0, 4, -1}) {
-    SCOPED_TRACE(position);
-    BuilderFixture f;
-    f.Table(U"Loot");
-    f.Statement(U".noop");
-    f.engine.CreateNumberOp(1, position);
-    f.engine.CreateTextOp(U"x", position);
-    f.engine.CreateExpressionOp(U"2", position);
-    f.engine.StuffUserVar(U"x", position);
-    const TableLineType& line = f.engine.TableLine[1];
-    EXPECT_EQ(line.Operand1Flavor, ofNoneYet);
-    EXPECT_EQ(line.Operand2Flavor, ofNoneYet);
-    EXPECT_EQ(line.Operand3Flavor, ofNoneYet);
-    EXPECT_EQ(f.engine.NumNumberOps(), 1);  // the values are still stored
-    EXPECT_EQ(f.engine.NumTextOps(), 2);
-  }
+  std::string source = ".table t\n";
+  for (int i = 1; i <= 40; ++i) source += ".list List" + std::to_string(i) + "\n1 x\n";
+  Read r(source);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(r.program().ListNamed(U"LIST" + IntToText(i)), i);
 }
 
 // ---- Name look-ups -----------------------------------------------------------
@@ -474,17 +251,16 @@ struct LookUpCase {
   int number;
 };
 
-// Defined in this order: Treasure, Ärger, a 40-character name, loot, LOOT.
-const Text kForty = U"Abcdefghij Klmnopqrst Uvwxyzabcd Efghijk";
+// Defined in this order: Treasure, Ärger, a 40-character name.
+const Text kForty = U"AbcdefghijKlmnopqrstUvwxyzabcdEfghijklmn";
 const LookUpCase kLookUpCases[] = {
     {"exact", U"Treasure", 1},
     {"other_case", U"TREASURE", 1},
     {"non_ascii_lower", U"\u00E4rger", 2},
     {"non_ascii_upper", U"\u00C4RGER", 2},
     {"long_name_by_its_first_32_characters", kForty.substr(0, 32), 3},
-    {"long_name_by_its_first_32_in_capitals", U"ABCDEFGHIJ KLMNOPQRST UVWXYZABCD", 3},
+    {"long_name_by_its_first_32_in_capitals", U"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF", 3},
     {"long_name_in_full_is_not_found", kForty, ERRORCODE},
-    {"last_of_equal_names_wins", U"Loot", 5},
     {"unknown_name", U"dragon", ERRORCODE},
     {"empty_name", U"", ERRORCODE},
     {"name_with_a_trailing_space", U"treasure ", ERRORCODE},
@@ -494,24 +270,35 @@ class builders_look_up : public ::testing::TestWithParam<LookUpCase> {};
 
 TEST_P(builders_look_up, tables_and_lists_by_name) {
   const LookUpCase& c = GetParam();
-  BuilderFixture f;
-  for (const Text& name : {Text(U"Treasure"), Text(U"\u00C4rger"), kForty, Text(U"loot"), Text(U"LOOT")}) {
-    f.engine.AddNewTable(name);
-    f.engine.AddNewList(name);
+  std::string tables, lists;
+  for (const Text& name : {Text(U"Treasure"), Text(U"\u00C4rger"), kForty}) {
+    tables += ".table " + ToUtf8(name) + "\n";
+    lists += ".list " + ToUtf8(name) + "\n1 x\n";
   }
-  EXPECT_EQ(f.engine.TableNamed(c.lookedUp), c.number);
-  EXPECT_EQ(f.engine.ListNamed(c.lookedUp), c.number);
+  Read r(tables + lists);
+  EXPECT_EQ(r.program().TableNamed(c.lookedUp), c.number);
+  EXPECT_EQ(r.program().ListNamed(c.lookedUp), c.number);
 }
 
 INSTANTIATE_TEST_SUITE_P(builders, builders_look_up, ::testing::ValuesIn(kLookUpCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(builders_look_up, tables_and_lists_have_separate_names) {
-  BuilderFixture f;
-  f.engine.AddNewTable(U"Gems");
-  EXPECT_EQ(f.engine.ListNamed(U"Gems"), ERRORCODE);
-  f.engine.AddNewList(U"Loot");
-  EXPECT_EQ(f.engine.TableNamed(U"Loot"), ERRORCODE);
+  Read r(".table Gems\n.list Loot\n1 x\n");
+  EXPECT_EQ(r.program().ListNamed(U"Gems"), ERRORCODE);
+  EXPECT_EQ(r.program().TableNamed(U"Loot"), ERRORCODE);
+}
+
+TEST(name_index, the_last_of_equal_names_wins_and_case_does_not_matter) {
+  NameIndex index;
+  index.Set(U"loot", 4);
+  index.Set(U"LOOT", 5);
+  for (int i = 0; i < 100; ++i) index.Set(U"table" + IntToText(i), 10 + i);  // grows around them
+  EXPECT_EQ(index.Find(U"Loot", -1), 5);
+  EXPECT_EQ(index.Find(U"TABLE42", -1), 52);
+  EXPECT_EQ(index.Find(U"lootx", -1), -1);
+  index.Clear();
+  EXPECT_EQ(index.Find(U"loot", -1), -1);
 }
 
 }  // namespace

@@ -1,52 +1,25 @@
 // Dice notation: the parsed record of each term, seeded rolls and the parser's error lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 
 #include "capture_host.h"
+#include "dice.h"
 
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
+// An engine after a run of a file that gives variables for counts, sides and
+// bonuses; errors name the file's last statement, on line 11.
+constexpr char kVariables[] =
+    ".var n\n.var s\n.var b\n.var frac\n.var label text\n.table t\n"
+    ".set n 3\n.set s 8\n.set b 2\n.set frac 79\n.divide frac by 10\n";  // frac: 7.9
 
-// An engine prepared as for a run, with variables for counts, sides and bonuses,
-// and a running statement on line 7 of test.tbl.
-struct DiceFixture {
-  CaptureHost host;
-  RandomGenerator random;
-  Engine engine{host, random};
-
-  explicit DiceFixture(uint32_t seed = 1) : random(seed) {
-    engine.TableToRun = "test.tbl";
-    engine.PrepareForEvaluation();
-    engine.CurrentLine = 7;
-    Declare(U"n", uvInteger, 3);
-    Declare(U"s", uvInteger, 8);
-    Declare(U"b", uvInteger, 2);
-    Declare(U"frac", uvInteger, 7.9);  // read as a real by dice, then truncated
-    Declare(U"label", uvText, 0);
-  }
-
-  void Declare(const Text& name, UserVarFlavorType flavor, double number) {
-    engine.AddNewUserVar(name, flavor);
-    engine.UserVar[engine.NumUserVars()].NumberContent = number;
-  }
-
-  template <class Action>
-  std::string ErrorLineOf(Action&& action) {
-    try {
-      action();
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.Line(), 7);
-      auto it = std::find_if(host.lines.begin(), host.lines.end(),
-                             [](const std::string& l) { return l.rfind("%% ERROR: ", 0) == 0; });
-      if (it == host.lines.end()) return "(no error line) " + std::string(e.what());
-      return *it;
-    }
-    return "(no error)";
+struct DiceFixture : testing::KeptRun {
+  explicit DiceFixture(uint32_t seed = 1)
+      : KeptRun(testing::WriteTempFile("test.tbl", kVariables), {.seed = seed}) {
+    EXPECT_TRUE(finished) << error;
   }
 };
 
@@ -120,21 +93,35 @@ TEST(dice_parser, parses_each_term_into_its_record) {
     EXPECT_EQ(index, c.finalIndex);
     // The straight-line reader of lone terms, where it accepts one, agrees.
     DiceType lone;
-    if (Engine::ParseLoneDice(FromUtf8(c.text), lone)) EXPECT_EQ(Shown(lone), Shown(c.expected));
+    if (ParseLoneDice(FromUtf8(c.text), lone)) {
+      EXPECT_EQ(Shown(lone), Shown(c.expected));
+    }
   }
+}
+
+TEST(dice_parser, a_term_is_read_without_a_table_file) {
+  testing::CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  EXPECT_EQ(Shown(engine.ParseDice(U"<h3|4d6+2>")), Shown(Dice(3, 4, rfNormal, 6, 1, 2)));
+  EXPECT_EQ(random.State(), 1u);  // parsed, not rolled
+  engine.PrepareForEvaluation(testing::Request("odds.tbl"));
+  testing::ExpectEngineError([&] { engine.ParseDice(U"<3d6d6>"); },
+                             "ERROR: Expression evaluator issue: D or O when not LFstart/LFnum in "
+                             "odds.tbl at line 1");
 }
 
 TEST(dice_parser, lone_plain_terms_take_the_straight_line_reader) {
   DiceType dice;
   for (const char* text : {"<3d6>", "<1d20>", "<2d10+5>", "<4d6-2>", "<2d6*3>", "<1d6/4>", "<3D8>",
                            "<999999d999999>"})
-    EXPECT_TRUE(Engine::ParseLoneDice(FromUtf8(text), dice)) << text;
+    EXPECT_TRUE(ParseLoneDice(FromUtf8(text), dice)) << text;
   // Defaults, zeros, limits, spaces, keeps, open ends, variables, nesting and
   // trailing text are left to the general parser.
   for (const char* text : {"<d20>", "<3>", "<0d6>", "<3d0>", "<1d6*0>", "<1d6*>", "<1000000d6>",
                            "<2d6x2>", "< 2d6>", "<h3|4d6>", "<1o100>", "<{n}d6>", "<<1d4>d6>",
                            "<3d6> ", "<3d6", "3d6", "<>"})
-    EXPECT_FALSE(Engine::ParseLoneDice(FromUtf8(text), dice)) << text;
+    EXPECT_FALSE(ParseLoneDice(FromUtf8(text), dice)) << text;
 }
 
 TEST(dice_parser, starts_at_the_angle_bracket_where_the_caller_points) {
@@ -247,14 +234,14 @@ TEST(dice_parser, errors_end_the_run_with_their_line) {
     DiceFixture f;
     int index = 1;
     EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(c.text), index); }),
-              "%% ERROR: " + c.message + " in test.tbl at line 7");
+              "%% ERROR: " + c.message + " in test.tbl at line 11");
   }
 }
 
 TEST(dice_parser, empty_text_or_start_beyond_the_end_is_an_error) {
   const std::string line =
       "%% ERROR: Expression evaluator issue: String empty or string length < Index in dice "
-      "string in test.tbl at line 7";
+      "string in test.tbl at line 11";
   DiceFixture f;
   int index = 1;
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.ParseDice(U"", index); }), line);
@@ -269,15 +256,15 @@ TEST(dice_parser, deeply_nested_terms_end_the_run) {
   int index = 1;
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.DiceRoll(FromUtf8(deep), index); }),
             "%% ERROR: Limit exceeded: expressions and dice terms nested more than 256 deep in "
-            "test.tbl at line 7");
-  EXPECT_EQ(f.engine.EvalDepth, 0);
+            "test.tbl at line 11");
+  EXPECT_EQ(f.engine.Running().EvalDepth, 0);
 }
 
 TEST(dice_roll, records_outside_the_notation_are_refused_or_defined) {
   DiceFixture f;
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.RollDice(Dice(0, 2, rfNormal, 0, 0, 0)); }),
             "%% ERROR: Expression evaluator issue: Die with fewer than one side in test.tbl at "
-            "line 7");
+            "line 11");
   DiceFixture g;
   EXPECT_DOUBLE_EQ(g.engine.RollDice(Dice(0, 4, rfOpenHigh, 1, 0, 0)), 4);
   EXPECT_DOUBLE_EQ(g.engine.RollDice(Dice(0, 4, rfOpenLow, 1, 0, 0)), 4);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -19,41 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaptureHost;
 using testing::Joined;
-using testing::RunOptions;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The first line of a fixture may read ": args: -n 3 -s 7 -w 40"; the seed is 1
-// unless given, as for `rollwright-cli -s 1`.
-RunOptions ArgsOf(const std::string& source) {
-  RunOptions options;
-  std::string first = source.substr(0, source.find('\n'));
-  const std::string marker = ": args:";
-  if (first.rfind(marker, 0) != 0) return options;
-  std::istringstream words(first.substr(marker.size()));
-  std::string flag;
-  long long value = 0;
-  while (words >> flag >> value) {
-    if (flag == "-n") options.count = int(value);
-    if (flag == "-s") options.seed = uint32_t(uint64_t(value));
-    if (flag == "-w") options.width = int(value);
-  }
-  return options;
-}
-
-std::vector<std::string> TablesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  if (!fs::is_directory(folder)) return names;
-  for (const auto& item : fs::directory_iterator(folder))
-    if (item.path().extension() == ".tbl") names.push_back(item.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // ---- Golden runs -------------------------------------------------------------
 
@@ -65,11 +28,12 @@ TEST_P(golden_run, writes_exactly_the_expected_output) {
   fs::path table = kRunFixtures / (GetParam() + ".tbl");
   fs::path expected = kRunFixtures / (GetParam() + ".expected");
   ASSERT_TRUE(fs::exists(expected)) << expected;
-  auto result = testing::RunFile(table.string(), ArgsOf(ReadWhole(table)));
-  EXPECT_EQ(Joined(result.lines), ReadWhole(expected));
+  auto result = testing::RunFile(table.string(), testing::OptionsOf(testing::ReadWhole(table)));
+  EXPECT_EQ(Joined(result.lines), testing::ReadWhole(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, golden_run, ::testing::ValuesIn(TablesIn(kRunFixtures)),
+INSTANTIATE_TEST_SUITE_P(fixtures, golden_run,
+                         ::testing::ValuesIn(testing::TableFilesIn(kRunFixtures)),
                          [](const auto& info) { return info.param; });
 
 // ---- The bundled examples ----------------------------------------------------
@@ -92,35 +56,22 @@ TEST_P(example_table, runs_cleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(examples, example_table, ::testing::ValuesIn(TablesIn(kExamples)),
+INSTANTIATE_TEST_SUITE_P(examples, example_table,
+                         ::testing::ValuesIn(testing::TableFilesIn(kExamples)),
                          [](const auto& info) { return info.param; });
 
 // ---- Runs that look inside the engine ----------------------------------------
 
-// One engine with a capture host, for tests that inspect state after a run.
-struct EngineRun {
-  explicit EngineRun(const std::string& source, int count = 1, bool debug = false) {
-    host.prefs.debugcode = debug;
-    std::string path = testing::WriteTempFile("run.tbl", source);
-    engine.TableToRun = engine.OriginalTableName = path;
-    engine.TimesToRun = count;
-    try {
-      engine.ProcessTable(path);
-      finished = true;
-    } catch (const EngineError& e) {
-      error = e.what();
-      kind = e.Kind();
-    }
+// A run whose engine is kept, for tests that inspect state after it.
+struct EngineRun : testing::KeptRun {
+  explicit EngineRun(const std::string& source, int count = 1, bool debug = false)
+      : KeptRun(testing::WriteTempFile("run.tbl", source), {.count = count, .debug = debug}) {}
+  double Number(const char32_t* name) const {
+    return engine.Running().Vars[size_t(engine.Compiled().UserVarNamed(name))].NumberContent;
   }
-  double Number(const char32_t* name) { return engine.UserVar[engine.UserVarNamed(name)].NumberContent; }
-  TableHeaderType& Table(const char32_t* name) { return engine.TableHeader[engine.TableNamed(name)]; }
-
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  bool finished = false;
-  std::string error;
-  RunEndKind kind = RunEndKind::Error;
+  const TableRun& Table(const char32_t* name) const {
+    return engine.Running().Tables[size_t(engine.Compiled().TableNamed(name))];
+  }
 };
 
 TEST(table_execution, runs_every_requested_pass_even_beyond_the_pass_limit) {
@@ -178,7 +129,7 @@ TEST(table_execution, bound_statements_are_recorded_without_changing_the_choice)
   EngineRun run(".table Main\n.over 3 reroll\n.under 5 ignore\n.roll 8\n8 eight\n");
   ASSERT_TRUE(run.finished) << run.error;
   EXPECT_EQ(run.host.lines, std::vector<std::string>{"eight"});
-  const TableHeaderType& table = run.Table(U"main");
+  const TableRun& table = run.Table(U"main");
   EXPECT_EQ(table.LowerBound, 3);
   EXPECT_EQ(table.LowerOOB, OOBreroll);
   EXPECT_EQ(table.UpperBound, 5);
@@ -190,16 +141,18 @@ TEST(table_execution, reset_restores_the_defaults_of_the_named_table) {
       ".table Main\n.gosub Other\n.reset other\n"
       ".table Other\n.morethan 1 next\n.over 2 ignore\n.under 9 reroll\n.roll 1\n1 .lockout\n");
   ASSERT_TRUE(run.finished) << run.error;
-  const TableHeaderType& table = run.Table(U"other");
+  const TableRun& table = run.Table(U"other");
   EXPECT_EQ(table.MaxUses, MaxInt);
   EXPECT_EQ(table.MaxOOB, OOBnone);
   EXPECT_EQ(table.LowerBound, ERRORCODE);
   EXPECT_EQ(table.UpperBound, MaxInt);
   EXPECT_EQ(table.UpperOOB, OOBnone);
   EXPECT_EQ(table.EntriesLocked, 0);
-  for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
-    EXPECT_FALSE(run.engine.TableEntry[e].Lockout);
-    EXPECT_EQ(run.engine.TableEntry[e].Used, 0);
+  const TableHeaderType& header =
+      run.engine.Compiled().TableHeader[run.engine.Compiled().TableNamed(U"other")];
+  for (int e = header.FirstRegular; e < header.FirstRegular + header.NumRegulars; ++e) {
+    EXPECT_FALSE(run.engine.Running().Entries[e].Lockout);
+    EXPECT_EQ(run.engine.Running().Entries[e].Used, 0);
   }
 }
 
@@ -287,13 +240,8 @@ TEST(abort_request, stops_a_runaway_table_and_keeps_the_output) {
   Engine engine(host, random);
   std::string path = testing::WriteTempFile(
       "runaway.tbl", ".table Forever\n.set $more_rolls 5\n.gosub Line\n.table Line\nagain\n");
-  engine.TableToRun = engine.OriginalTableName = path;
-  try {
-    engine.ProcessTable(path);
-    FAIL() << "the run did not stop";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.Kind(), RunEndKind::Aborted);
-  }
+  testing::ExpectEngineError([&] { engine.ProcessTable(testing::Request(path)); }, "Run aborted",
+                             RunEndKind::Aborted);
   ASSERT_GE(host.lines.size(), 500u);
   for (const auto& line : host.lines) EXPECT_EQ(line, "again");
 }
@@ -324,9 +272,7 @@ TEST(streaming, memory_does_not_grow_with_the_run_count) {
       "stream.tbl",
       ".table Many\n.gosub Line\n.table Line\n.roll <1d6>\nline {$roll} of a long run, "
       "written and forgotten\n");
-  engine.TableToRun = engine.OriginalTableName = path;
-  engine.TimesToRun = 9999;
-  engine.ProcessTable(path);
+  engine.ProcessTable(testing::Request(path, 9999));
   EXPECT_EQ(host.count, 9999);
   // 9800 lines of about 45 characters would hold several hundred kilobytes.
   EXPECT_LT(host.late, host.early + 16 * 1024) << "heap grew from " << host.early << " to " << host.late;

@@ -1,7 +1,6 @@
 // Expression evaluation: values, where the scan ends, variable references and error lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "capture_host.h"
@@ -11,50 +10,23 @@ namespace {
 
 using testing::CaptureHost;
 
-// An engine prepared as for a run, with a few variables and a running statement
-// on line 7 of test.tbl.
-struct EvalFixture {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-
-  EvalFixture() {
-    engine.TableToRun = "/tables/test.tbl";
-    engine.PrepareForEvaluation();
-    engine.CurrentLine = 7;
-    Declare(U"n", uvInteger, 4);
-    Declare(U"Gold", uvInteger, 7.9);  // an integer variable may hold a fraction
-    Declare(U"rate", uvDecimal, 2.5);
-    Declare(U"name", uvText, 0, U"Bob");
-  }
-
-  int Declare(const Text& name, UserVarFlavorType flavor, double number, const Text& text = {}) {
-    engine.AddNewUserVar(name, flavor);
-    int var = engine.NumUserVars();
-    engine.UserVar[var].NumberContent = number;
-    engine.UserVar[var].TextContent = text;
-    return var;
-  }
-
-  // Runs the action, which must end the run; returns the error line written.
-  template <class Action>
-  std::string ErrorLineOf(Action&& action) {
-    try {
-      action();
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.Kind(), RunEndKind::Error);
-      EXPECT_EQ(e.Line(), 7);
-      auto it = std::find_if(host.lines.begin(), host.lines.end(),
-                             [](const std::string& l) { return l.rfind("%% ERROR: ", 0) == 0; });
-      if (it == host.lines.end()) return "(no error line) " + std::string(e.what());
-      return *it;
-    }
-    return "(no error)";
+// An engine after a run of a file that gives a few variables; errors name the
+// file's last statement, on line 11.
+struct EvalFixture : testing::KeptRun {
+  EvalFixture()
+      : KeptRun(testing::WriteTempFile(
+            "test.tbl",
+            ".var n\n.var Gold\n.var rate decimal\n.var name text\n.table t\n"
+            ".set n 4\n"
+            ".set gold 79\n.divide gold by 10\n"  // an integer variable holding 7.9
+            ".set rate 5\n.divide rate by 2\n"
+            ".text name is Bob\n")) {
+    EXPECT_TRUE(finished) << error;
   }
 };
 
 std::string ErrorLine(const std::string& message) {
-  return "%% ERROR: " + message + " in test.tbl at line 7";
+  return "%% ERROR: " + message + " in test.tbl at line 11";
 }
 
 struct ValueCase {
@@ -174,48 +146,22 @@ TEST(expression_evaluator, deep_nesting_ends_the_run_and_leaves_the_engine_usabl
   std::string deep = std::string(5000, '(') + "1";
   EXPECT_EQ(f.ErrorLineOf([&] { f.engine.PlainEvaluate(FromUtf8(deep)); }),
             ErrorLine("Limit exceeded: expressions and dice terms nested more than 256 deep"));
-  EXPECT_EQ(f.engine.EvalDepth, 0);
+  EXPECT_EQ(f.engine.Running().EvalDepth, 0);
   // 200 levels are fine: the bound only stops runaway texts.
   std::string fine = std::string(200, '(') + "2+3" + std::string(200, ')');
   EXPECT_DOUBLE_EQ(f.engine.PlainEvaluate(FromUtf8(fine)), 5);
-  EXPECT_EQ(f.engine.EvalDepth, 0);
+  EXPECT_EQ(f.engine.Running().EvalDepth, 0);
 }
 
-TEST(variable_number_value, reads_the_reference_at_index_as_a_real) {
-  EvalFixture f;
-  EXPECT_DOUBLE_EQ(f.engine.VariableNumberValue(U"<{n}d6>", 2), 4);
-  EXPECT_DOUBLE_EQ(f.engine.VariableNumberValue(U"{GOLD}", 1), 7.9);  // no truncation here
-  EXPECT_DOUBLE_EQ(f.engine.VariableNumberValue(U"x{rate}}", 2), 2.5);
-}
-
-TEST(variable_number_value, errors) {
-  const ErrorCase cases[] = {
-      {"{nosuch}", "%% Invalid user variable index: 0"},
-      {"{name}", "Incorrect user var type, user var number 9"},
-      {"{n", "Expression evaluator issue: No closing } in {n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EvalFixture f;
-    EXPECT_EQ(f.ErrorLineOf([&] { f.engine.VariableNumberValue(FromUtf8(c.text), 1); }),
-              ErrorLine(c.message));
-  }
-}
-
-TEST(test_next_char, returns_the_character_or_ends_the_run_past_the_end) {
-  EvalFixture f;
-  EXPECT_EQ(f.engine.TestNextChar(U"o+", 2), U'+');
-  EXPECT_EQ(f.engine.TestNextChar(U"o+", 1), U'o');
-  EXPECT_EQ(f.ErrorLineOf([&] { f.engine.TestNextChar(U"o+", 3); }),
-            ErrorLine("Expression evaluator issue: TestNextChar trying to check after end"));
-}
+// A variable reference and the look at the next character inside a dice term
+// are the dice parser's: their values and errors are in dice_test.cpp.
 
 TEST(evaluate_standalone, prepares_the_engine_and_evaluates) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
   EXPECT_DOUBLE_EQ(engine.EvaluateStandalone(U"<3d6+2>"), 11);  // rolls 1, 6, 2 from seed 1
-  EXPECT_EQ(engine.NumUserVars(), 5);  // the system variables exist
+  EXPECT_EQ(engine.Compiled().NumUserVars(), 5);                // the system variables exist
   EXPECT_THROW(engine.EvaluateStandalone(U"<3d6d6>"), EngineError);
   EXPECT_DOUBLE_EQ(engine.EvaluateStandalone(U"(1+2)*3"), 9);  // usable again after an error
 }

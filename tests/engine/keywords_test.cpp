@@ -10,18 +10,7 @@
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
 using enum OpCodeType;
-
-struct KeywordFixture {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  KeywordFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
-    engine.CurrentLineNum = 12;
-  }
-};
 
 struct KeywordCase {
   Text keyword;
@@ -70,18 +59,22 @@ const KeywordCase kLanguage[] = {
     {U".pause", pause},
 };
 
-TEST(keywords_xlate, every_keyword_of_the_language_in_any_case) {
-  KeywordFixture f;
-  for (const KeywordCase& c : kLanguage) {
-    SCOPED_TRACE(ToUtf8(c.keyword));
-    EXPECT_EQ(f.engine.Xlate(c.keyword), c.opcode);
-    EXPECT_EQ(f.engine.Xlate(UpperCase(c.keyword)), c.opcode);
-  }
-  EXPECT_EQ(f.engine.Xlate(U".Test"), test);
-  EXPECT_EQ(f.engine.Xlate(U".GoSub"), gosubtable);
+OpCodeType OpcodeOf(const Text& word) {
+  const KeywordTableType* row = FindKeyword(word);
+  return row == nullptr ? OpCodeType::invalid : row->Opcode;
 }
 
-TEST(keywords_xlate, the_table_holds_no_keyword_beyond_the_language) {
+TEST(keywords_find, every_keyword_of_the_language_in_any_case) {
+  for (const KeywordCase& c : kLanguage) {
+    SCOPED_TRACE(ToUtf8(c.keyword));
+    EXPECT_EQ(OpcodeOf(c.keyword), c.opcode);
+    EXPECT_EQ(OpcodeOf(UpperCase(c.keyword)), c.opcode);
+  }
+  EXPECT_EQ(OpcodeOf(U".Test"), test);
+  EXPECT_EQ(OpcodeOf(U".GoSub"), gosubtable);
+}
+
+TEST(keywords_find, the_table_holds_no_keyword_beyond_the_language) {
   for (const KeywordTableType& row : KeywordTable()) {
     SCOPED_TRACE(ToUtf8(Text(row.Keyword)));
     auto same = [&](const KeywordCase& c) { return c.keyword == row.Keyword; };
@@ -91,22 +84,16 @@ TEST(keywords_xlate, the_table_holds_no_keyword_beyond_the_language) {
   }
 }
 
-TEST(keywords_xlate, a_word_that_is_no_keyword_names_itself_and_the_reader_line) {
+TEST(keywords_find, a_word_that_is_no_keyword_is_not_found) {
   // Auto entries and ".do nothing" are the reader's and compiler's business.
   for (Text word : {Text(U".e"), Text(U".Entry"), Text(U".tables"), Text(U"table"), Text(U"."),
                     Text(U""), Text(U".nothing"), Text(U".\uFF34ABLE"), Text(U".3")}) {
     SCOPED_TRACE(ToUtf8(word));
-    KeywordFixture f;
-    try {
-      f.engine.Xlate(word);
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.Code(), erInvalidKeyword);
-      EXPECT_EQ(e.Line(), 12);
-      EXPECT_EQ(std::string(e.what()),
-                "ERROR: Invalid keyword " + ToUtf8(word) + " found in Test.tbl at line 12");
-    }
+    EXPECT_EQ(FindKeyword(word), nullptr);
   }
+  // The reader ends the run on such a word, naming it and the line it stands on.
+  auto result = testing::RunSource(".table t\n\n.Tables x\n", {.parseOnly = true});
+  EXPECT_EQ(result.error, "ERROR: Invalid keyword .Tables found in test.tbl at line 3");
 }
 
 TEST(keywords_words, extra_words_in_any_case) {
@@ -119,7 +106,7 @@ TEST(keywords_words, extra_words_in_any_case) {
                         Case{U"invalid", ekInvalid}, Case{U"around", ekInvalid},
                         Case{U"", ekInvalid}, Case{U"after ", ekInvalid}}) {
     SCOPED_TRACE(ToUtf8(c.word));
-    EXPECT_EQ(Engine::XlateExtra(c.word), c.code);
+    EXPECT_EQ(XlateExtra(c.word), c.code);
   }
 }
 
@@ -131,7 +118,7 @@ TEST(keywords_words, morethan_actions_in_any_case) {
   for (const Case& c : {Case{U"Reroll", moReroll}, Case{U"IGNORE", moIgnore}, Case{U"next", moNext},
                         Case{U"stop", moInvalid}, Case{U"", moInvalid}}) {
     SCOPED_TRACE(ToUtf8(c.word));
-    EXPECT_EQ(Engine::XlateMorethan(c.word), c.code);
+    EXPECT_EQ(XlateMorethan(c.word), c.code);
   }
 }
 
@@ -145,7 +132,7 @@ TEST(keywords_words, comparison_operators) {
                         Case{U"==", opNone}, Case{U"=<", opNone}, Case{U"!=", opNone},
                         Case{U"< ", opNone}, Case{U"", opNone}, Case{U"gt", opNone}}) {
     SCOPED_TRACE(ToUtf8(c.text));
-    EXPECT_EQ(Engine::XlateOperator(c.text), c.op);
+    EXPECT_EQ(XlateOperator(c.text), c.op);
   }
 }
 
@@ -158,22 +145,18 @@ TEST(keywords_words, null_words) {
 
 TEST(keywords_sets, statement_starts_and_range_characters_never_overlap) {
   // The reader tells a range line from a statement by its first character.
-  KeywordFixture f;
   for (char32_t c = 0; c < 300; ++c) {
     SCOPED_TRACE(int(c));
-    EXPECT_FALSE(RangeChars.Contains(c) && f.engine.LineStartChars.Contains(c));
+    EXPECT_FALSE(RangeChars.Contains(c) && (ImplicitPrintChars.Contains(c) || c == U'.'));
   }
   for (char32_t c : {U' ', U'-', U'0', U'9'}) EXPECT_TRUE(RangeChars.Contains(c));
   for (char32_t c : {U'+', U'\t', U'.', U'\u0661'}) EXPECT_FALSE(RangeChars.Contains(c));
 }
 
 TEST(keywords_sets, a_predicate_never_carries_another_predicate) {
-  for (int code = 0; code < kOpCodeCount; ++code) {
-    auto op = OpCodeType(code);
-    SCOPED_TRACE(std::string(ShowOpcode(op)));
-    EXPECT_FALSE(ValidPredicate.Contains(op) && KeywordsWithPredicates.Contains(op));
-  }
-  for (OpCodeType op : {table, list, init, endinit, include, variable, chanceeq, ifthen, also})
+  for (OpCodeType op : {chanceeq, chancele, chancege, ifthen, ifyes, ifno, otherwise, also})
+    EXPECT_FALSE(ValidPredicate.Contains(op)) << ShowOpcode(op);
+  for (OpCodeType op : {table, list, init, endinit, include, variable})
     EXPECT_FALSE(ValidPredicate.Contains(op)) << ShowOpcode(op);
   for (OpCodeType op : {printout, gosubtable, assignment, stop, noop, test, return_})
     EXPECT_TRUE(ValidPredicate.Contains(op)) << ShowOpcode(op);

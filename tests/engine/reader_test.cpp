@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 #include "capture_host.h"
 
@@ -29,74 +25,25 @@ std::vector<std::string> ReadLines(const fs::path& path) {
   return lines;
 }
 
-// A folder of table files for one test, removed when the test ends.
-class TempTree {
- public:
-  TempTree() {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("rollwright-reader-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  std::string Write(const std::string& relative, const std::string& contents) {
-    fs::path path = root_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
-  }
-  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
-
- private:
-  fs::path root_;
-};
+using TempTree = testing::TempFolder;
 
 // The error line of a run that ended with one: it stands between two empty lines.
 std::string ErrorLine(const testing::RunResult& result) {
   return result.lines.size() >= 2 ? result.lines[result.lines.size() - 2] : std::string();
 }
 
-// Runs a file with an engine the test can look into afterwards.
-struct Inspected {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  std::string error;
-  RunEndKind kind = RunEndKind::Error;
-  bool finished = false;
-
-  explicit Inspected(const std::string& path, long long abortAfterChecks = -1) {
-    host.prefs.parseonly = host.prefs.debugcode = true;
-    host.abortAfterChecks = abortAfterChecks;
-    engine.TableToRun = engine.OriginalTableName = path;
-    try {
-      engine.ProcessTable(path);
-      finished = true;
-    } catch (const EngineError& e) {
-      error = e.what();
-      kind = e.Kind();
-    }
-  }
+// A parse-only run of a file with an engine the test can look into afterwards.
+struct Inspected : testing::KeptRun {
+  explicit Inspected(const std::string& path, long long abortAfterChecks = -1)
+      : KeptRun(path, {.parseOnly = true, .abortAfterChecks = abortAfterChecks}) {}
   bool AnyFileOpen() const {
-    for (int slot = 0; slot <= MAXINCLUDEDEPTH; ++slot)
-      if (engine.TableFiles[slot].IsOpen()) return true;
+    for (const TableFile& file : engine.Reading().TableFiles)
+      if (file.IsOpen()) return true;
     return false;
   }
 };
 
 // ---- Golden listings ---------------------------------------------------------
-
-std::vector<std::string> FixtureNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kFixtures))
-    if (entry.is_regular_file() && entry.path().extension() == ".tbl")
-      names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class reader_golden : public ::testing::TestWithParam<std::string> {};
 
@@ -110,7 +57,8 @@ TEST_P(reader_golden, parse_only_trace_and_listing_match_the_expected_file) {
   EXPECT_EQ(result.lines.size(), expected.size()) << testing::Joined(result.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden, ::testing::ValuesIn(FixtureNames()),
+INSTANTIATE_TEST_SUITE_P(fixtures, reader_golden,
+                         ::testing::ValuesIn(testing::TableFilesIn(kFixtures)),
                          [](const auto& info) { return info.param; });
 
 TEST(reader_text, windows_1252_and_utf8_files_read_to_the_same_tables) {
@@ -230,7 +178,7 @@ TEST(conversion_error, inside_an_include_file_closes_every_open_file) {
   EXPECT_EQ(run.kind, RunEndKind::ConversionError);
   EXPECT_EQ(run.error, "'x' is not a valid integer value");
   EXPECT_FALSE(run.AnyFileOpen());
-  EXPECT_EQ(run.engine.TFtop, 0);
+  EXPECT_EQ(run.engine.Reading().TFtop, 0);
 }
 
 // ---- Include files -------------------------------------------------------------
@@ -372,16 +320,30 @@ TEST(reader_loop, a_weight_beyond_the_number_range_is_refused) {
             "%% ERROR: Limit exceeded: auto entries numbered beyond 2147483647 in test.tbl at line 4");
 }
 
-TEST(reader_loop, statements_keep_the_line_numbers_of_their_own_file) {
+TEST(reader_loop, statements_keep_the_lines_and_files_they_come_from) {
   TempTree tree;
   tree.Write("inner.tbl", ": inner\nInner text\n");
-  Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n"));
+  tree.Write("hues.tbl", ".list Hues\n1 red\n");
+  Inspected run(tree.Write("top.tbl", ".table t\nFirst\n.include inner\n\nLast\n.include hues\n"));
   ASSERT_TRUE(run.finished) << run.error;
-  ASSERT_EQ(run.engine.NumTableLines(), 3);
-  EXPECT_EQ(run.engine.TableLine[1].SourceLine, 2);
-  EXPECT_EQ(run.engine.TableLine[2].SourceLine, 2);
-  EXPECT_EQ(run.engine.TableLine[3].SourceLine, 5);
-  EXPECT_EQ(run.engine.CumulativeLineNum, 7);
+  const Program& program = run.engine.Compiled();
+  EXPECT_EQ(program.SourceFiles,
+            (std::vector<std::string>{tree.Path("top.tbl"), tree.Path("inner.tbl"),
+                                      tree.Path("hues.tbl")}));
+  ASSERT_EQ(program.NumTableLines(), 3);
+  struct Where {
+    int line, file;
+  };
+  const Where expected[] = {{2, 0}, {2, 1}, {5, 0}};
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(program.TableLine[n].SourceLine, expected[n - 1].line);
+    EXPECT_EQ(program.TableLine[n].SourceFile, expected[n - 1].file);
+  }
+  ASSERT_EQ(program.NumListLines(), 1);
+  EXPECT_EQ(program.ListLine[1].SourceLine, 2);
+  EXPECT_EQ(program.ListLine[1].SourceFile, 2);
+  EXPECT_EQ(run.engine.Reading().CumulativeLineNum, 10);
 }
 
 // Records the line counter; recycled lines must not be counted again.
@@ -402,8 +364,7 @@ TEST(reader_loop, counts_every_line_read_once) {
   RandomGenerator random(1);
   Engine engine(host, random);
   std::string path = testing::WriteTempFile("count.tbl", ".table a\n.list c\n1 x\n.table b\n\nText\n");
-  engine.TableToRun = engine.OriginalTableName = path;
-  engine.ProcessTable(path);
+  engine.ProcessTable(testing::Request(path));
   std::vector<std::string> expected;
   for (int n = 1; n <= 6; ++n) expected.push_back(std::to_string(n) + " lines read.");
   EXPECT_EQ(host.counters, expected);
@@ -418,7 +379,7 @@ TEST(reader_loop, an_abort_stops_reading_without_an_error_line) {
   EXPECT_FALSE(run.finished);
   EXPECT_EQ(run.kind, RunEndKind::Aborted);
   EXPECT_FALSE(run.AnyFileOpen());
-  EXPECT_EQ(run.engine.TFtop, 0);
+  EXPECT_EQ(run.engine.Reading().TFtop, 0);
   for (const std::string& line : run.host.lines) EXPECT_EQ(line.rfind("%%", 0), std::string::npos);
 }
 

@@ -1,13 +1,9 @@
 // Regressions and hostile input: fixture files found by fuzzing or written to
 // attack a limit, and big or binary inputs generated while the test runs.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "capture_host.h"
 
@@ -15,7 +11,6 @@ namespace rollwright {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CaptureHost;
 using testing::Joined;
 
 const fs::path kRegressions = fs::path(ROLLWRIGHT_FIXTURES) / "regressions";
@@ -25,86 +20,10 @@ const fs::path kRegressions = fs::path(ROLLWRIGHT_FIXTURES) / "regressions";
 // The engine asks the host once per kCallsPerAbortCheck of them.
 constexpr long long kAbortBudget = 50'000'000 / Engine::kCallsPerAbortCheck;
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Settings {
-  int count = 1;
-  uint32_t seed = 1;
-  int width = 80;
-  bool debug = false;
-  bool parseOnly = false;
-  RunLimits limits;
-};
-
-// The first line of a fixture may read ": args: -n 3 -s 7 -w 40 --debug
-// --parse-only --max-lines N --max-chars N --max-steps N --max-items N"; the seed is 1
-// unless given.
-Settings SettingsOf(const std::string& source) {
-  Settings settings;
-  std::string first = source.substr(0, source.find('\n'));
-  const std::string marker = ": args:";
-  if (first.rfind(marker, 0) != 0) return settings;
-  std::istringstream words(first.substr(marker.size()));
-  std::string flag;
-  while (words >> flag) {
-    if (flag == "--debug") { settings.debug = true; continue; }
-    if (flag == "--parse-only") { settings.parseOnly = true; continue; }
-    long long value = 0;
-    words >> value;
-    if (flag == "-n") settings.count = int(value);
-    if (flag == "-s") settings.seed = uint32_t(uint64_t(value));
-    if (flag == "-w") settings.width = int(value);
-    if (flag == "--max-lines") settings.limits.maxOutputLines = value;
-    if (flag == "--max-chars") settings.limits.maxOutputCharacters = value;
-    if (flag == "--max-steps") settings.limits.maxSteps = value;
-    if (flag == "--max-items") settings.limits.maxItems = value;
-  }
-  return settings;
-}
-
-struct Outcome {
-  std::vector<std::string> lines;
-  bool finished = false;
-  RunEndKind kind = RunEndKind::Error;
-  std::string error;
-};
-
-Outcome RunLimited(const std::string& path, const Settings& settings = {}) {
-  CaptureHost host;
-  host.prefs.debugcode = settings.debug || settings.parseOnly;
-  host.prefs.parseonly = settings.parseOnly;
-  host.prefs.PrefWidth = settings.width;
-  host.abortAfterChecks = kAbortBudget;
-  RandomGenerator random(settings.seed);
-  Engine engine(host, random);
-  engine.TableToRun = path;
-  engine.OriginalTableName = path;
-  engine.TimesToRun = settings.count;
-  engine.Limits = settings.limits;
-  Outcome outcome;
-  try {
-    engine.ProcessTable(path);
-    outcome.finished = true;
-  } catch (const EngineError& e) {
-    outcome.kind = e.Kind();
-    outcome.error = e.what();
-  }
-  outcome.lines = std::move(host.lines);
-  return outcome;
-}
-
-std::vector<std::string> FixturesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  if (!fs::is_directory(folder)) return names;
-  for (const auto& item : fs::directory_iterator(folder))
-    if (item.path().extension() == ".tbl") names.push_back(item.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// A run that the host stops once it has used up the abort budget.
+testing::RunResult RunLimited(const std::string& path, testing::RunOptions settings = {}) {
+  settings.abortAfterChecks = kAbortBudget;
+  return testing::RunFile(path, settings);
 }
 
 // ---- Fixtures ------------------------------------------------------------------
@@ -115,40 +34,22 @@ TEST_P(regression, ends_by_itself_with_the_expected_output) {
   fs::path table = kRegressions / (GetParam() + ".tbl");
   fs::path expected = kRegressions / (GetParam() + ".expected");
   ASSERT_TRUE(fs::exists(expected)) << expected;
-  Outcome outcome = RunLimited(table.string(), SettingsOf(ReadWhole(table)));
+  testing::RunResult outcome =
+      RunLimited(table.string(), testing::OptionsOf(testing::ReadWhole(table)));
   EXPECT_NE(outcome.kind, RunEndKind::Aborted) << "the run only ended when the test stopped it";
-  EXPECT_EQ(Joined(outcome.lines), ReadWhole(expected));
+  EXPECT_EQ(Joined(outcome.lines), testing::ReadWhole(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, regression, ::testing::ValuesIn(FixturesIn(kRegressions)),
+INSTANTIATE_TEST_SUITE_P(fixtures, regression,
+                         ::testing::ValuesIn(testing::TableFilesIn(kRegressions)),
                          [](const auto& info) { return info.param; });
 
 // ---- Generated input: too big or too binary to keep as a fixture ----------------
 
 // A fresh folder for the files of one case.
-class TempFolder {
- public:
-  TempFolder() {
-    static int counter = 0;
-    root_ = fs::temp_directory_path() /
-            ("rollwright-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(root_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& contents) {
-    std::ofstream(root_ / name, std::ios::binary) << contents;
-    return (root_ / name).string();
-  }
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+using TempFolder = testing::TempFolder;
 
- private:
-  fs::path root_;
-};
-
-std::string LastLine(const Outcome& outcome) {
+std::string LastLine(const testing::RunResult& outcome) {
   for (auto it = outcome.lines.rbegin(); it != outcome.lines.rend(); ++it)
     if (!it->empty()) return *it;
   return {};
@@ -230,7 +131,7 @@ class hostile_input : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(hostile_input, ends_by_itself_with_a_clear_last_line) {
   const HostileCase& c = GetParam();
   TempFolder folder;
-  Outcome outcome = RunLimited(c.write(folder));
+  testing::RunResult outcome = RunLimited(c.write(folder));
   EXPECT_NE(outcome.kind, RunEndKind::Aborted) << "the run only ended when the test stopped it";
   EXPECT_EQ(LastLine(outcome), c.lastLine(folder));
   EXPECT_EQ(outcome.lines.size(), c.lines);

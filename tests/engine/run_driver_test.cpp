@@ -1,6 +1,8 @@
 // The run driver and the error path: listing format, phases, error lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "capture_host.h"
 
 namespace rollwright {
@@ -34,9 +36,7 @@ TEST(run_driver, phases_and_title_of_a_parse_only_run) {
   RandomGenerator random(1);
   Engine engine(host, random);
   std::string path = testing::WriteTempFile("Dungeon Rooms.tbl", "");
-  engine.TableToRun = engine.OriginalTableName = path;
-  engine.TimesToRun = 12;
-  engine.ProcessTable(path);
+  engine.ProcessTable(testing::Request(path, 12));
   EXPECT_EQ(host.title, "Generating 12 Dungeon Rooms");
   EXPECT_EQ(host.phase, "Table execution complete.");
   EXPECT_EQ(host.button, RunButtonState::Done);
@@ -52,9 +52,8 @@ TEST(run_driver, a_second_run_on_the_same_engine_uses_its_own_tables_and_dice) {
   Engine engine(host, random);
   auto run = [&](const std::string& source) {
     std::string path = testing::WriteTempFile("again.tbl", source);
-    engine.TableToRun = engine.OriginalTableName = path;
     host.lines.clear();
-    engine.ProcessTable(path);
+    engine.ProcessTable(testing::Request(path));
     return host.lines;
   };
   // Texts of the same sizes in the same order, so that the second run is likely
@@ -91,16 +90,14 @@ TEST_P(error_lines, are_built_exactly) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = "/tables/Dungeon.tbl";
-  try {
-    engine.DropDeadOf(c.code, c.info, 12);
-    FAIL() << "DropDeadOf returned";
-  } catch (const EngineError& e) {
-    ASSERT_EQ(host.lines.size(), 3u);
-    EXPECT_EQ(host.lines[1], c.expected);
-    EXPECT_EQ(e.Code(), c.code);
-    EXPECT_EQ(e.Line(), 12);
-  }
+  engine.PrepareForEvaluation(testing::Request("/tables/Dungeon.tbl"));
+  auto error = testing::EngineErrorOf([&] { engine.DropDeadOf(c.code, c.info, 12); });
+  ASSERT_TRUE(error.has_value());
+  ASSERT_EQ(host.lines.size(), 3u);
+  EXPECT_EQ(host.lines[1], c.expected);
+  EXPECT_EQ(error->Code(), c.code);
+  EXPECT_EQ(error->Line(), 12);
+  EXPECT_EQ(error->File(), "Dungeon.tbl");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,24 +120,47 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(error_path, verbose_paths_name_the_whole_file_and_pending_text_comes_first) {
   CaptureHost host;
   host.prefs.prefVerbose = true;
-  host.prefs.parseonly = true;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.TableToRun = "/tables/Dungeon.tbl";
-  engine.ProcessTable(testing::WriteTempFile("x.tbl", ""));  // loads the preferences
-  engine.PrintBuffer = U"half a line";
-  EXPECT_THROW(engine.DropDeadOf(erStopExecuted, U"", 40), EngineError);
-  ASSERT_GE(host.lines.size(), 3u);
-  EXPECT_EQ(host.lines[host.lines.size() - 3], "half a line");
-  EXPECT_EQ(host.lines[host.lines.size() - 2], "STOP command executed in /tables/Dungeon.tbl at line 40");
+  const std::string path =
+      testing::WriteTempFile("Dungeon.tbl", ".table t\nhalf a line +\n.stop\n");
+  EXPECT_THROW(engine.ProcessTable(testing::Request(path)), EngineError);
+  EXPECT_EQ(host.lines,
+            (std::vector<std::string>{"half a line ",
+                                      "STOP command executed in " + path + " at line 3", ""}));
 }
 
 TEST(debug_report, writes_only_while_debug_is_on) {
+  const std::string source = ".table Main\n.roll 1\n1 one\n";
+  EXPECT_EQ(RunSource(source).lines, std::vector<std::string>{"one"});
+  auto debug = RunSource(source, {.debug = true});
+  EXPECT_GT(debug.lines.size(), 10u);
+  EXPECT_NE(std::find(debug.lines.begin(), debug.lines.end(), "Executing table main 1 times"),
+            debug.lines.end());
+}
+
+TEST(error_path, the_error_keeps_its_parts) {
   CaptureHost host;
   RandomGenerator random(1);
   Engine engine(host, random);
-  engine.DebugReport(U"hidden");
-  EXPECT_TRUE(host.lines.empty());
+  auto divide = testing::EngineErrorOf([&] {
+    engine.ProcessTable(
+        testing::Request(testing::WriteTempFile("Parts.tbl", ".var x\n.table t\n\n.set x 1/0\n")));
+  });
+  ASSERT_TRUE(divide.has_value());
+  EXPECT_EQ(divide->Kind(), RunEndKind::Error);
+  EXPECT_EQ(divide->Code(), erDivideByZero);
+  EXPECT_EQ(divide->Message(), "Attempted division by zero");
+  EXPECT_EQ(divide->File(), "Parts.tbl");
+  EXPECT_EQ(divide->Line(), 4);
+  EXPECT_EQ(divide->Headline(), "ERROR: Attempted division by zero");
+  EXPECT_STREQ(divide->what(), "ERROR: Attempted division by zero in Parts.tbl at line 4");
+  auto stop = testing::EngineErrorOf([&] {
+    engine.ProcessTable(testing::Request(testing::WriteTempFile("Stop.tbl", ".table t\n.stop\n")));
+  });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->Headline(), "STOP command executed");
+  EXPECT_STREQ(stop->what(), "STOP command executed in Stop.tbl at line 2");
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// The scanners: words, null words, braced references, ranges, clear ranges, whole numbers.
+// The scanners: words, null words, ranges, clear ranges, whole numbers; and the
+// errors the reader raises when a word is wrong.
+#include "scanner.h"
+
 #include <gtest/gtest.h>
 
 #include "capture_host.h"
@@ -6,28 +9,7 @@
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
-
-struct ScannerFixture {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-  ScannerFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
-    engine.CurrentLineNum = 7;
-  }
-};
-
-template <class Action>
-EngineError ErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const EngineError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "the engine raised no error";
-  return EngineError(RunEndKind::Error, erTestError, -1, "no error");
-}
+using testing::RunSource;
 
 // ---- Words -------------------------------------------------------------------
 
@@ -57,14 +39,13 @@ class scanner_words : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(scanner_words, next_word_test_next_word_and_remove_first_word_agree) {
   const WordCase& c = GetParam();
-  ScannerFixture f;
   Text line = c.line;
-  EXPECT_EQ(f.engine.TestNextWord(line, 1), c.word);
+  EXPECT_EQ(TestNextWord(line, 1), c.word);
   EXPECT_EQ(line, c.line);
-  EXPECT_EQ(f.engine.NextWord(line, 1), c.word);
+  EXPECT_EQ(NextWord(line, 1), c.word);
   EXPECT_EQ(line, c.rest);
   Text removed = c.line;
-  f.engine.RemoveFirstWord(removed);
+  RemoveFirstWord(removed);
   EXPECT_EQ(removed, c.rest);
 }
 
@@ -72,18 +53,16 @@ INSTANTIATE_TEST_SUITE_P(scanner, scanner_words, ::testing::ValuesIn(kWordCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(scanner_words, a_later_start_drops_everything_before_the_word) {
-  ScannerFixture f;
   Text line = U"ab cd  ef";
-  EXPECT_EQ(f.engine.TestNextWord(line, 3), U"cd");
-  EXPECT_EQ(f.engine.NextWord(line, 3), U"cd");
+  EXPECT_EQ(TestNextWord(line, 3), U"cd");
+  EXPECT_EQ(NextWord(line, 3), U"cd");
   EXPECT_EQ(line, U" ef");
 }
 
 TEST(scanner_words, repeated_next_word_walks_a_line_to_its_end) {
-  ScannerFixture f;
   Text line = U".gosub Loot 3 times";
   std::vector<Text> words;
-  while (!line.empty()) words.push_back(f.engine.NextWord(line, 1));
+  while (!line.empty()) words.push_back(NextWord(line, 1));
   EXPECT_EQ(words, (std::vector<Text>{U".gosub", U"Loot", U"3", U"times"}));
 }
 
@@ -108,11 +87,12 @@ const ValidWordCase kValidWordCases[] = {
 
 class scanner_valid_words : public ::testing::TestWithParam<ValidWordCase> {};
 
-TEST_P(scanner_valid_words, next_valid_word) {
+TEST_P(scanner_valid_words, take_valid_word) {
   const ValidWordCase& c = GetParam();
-  ScannerFixture f;
   Text line = c.line;
-  EXPECT_EQ(f.engine.NextValidWord(line), c.word);
+  Text word;
+  EXPECT_TRUE(TakeValidWord(line, word));
+  EXPECT_EQ(word, c.word);
   EXPECT_EQ(line, c.rest);
 }
 
@@ -121,13 +101,14 @@ INSTANTIATE_TEST_SUITE_P(scanner, scanner_valid_words, ::testing::ValuesIn(kVali
 
 TEST(scanner_valid_words, running_out_of_words_is_an_error_on_the_reader_line) {
   for (Text line : {Text(U"is to"), Text(U""), Text(U"with ")}) {
-    SCOPED_TRACE(ToUtf8(line));
-    ScannerFixture f;
-    EngineError e = ErrorOf([&] { f.engine.NextValidWord(line); });
-    EXPECT_EQ(e.Kind(), RunEndKind::Error);
-    EXPECT_EQ(e.Code(), erNoValidEntry);
-    EXPECT_EQ(e.Line(), 7);
-    EXPECT_STREQ(e.what(), "ERROR: Not enough valid words found in Test.tbl at line 7");
+    Text word;
+    EXPECT_FALSE(TakeValidWord(line, word)) << ToUtf8(line);
+  }
+  for (const char* statement : {".set is to", ".set", ".add 3 with"}) {
+    SCOPED_TRACE(statement);
+    auto result = RunSource(std::string(".table t\n\n") + statement + "\n", {.parseOnly = true});
+    EXPECT_EQ(result.kind, RunEndKind::Error);
+    EXPECT_EQ(result.error, "ERROR: Not enough valid words found in test.tbl at line 3");
   }
 }
 
@@ -141,42 +122,7 @@ TEST(scanner_positions, test_next_non_blank) {
   for (const Case& c : {Case{U"   a", 4}, Case{U"   ", -1}, Case{U"", -1}, Case{U"a", 1},
                         Case{U"\t\r\n x", 5}, Case{U"\u00A0x", 1}}) {
     SCOPED_TRACE(ToUtf8(c.text));
-    EXPECT_EQ(Engine::TestNextNonBlank(c.text), c.position);
-  }
-}
-
-TEST(scanner_positions, in_str_counts_from_the_start_position) {
-  struct Case {
-    Text part, text;
-    int start, position;
-  };
-  for (const Case& c : {Case{U"}", U"x{gold} y", 2, 6}, Case{U"}", U"x{gold} y", 7, 1},
-                        Case{U"}", U"x{gold} y", 8, 0}, Case{U"b", U"abcb", 3, 2},
-                        Case{U"b", U"abcb", 1, 2}, Case{U"}", U"abc", 1, 0},
-                        Case{U"bc", U"abc", 2, 1}, Case{U"c", U"abc", 9, 0},
-                        Case{U"", U"abc", 1, 0}}) {
-    SCOPED_TRACE(ToUtf8(c.part + U" in " + c.text + U" from " + IntToText(c.start)));
-    EXPECT_EQ(Engine::InStr(c.part, c.text, c.start), c.position);
-  }
-}
-
-TEST(scanner_positions, next_user_var_takes_up_to_the_closing_brace) {
-  int position = 2;
-  EXPECT_EQ(Engine::NextUserVar(U"x{gold} y", position), U"{gold}");
-  EXPECT_EQ(position, 8);
-
-  position = 1;
-  EXPECT_EQ(Engine::NextUserVar(U"{a}{b}", position), U"{a}");
-  EXPECT_EQ(Engine::NextUserVar(U"{a}{b}", position), U"{b}");
-  EXPECT_EQ(position, 7);
-}
-
-TEST(scanner_positions, next_user_var_without_a_closing_brace_stays_put) {
-  for (int start : {2, 0, 40}) {
-    SCOPED_TRACE(start);
-    int position = start;
-    EXPECT_EQ(Engine::NextUserVar(U"x{gold y", position), U"");
-    EXPECT_EQ(position, start);
+    EXPECT_EQ(TestNextNonBlank(c.text), c.position);
   }
 }
 
@@ -194,9 +140,8 @@ TEST(scanner_ranges, get_range_string_takes_range_characters_and_drops_spaces) {
                         Case{U"-3--1 x", 1, U"-3--1", U"x"}, Case{U"x 4-6 y", 2, U"4-6", U"xy"},
                         Case{U"7\u0662 x", 1, U"7", U"\u0662 x"}}) {
     SCOPED_TRACE(ToUtf8(c.line));
-    ScannerFixture f;
     Text line = c.line;
-    EXPECT_EQ(f.engine.GetRangeString(line, c.start), c.range);
+    EXPECT_EQ(GetRangeString(line, c.start), c.range);
     EXPECT_EQ(line, c.rest);
   }
 }
@@ -225,9 +170,8 @@ class scanner_parse_range : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(scanner_parse_range, reads_low_and_high) {
   const RangeCase& c = GetParam();
-  ScannerFixture f;
   int low = -99, high = -99;
-  f.engine.ParseRangeString(c.range, low, high);
+  EXPECT_EQ(ParseRange(c.range, low, high).result, RangeReading::Read);
   EXPECT_EQ(low, c.low);
   EXPECT_EQ(high, c.high);
 }
@@ -235,35 +179,32 @@ TEST_P(scanner_parse_range, reads_low_and_high) {
 INSTANTIATE_TEST_SUITE_P(scanner, scanner_parse_range, ::testing::ValuesIn(kRangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(scanner_parse_range, a_character_that_is_no_digit_is_a_conversion_error) {
+TEST(scanner_parse_range, a_character_that_is_no_digit_is_named) {
   struct Case {
     Text range;
-    const char* message;
+    char32_t character;
   };
-  for (const Case& c : {Case{U"1a", "'a' is not a valid integer value"},
-                        Case{U"1+2", "'+' is not a valid integer value"},
-                        Case{U"x", "'x' is not a valid integer value"},
-                        Case{U"1-\u0662", "'\u0662' is not a valid integer value"}}) {
-    SCOPED_TRACE(c.message);
-    ScannerFixture f;
+  for (const Case& c :
+       {Case{U"1a", U'a'}, Case{U"1+2", U'+'}, Case{U"x", U'x'}, Case{U"1-\u0662", U'\u0662'}}) {
+    SCOPED_TRACE(ToUtf8(c.range));
     int low = 0, high = 0;
-    EngineError e = ErrorOf([&] { f.engine.ParseRangeString(c.range, low, high); });
-    EXPECT_EQ(e.Kind(), RunEndKind::ConversionError);
-    EXPECT_STREQ(e.what(), c.message);
-    EXPECT_TRUE(f.host.lines.empty());  // no error line
+    const RangeReading reading = ParseRange(c.range, low, high);
+    EXPECT_EQ(reading.result, RangeReading::NotADigit);
+    EXPECT_EQ(reading.character, c.character);
   }
+  // The reader ends the run with the platform's conversion error, without an error line.
+  auto result = RunSource(".table t\n.list c\n1+2 x\n", {.parseOnly = true});
+  EXPECT_EQ(result.kind, RunEndKind::ConversionError);
+  EXPECT_EQ(result.error, "'+' is not a valid integer value");
 }
 
 TEST(scanner_parse_range, a_bound_beyond_32_bits_is_a_bad_range_not_a_wrapped_one) {
   for (Text range : {Text(U"2147483648"), Text(U"1-99999999999"), Text(U"-2147483648")}) {
     SCOPED_TRACE(ToUtf8(range));
-    ScannerFixture f;
     int low = 0, high = 0;
-    EngineError e = ErrorOf([&] { f.engine.ParseRangeString(range, low, high); });
-    EXPECT_EQ(e.Code(), erBadRange);
-    EXPECT_EQ(e.Line(), 7);
-    EXPECT_EQ(std::string(e.what()),
-              "ERROR: Invalid range: " + ToUtf8(range) + " in Test.tbl at line 7");
+    EXPECT_EQ(ParseRange(range, low, high).result, RangeReading::TooLarge);
+    auto result = RunSource(".table t\n\n" + ToUtf8(range) + " x\n", {.parseOnly = true});
+    EXPECT_EQ(result.error, "ERROR: Invalid range: " + ToUtf8(range) + " in test.tbl at line 3");
   }
 }
 
@@ -294,7 +235,7 @@ class scanner_clear_range : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(scanner_clear_range, get_range_to_clear) {
   const ClearCase& c = GetParam();
   int from = -99, to = -99;
-  Engine::GetRangeToClear(c.text, from, to);
+  GetRangeToClear(c.text, from, to);
   EXPECT_EQ(from, c.from);
   EXPECT_EQ(to, c.to);
 }
@@ -313,20 +254,16 @@ TEST(scanner_str_to_int, reads_signed_32_bit_numbers) {
                         Case{U"007", 7}, Case{U"2147483647", 2147483647},
                         Case{U"-2147483648", INT_MIN}, Case{U"-0", 0}}) {
     SCOPED_TRACE(ToUtf8(c.word));
-    ScannerFixture f;
-    EXPECT_EQ(f.engine.StrToInt(c.word), c.value);
+    EXPECT_EQ(WholeNumberOf(c.word), c.value);
   }
 }
 
-TEST(scanner_str_to_int, anything_else_is_a_conversion_error_naming_the_word) {
+TEST(scanner_str_to_int, anything_else_is_no_whole_number) {
   for (Text word : {Text(U""), Text(U"12 "), Text(U"1.5"), Text(U"abc"), Text(U"+"), Text(U"-"),
                     Text(U"$1F"), Text(U"2147483648"), Text(U"-2147483649"),
                     Text(U"99999999999999999999999"), Text(U"\u0663"), Text(U"\t5")}) {
     SCOPED_TRACE(ToUtf8(word));
-    ScannerFixture f;
-    EngineError e = ErrorOf([&] { f.engine.StrToInt(word); });
-    EXPECT_EQ(e.Kind(), RunEndKind::ConversionError);
-    EXPECT_EQ(std::string(e.what()), "'" + ToUtf8(word) + "' is not a valid integer value");
+    EXPECT_EQ(WholeNumberOf(word), std::nullopt);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,57 +11,35 @@
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
 using testing::RunSource;
 
-// An engine ready to expand text: system variables, a few user variables, the
-// output state of a fresh run.
-struct ExpansionBench {
-  CaptureHost host;
-  RandomGenerator random;
-  Engine engine{host, random};
+// An engine ready to expand text, after a run of a file that gives variables
+// of every kind; errors name the file's last statement, on line 33.
+constexpr char kVariables[] =
+    ".var gold\n.var one\n.var neg\n.var frac\n.var huge\n.var X\n"  // X is stored as "x"
+    ".var price decimal\n.var tiny decimal\n.var third decimal\n.var wide decimal\n.var mid "
+    "decimal\n"
+    ".var fruit text\n.var name text\n.var empty text\n"
+    ".table t\n"
+    ".set gold 7\n.set one 1\n.set neg 0-5\n"
+    ".set frac 79\n.divide frac by 10\n"  // an integer variable holding 7.9
+    ".set huge 1000000000000\n.set X 4\n"
+    ".set price 5\n.divide price by 2\n"
+    ".set tiny 0-1\n.divide tiny by 1000\n"
+    ".set third 1\n.divide third by 3\n"
+    ".set wide 1234567890123\n"
+    ".set mid 123456789012345\n.divide mid by 1000\n"
+    ".text fruit is orange\n.text name is bob\n";
 
-  explicit ExpansionBench(uint32_t seed = 1) : random(seed) {
-    engine.TableToRun = "/tables/Expand.tbl";
-    Engine& e = engine;
-    e.AddNewUserVar(U"$roll", uvInteger);
-    e.SVroll = e.NumUserVars();
-    e.AddNewUserVar(U"$RollText", uvText);
-    e.SVrolltext = e.NumUserVars();
-    e.AddNewUserVar(U"$more_rolls", uvInteger);
-    e.SVmore_rolls = e.NumUserVars();
-    e.AddNewUserVar(U"$last_number", uvInteger);
-    e.SVlast_number = e.NumUserVars();
-    e.AddNewUserVar(U"$table_name", uvText);
-    e.SVtable_name = e.NumUserVars();
-    e.ResetOutputForRun();
-    e.CurrentLine = 12;
-
-    Number(U"gold", uvInteger, 7);
-    Number(U"one", uvInteger, 1);
-    Number(U"neg", uvInteger, -5);
-    Number(U"frac", uvInteger, 7.9);
-    Number(U"huge", uvInteger, 1e12);
-    Number(U"X", uvInteger, 4);  // a one-letter name, stored as "x"
-    Number(U"price", uvDecimal, 2.5);
-    Number(U"tiny", uvDecimal, -0.001);
-    Number(U"third", uvDecimal, 1.0 / 3.0);
-    Number(U"wide", uvDecimal, 1234567890123.0);
-    Number(U"mid", uvDecimal, 123456789012.345);
-    Words(U"fruit", U"orange");
-    Words(U"name", U"bob");
-    Words(U"empty", U"");
+struct ExpansionBench : testing::KeptRun {
+  explicit ExpansionBench(uint32_t seed = 1)
+      : KeptRun(testing::WriteTempFile("Expand.tbl", kVariables), {.seed = seed}) {
+    EXPECT_TRUE(finished) << error;
   }
-
-  void Number(const Text& name, UserVarFlavorType flavor, double value) {
-    engine.AddNewUserVar(name, flavor);
-    engine.UserVar[engine.NumUserVars()].NumberContent = value;
+  std::string Expand(const Text& text) {
+    engine.ExpandTextPlus(text);
+    return ToUtf8(engine.Output().ExpandedString);
   }
-  void Words(const Text& name, const Text& value) {
-    engine.AddNewUserVar(name, uvText);
-    engine.UserVar[engine.NumUserVars()].TextContent = value;
-  }
-  std::string Expand(const Text& text) { return ToUtf8(engine.ExpandTextPlus(text)); }
 };
 
 // The pending requests that expansion leaves for the next text.
@@ -92,32 +69,33 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     const ExpandCase& c = GetParam();
     ExpansionBench bench;
     Engine& e = bench.engine;
+    // What earlier texts left pending is left by a text expanded before.
+    Text earlier;
+    if (c.lastChar != NULLCHAR) earlier += c.lastChar;
+    if (c.before.hanging != NULLCHAR)
+      earlier += (c.before.hanging == U'N' ? U"\\N" : U"\\n") + c.before.stored;
+    if (c.before.upper) earlier += U"\\C";
+    if (c.before.lower) earlier += U"\\c";
+    if (!earlier.empty()) e.ExpandTextPlus(earlier);
     e.SetLastNumber(c.number);
-    e.LastChar = c.lastChar;
-    e.Hanging_N = c.before.hanging;
-    e.StoredWhitespace = c.before.stored;
-    e.UpperFlag = c.before.upper;
-    e.LowerFlag = c.before.lower;
 
     if (compiled) {
-      const int number = e.TextOp.Add();
-      e.TextOp.Set(number, c.input);
-      const Text& text = e.TextOp[number];
-      const TextPlan* plan = e.PlanFor(number, text);
-      ASSERT_NE(plan, nullptr);
-      e.ExpandInto(text, plan);
+      const Text text = c.input;
+      const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, e.Compiled());
+      e.ExpandTextPlus(text, plan.get());
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
-    EXPECT_EQ(ToUtf8(e.ExpandedString), c.expected) << "the result stays in ExpandedString";
+    EXPECT_EQ(ToUtf8(e.Output().ExpandedString), c.expected)
+        << "the result stays in ExpandedString";
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
-    EXPECT_EQ(e.EffectiveNumber, numberAfter);
-    EXPECT_EQ(e.Hanging_N, c.after.hanging);
-    EXPECT_EQ(ToUtf8(e.StoredWhitespace), ToUtf8(c.after.stored));
-    EXPECT_EQ(e.UpperFlag, c.after.upper);
-    EXPECT_EQ(e.LowerFlag, c.after.lower);
+    EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
+    EXPECT_EQ(e.Output().Hanging_N, c.after.hanging);
+    EXPECT_EQ(ToUtf8(e.Output().StoredWhitespace), ToUtf8(c.after.stored));
+    EXPECT_EQ(e.Output().UpperFlag, c.after.upper);
+    EXPECT_EQ(e.Output().LowerFlag, c.after.lower);
     if (!c.expected.empty()) {
-      EXPECT_EQ(e.LastChar, FromUtf8(c.expected).back());
+      EXPECT_EQ(e.Output().LastChar, FromUtf8(c.expected).back());
     }
   }
 };
@@ -280,74 +258,24 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
   }
 }
 
-TEST(expansion_escapes, list_comma_follows_the_current_tables_rolls_to_go) {
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.TableHeader.Add();
-  e.CurrentTable = 1;
-  e.TableHeader[1].RollsToGo = 2;
-  EXPECT_EQ(bench.Expand(U"gem\\,"), "gem, ");
-  e.TableHeader[1].RollsToGo = 0;
-  EXPECT_EQ(bench.Expand(U"gem\\,"), "gem");
-}
-
-TEST(expansion_escapes, joining_flags_follow_the_trailing_plus) {
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.TrailingPlus = true;
-  e.AppendFlag = false;
-  bench.Expand(U"\\+");
-  EXPECT_TRUE(e.AppendFlag);
-  e.TrailingPlus = false;
-  bench.Expand(U"x");
-  EXPECT_FALSE(e.AppendFlag);
-}
-
 TEST(expansion_state, last_char_survives_an_empty_start) {
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"box");
-  EXPECT_EQ(e.LastChar, U'x');
+  EXPECT_EQ(e.Output().LastChar, U'x');
   bench.Expand(U"\\C");  // writes nothing: LastChar keeps its value
-  EXPECT_EQ(e.LastChar, U'x');
+  EXPECT_EQ(e.Output().LastChar, U'x');
   e.SetLastNumber(2);
   EXPECT_EQ(bench.Expand(U"\\s"), "es");  // the pending capital does not touch suffixes
-  EXPECT_TRUE(e.UpperFlag);
+  EXPECT_TRUE(e.Output().UpperFlag);
 }
 
 TEST(expansion_state, expanding_its_own_result_reads_the_input_first) {
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"{gold} x");
-  EXPECT_EQ(ToUtf8(e.ExpandTextPlus(e.ExpandedString)), "7 x");
-}
-
-TEST(expansion_helpers, add_to_expanded_keeps_the_last_char) {
-  ExpansionBench bench;
-  Engine& e = bench.engine;
-  e.ExpandedString.clear();
-  e.LastChar = U'q';
-  e.AddToExpanded(U"");
-  EXPECT_EQ(e.LastChar, U'q');  // still empty: nothing to take
-  e.AddToExpanded(U"ab");
-  EXPECT_EQ(e.LastChar, U'b');
-  EXPECT_EQ(ToUtf8(e.ExpandedString), "ab");
-}
-
-TEST(expansion_helpers, suffix_takes_the_case_of_an_ascii_capital) {
-  EXPECT_EQ(Engine::Suffix(U'S', U"es"), U"ES");
-  EXPECT_EQ(Engine::Suffix(U's', U"ES"), U"es");
-  EXPECT_EQ(Engine::Suffix(U'3', U"Th"), U"th");
-  EXPECT_EQ(Engine::Suffix(U'\u00c9', U"n"), U"n");  // only "A" to "Z" count as capitals
-}
-
-TEST(expansion_helpers, sub_pos_counts_from_the_start_position) {
-  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 2), 4);
-  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 5), 1);
-  EXPECT_EQ(Engine::SubPos(U']', U"[abc]", 6), 0);
-  EXPECT_EQ(Engine::SubPos(U'x', U"[abc]", 1), 0);
-  EXPECT_EQ(Engine::SubPos(U'a', U"aXa", 2), 2);
-  EXPECT_EQ(Engine::SubPos(U'a', U"", 1), 0);
+  e.ExpandTextPlus(e.Output().ExpandedString);
+  EXPECT_EQ(ToUtf8(e.Output().ExpandedString), "7 x");
 }
 
 // Rolls predicted with the same generator the engine uses.
@@ -365,7 +293,7 @@ TEST(expansion_dice, angle_terms_roll_and_set_the_last_number) {
     int roll = PredictRoll(predict, 1, 6);
     EXPECT_EQ(bench.Expand(U"<1d6> arrow\\s"),
               std::to_string(roll) + " arrow" + (roll == 1 ? "" : "s"));
-    EXPECT_EQ(bench.engine.EffectiveNumber, roll);
+    EXPECT_EQ(bench.engine.Output().EffectiveNumber, roll);
 
     int sum = PredictRoll(predict, 2, 6) + PredictRoll(predict, 1, 4);
     EXPECT_EQ(bench.Expand(U"<2d6>+<1d4>."), std::to_string(sum) + ".");
@@ -385,7 +313,7 @@ TEST(expansion_dice, article_before_a_roll_is_dropped) {
   RandomGenerator predict(3);
   int roll = PredictRoll(predict, 1, 8);
   EXPECT_EQ(bench.Expand(U"a\\n <1d8>"), "a " + std::to_string(roll));
-  EXPECT_EQ(bench.engine.Hanging_N, NULLCHAR);
+  EXPECT_EQ(bench.engine.Output().Hanging_N, NULLCHAR);
 }
 
 // Errors end the run through the error path with the exact message.
@@ -399,68 +327,42 @@ struct ErrorCase {
 TEST(expansion_errors, end_the_run_with_the_exact_message) {
   const ErrorCase cases[] = {
       {"undefined variable", U"a {nothing} b", erInvalidUserVar,
-       "ERROR: Invalid user variable nothing in Expand.tbl at line 12"},
+       "ERROR: Invalid user variable nothing in Expand.tbl at line 33"},
       {"unclosed brace", U"a {gold", erInvalidUserVar,
-       "ERROR: Invalid user variable  in Expand.tbl at line 12"},
+       "ERROR: Invalid user variable  in Expand.tbl at line 33"},
       {"empty braces", U"{}", erInvalidUserVar,
-       "ERROR: Invalid user variable  in Expand.tbl at line 12"},
+       "ERROR: Invalid user variable  in Expand.tbl at line 33"},
       {"lone angle bracket", U"1 < 2", erEvalExIssue,
-       "ERROR: Expression evaluator issue: End of string, no there there in Expand.tbl at line 12"},
+       "ERROR: Expression evaluator issue: End of string, no there there in Expand.tbl at line 33"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ExpansionBench bench;
-    try {
-      bench.Expand(c.input);
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(err.Code(), c.code);
-      EXPECT_EQ(std::string(err.what()), c.message);
-    }
-  }
-}
-
-TEST(expansion_errors, a_number_variable_without_a_finite_value_is_refused) {
-  for (UserVarFlavorType flavor : {uvInteger, uvDecimal}) {
-    ExpansionBench bench;
-    bench.Number(U"wild", flavor, std::numeric_limits<double>::infinity());
-    try {
-      bench.Expand(U"{wild}");
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(std::string(err.what()),
-                "ERROR: Invalid arithmetic result: wild in Expand.tbl at line 12");
+    auto error = testing::ExpectEngineError([&] { bench.Expand(c.input); }, c.message);
+    if (error) {
+      EXPECT_EQ(error->Code(), c.code);
     }
   }
 }
 
 TEST(expansion_limits, expanded_text_is_bounded) {
   const std::string message =
-      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line 12";
-  {
-    ExpansionBench bench;
-    Text atLimit(1'000'000, U'a');
-    EXPECT_EQ(bench.engine.ExpandTextPlus(atLimit).size(), 1'000'000u);
+      "ERROR: Limit exceeded: expanded text longer than 1000000 characters in Expand.tbl at line "
+      "33";
+  ExpansionBench atLimit;
+  atLimit.engine.ExpandTextPlus(Text(1'000'000, U'a'));
+  EXPECT_EQ(atLimit.engine.Output().ExpandedString.size(), 1'000'000u);
+
+  ExpansionBench literal;  // one literal character too many
+  auto error = testing::ExpectEngineError(
+      [&] { literal.engine.ExpandTextPlus(Text(1'000'001, U'a')); }, message);
+  if (error) {
+    EXPECT_EQ(error->Code(), erLimitExceeded);
   }
-  {
-    ExpansionBench bench;  // one literal character too many
-    try {
-      bench.engine.ExpandTextPlus(Text(1'000'001, U'a'));
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(err.Code(), erLimitExceeded);
-      EXPECT_EQ(std::string(err.what()), message);
-    }
-  }
-  {
-    ExpansionBench bench;  // a value that crosses the limit
-    try {
-      bench.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}");
-      ADD_FAILURE() << "no error";
-    } catch (const EngineError& err) {
-      EXPECT_EQ(std::string(err.what()), message);
-    }
-  }
+
+  ExpansionBench value;  // a value that crosses the limit
+  testing::ExpectEngineError([&] { value.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}"); },
+                             message);
 }
 
 // ---- Whole runs: table calls join the line being built -----------------------
@@ -491,30 +393,24 @@ const RunCase kRunCases[] = {
     {"called_output_takes_the_capital",
      ".table Main\n\\C[Race] warriors\n.table Race\norc\n",
      {"Orc warriors"}},
-    {"table_names_ignore_case",
-     ".table Main\n[FRUIT]!\n.table Fruit\npear\n",
-     {"pear!"}},
+    {"table_names_ignore_case", ".table Main\n[FRUIT]!\n.table Fruit\npear\n", {"pear!"}},
     {"plural_looks_at_the_called_output",
      ".table Main\n(2) [Thing]\\s\n.table Thing\n\\Cbox\n",
      {"2 Boxes"}},
-    {"list_comma_between_results",
-     ".table Main\ngem\\,\n",
-     {"gem, ", "gem, ", "gem"}, 3},
+    {"list_comma_between_results", ".table Main\ngem\\,\n", {"gem, ", "gem, ", "gem"}, 3},
     {"list_comma_in_a_repeated_gosub",
      ".table Main\nLoot: +\n.gosub Items 3\n.table Items\n+gem\\,+\n",
      {"Loot: gem, gem, gem"}},
-    {"caller_table_restored_after_call",
-     ".table Main\n[Sub]\\,\n.table Sub\nx\n",
-     {"x, ", "x"}, 2},
+    {"caller_table_restored_after_call", ".table Main\n[Sub]\\,\n.table Sub\nx\n", {"x, ", "x"}, 2},
     {"more_rolls_restored_after_call",
      ".table Main\n[Sub]{$more_rolls}\n.table Sub\nx\n",
-     {"x2", "x1", "x0"}, 3},
-    {"joining_plus_survives_a_call",
-     ".table Main\na[Sub]+\nb\n.table Sub\nx\n",
-     {"axb"}},
-    {"nested_calls_join",
-     ".table Main\n'[A]'\n.table A\n(1) [B] (3)\n.table B\nx\n",
-     {"'1 x 3'"}},
+     {"x2", "x1", "x0"},
+     3},
+    {"an_expanded_piece_ending_in_plus_joins_the_next",
+     ".variable gold\n.table Main\n.set gold 7\n{gold} coins +\nfound\n",
+     {"7 coins found"}},
+    {"joining_plus_survives_a_call", ".table Main\na[Sub]+\nb\n.table Sub\nx\n", {"axb"}},
+    {"nested_calls_join", ".table Main\n'[A]'\n.table A\n(1) [B] (3)\n.table B\nx\n", {"'1 x 3'"}},
     // Compiled texts are cut into pieces once; these mix every kind of piece.
     {"an_expression_that_ends_early_before_a_call",
      ".table Main\n(3 apples) [Sub]\\s\n.table Sub\nbox\n",
@@ -523,7 +419,8 @@ const RunCase kRunCases[] = {
      ".table Main\na\\n <1d1> [Sub] <2d1+1> a\\n <1d1+0> x (2)[Sub]\\s {$roll}\n.table Sub\nowl\n",
      {"a 1 owl 3 a 1 x 2owls 0"}},
     {"roll_texts_with_dice_and_with_expressions",
-     ".table Main\n.roll <1d1+1>\n1 one\n2 two <1d1*2> [Sub] \\C[Sub]\n.table Sub\n.roll (1+1)\n1 x\n2 ogre\n",
+     ".table Main\n.roll <1d1+1>\n1 one\n2 two <1d1*2> [Sub] \\C[Sub]\n.table Sub\n.roll (1+1)\n1 "
+     "x\n2 ogre\n",
      {"two 2 ogre Ogre"}},
     {"variables_and_articles_in_a_run",
      ".variable gold\n.variable fruit text\n.table Main\n.set gold 3\n.text fruit is apple\n"

@@ -1,69 +1,28 @@
-// User variables: names, declaration checks, system variables, reading numbers and texts.
+// User variables: names, declaration checks, the system variables that steer a
+// run, reading numbers and texts, and the errors of reading them.
+#include "numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "capture_host.h"
 
 namespace rollwright {
 namespace {
 
-using testing::CaptureHost;
+using testing::KeptRun;
+using testing::RunSource;
 
-struct VariableFixture {
-  CaptureHost host;
-  RandomGenerator random{1};
-  Engine engine{host, random};
-
-  VariableFixture() {
-    engine.TableToRun = "/tables/Test.tbl";
-    engine.CurrentLineNum = 3;  // the reader's line
-    engine.CurrentLine = 9;     // the running statement's line
+// The program read from `source` (parse-only), kept for look-ups.
+struct Declared {
+  explicit Declared(const std::string& source)
+      : run(testing::WriteTempFile("test.tbl", source), {.parseOnly = true}) {
+    EXPECT_TRUE(run.finished) << run.error;
   }
-
-  // The five variables every run starts with, and one table being run.
-  void SystemVariables() {
-    engine.AddNewUserVar(U"$roll", uvInteger);
-    engine.SVroll = engine.NumUserVars();
-    engine.AddNewUserVar(U"$RollText", uvText);
-    engine.SVrolltext = engine.NumUserVars();
-    engine.AddNewUserVar(U"$more_rolls", uvInteger);
-    engine.SVmore_rolls = engine.NumUserVars();
-    engine.AddNewUserVar(U"$last_number", uvInteger);
-    engine.SVlast_number = engine.NumUserVars();
-    engine.AddNewUserVar(U"$table_name", uvText);
-    engine.SVtable_name = engine.NumUserVars();
-    engine.AddNewTable(U"Loot");
-    engine.CurrentTable = 1;
-  }
-
-  int Declare(const Text& name, UserVarFlavorType flavor, double number = 0, const Text& text = {}) {
-    engine.AddNewUserVar(name, flavor);
-    int n = engine.NumUserVars();
-    engine.UserVar[n].NumberContent = number;
-    engine.UserVar[n].TextContent = text;
-    return n;
-  }
+  const Program& program() const { return run.engine.Compiled(); }
+  KeptRun run;
 };
-
-template <class Action>
-EngineError ErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const EngineError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "the engine raised no error";
-  return EngineError(RunEndKind::Error, erTestError, -1, "no error");
-}
-
-void ExpectError(const EngineError& e, ErrorType code, int line, const std::string& message) {
-  EXPECT_EQ(e.Kind(), RunEndKind::Error);
-  EXPECT_EQ(e.Code(), code);
-  EXPECT_EQ(e.Line(), line);
-  EXPECT_EQ(std::string(e.what()), message);
-}
 
 // ---- Names -------------------------------------------------------------------
 
@@ -76,224 +35,178 @@ TEST(variables_names, cleaned_user_var_name) {
                         Case{U"{{a}}", U"{a}"}, Case{U"\u00C4RGER", U"\u00E4rger"},
                         Case{U"{$Roll}", U"$roll"}}) {
     SCOPED_TRACE(ToUtf8(c.name));
-    EXPECT_EQ(Engine::CleanedUserVarName(c.name), c.cleaned);
+    EXPECT_EQ(Program::CleanedUserVarName(c.name), c.cleaned);
   }
 }
 
 TEST(variables_names, a_declared_name_is_found_in_any_case_with_or_without_braces) {
-  VariableFixture f;
-  int gold = f.Declare(U"Gold", uvInteger);
+  Declared d(".var Gold\n.table t\n");
+  const int gold = d.program().NumUserVars();
   for (Text name : {U"Gold", U"gold", U"GOLD", U"{gold}", U"{Gold}", U"{GOLD"})
-    EXPECT_EQ(f.engine.UserVarNamed(name), gold) << ToUtf8(name);
+    EXPECT_EQ(d.program().UserVarNamed(name), gold) << ToUtf8(name);
   for (Text name : {U"gold ", U"golds", U"{{gold}}", U"", U"{}"})
-    EXPECT_EQ(f.engine.UserVarNamed(name), 0) << ToUtf8(name);
+    EXPECT_EQ(d.program().UserVarNamed(name), 0) << ToUtf8(name);
 }
 
 TEST(variables_names, a_one_letter_name_is_found_only_in_lower_case_or_braces) {
-  VariableFixture f;
-  int x = f.Declare(U"X", uvInteger);
-  EXPECT_EQ(f.engine.UserVar[x].Name, U"x");
-  EXPECT_EQ(f.engine.UserVarNamed(U"X"), 0);  // too short to be cleaned
-  EXPECT_EQ(f.engine.UserVarNamed(U"x"), x);
-  EXPECT_EQ(f.engine.UserVarNamed(U"{X}"), x);
+  Declared d(".var X\n.table t\n");
+  const int x = d.program().NumUserVars();
+  EXPECT_EQ(d.program().UserVar[x].Name, U"x");
+  EXPECT_EQ(d.program().UserVarNamed(U"X"), 0);  // too short to be cleaned
+  EXPECT_EQ(d.program().UserVarNamed(U"x"), x);
+  EXPECT_EQ(d.program().UserVarNamed(U"{X}"), x);
+}
+
+TEST(variables_names, a_one_letter_name_in_capitals_declares_it_again_and_the_last_wins) {
+  Declared d(".var x\n.var X text\n.table t\n");
+  ASSERT_EQ(d.program().NumUserVars(), 7);
+  EXPECT_EQ(d.program().UserVarNamed(U"x"), 7);
+  EXPECT_EQ(d.program().UserVar[7].Flavor, uvText);
 }
 
 TEST(variables_names, a_long_name_is_stored_cut_to_32_characters) {
-  VariableFixture f;
-  Text forty = U"treasure_of_the_ancient_dragon_kings_123";
-  int n = f.Declare(forty, uvDecimal);
-  EXPECT_EQ(f.engine.UserVar[n].Name, forty.substr(0, 32));
-  EXPECT_EQ(f.engine.UserVarNamed(forty), 0);
-  EXPECT_EQ(f.engine.UserVarNamed(forty.substr(0, 32)), n);
+  const std::string forty = "treasure_of_the_ancient_dragon_kings_123";
+  Declared d(".var " + forty + " decimal\n.table t\n");
+  const int n = d.program().NumUserVars();
+  EXPECT_EQ(ToUtf8(d.program().UserVar[n].Name), forty.substr(0, 32));
+  EXPECT_EQ(d.program().UserVarNamed(FromUtf8(forty)), 0);
+  EXPECT_EQ(d.program().UserVarNamed(FromUtf8(forty.substr(0, 32))), n);
 }
 
-TEST(variables_names, the_last_of_equal_names_wins) {
-  VariableFixture f;
-  f.Declare(U"Gold", uvInteger);
-  int second = f.Declare(U"{GOLD}", uvText);
-  EXPECT_EQ(f.engine.UserVarNamed(U"gold"), second);
-}
-
-TEST(variables_declaration, a_new_variable_takes_the_default_places) {
-  VariableFixture f;
-  f.engine.DefaultVarPlaces = 2;
-  f.engine.AddNewUserVar(U"{Weight}", uvDecimal);
-  const UserVarType& v = f.engine.UserVar[f.engine.NumUserVars()];
+TEST(variables_declaration, a_new_variable_takes_the_default_places_and_no_value) {
+  Declared d(".var {Weight} decimal\n.table t\n");
+  const int n = d.program().NumUserVars();
+  const UserVarType& v = d.program().UserVar[n];
   EXPECT_EQ(v.Name, U"weight");
   EXPECT_EQ(v.Flavor, uvDecimal);
   EXPECT_EQ(v.Places, 2);
-  EXPECT_EQ(v.NumberContent, 0);
-  EXPECT_EQ(v.TextContent, U"");
+  const VariableValue& value = d.run.engine.Running().Vars[size_t(n)];
+  EXPECT_EQ(value.NumberContent, 0);
+  EXPECT_EQ(value.TextContent, U"");
 }
 
 TEST(variables_declaration, valid_names) {
-  VariableFixture f;
-  for (Text name : {U"gold", U"{gold}", U"x$", U"{{a}", U"G\u00F6ld", U"}a"})
-    EXPECT_TRUE(f.engine.ValidUserVarName(name)) << ToUtf8(name);
+  for (const char* name : {"gold", "{gold}", "x$", "{{a}", "G\xC3\xB6ld", "}a"}) {
+    SCOPED_TRACE(name);
+    auto result = RunSource(std::string(".var ") + name + "\n.table t\n", {.parseOnly = true});
+    EXPECT_TRUE(result.finished) << result.error;
+  }
 }
 
 TEST(variables_declaration, empty_and_system_names_are_rejected_on_the_reader_line) {
-  for (Text name : {U"", U"{}", U"}", U"{", U"$roll", U"{$x}", U"$"}) {
-    SCOPED_TRACE(ToUtf8(name));
-    VariableFixture f;
-    ExpectError(ErrorOf([&] { f.engine.ValidUserVarName(name); }), erBadUserVarName, 3,
-                "ERROR: Bad user variable name: " + ToUtf8(name) + " in Test.tbl at line 3");
+  for (const char* name : {"", "{}", "}", "{", "$gold", "{$x}", "$"}) {
+    SCOPED_TRACE(name);
+    auto result = RunSource(std::string(".table t\n.var ") + name + "\n", {.parseOnly = true});
+    EXPECT_EQ(result.kind, RunEndKind::Error);
+    EXPECT_EQ(result.error,
+              std::string("ERROR: Bad user variable name: ") + name + " in test.tbl at line 2");
   }
 }
 
-TEST(variables_declaration, adding_a_name_that_is_empty_without_braces_is_rejected) {
-  for (Text name : {U"", U"{}", U"}", U"{"}) {
-    SCOPED_TRACE(ToUtf8(name));
-    VariableFixture f;
-    ExpectError(ErrorOf([&] { f.engine.AddNewUserVar(name, uvInteger); }), erBadUserVarName, 3,
-                "ERROR: Bad user variable name: " + ToUtf8(name) + " in Test.tbl at line 3");
-    EXPECT_EQ(f.engine.NumUserVars(), 0);
-  }
+// ---- The system variables steer the run -----------------------------------------
+
+struct SteerCase {
+  const char* name;
+  std::string statements;  // of the table Main, which rolls 3 and runs twice
+  std::vector<std::string> lines;
+};
+
+const SteerCase kSteerCases[] = {
+    {"roll_picks_the_entries_that_follow_with_its_whole_part",
+     ".set $roll 127/10\n.if $roll > 12 the stored value keeps its fraction\n12 twelve\n3 three\n",
+     {"the stored value keeps its fraction", "twelve", "the stored value keeps its fraction",
+      "twelve"}},
+    {"more_rolls_0_makes_this_pass_the_last", ".set $more_rolls 0\npass\n", {"pass"}},
+    {"last_number_is_its_whole_part",
+     ".set $last_number 19/10\nbox\\s\n.set $last_number 0-19/10\nbox\\s\n",
+     {"box", "boxes", "box", "boxes"}},
+    {"ordinary_variables_and_the_spare_steer_nothing",
+     ".set roll 12\n.set undeclared 12\n.set $rolltext 12\n3 three\n",
+     {"three", "three"}},
+    {"numbers_beyond_32_bits_steer_to_the_nearest_end",
+     ".set $roll " + std::string(300, '9') + "\n2147483647 the largest roll\n.set $more_rolls 0-" +
+         std::string(300, '9') + "\n",
+     {"the largest roll"}},
+};
+
+class variables_system : public ::testing::TestWithParam<SteerCase> {};
+
+TEST_P(variables_system, writing_them_takes_effect_at_once) {
+  const SteerCase& c = GetParam();
+  auto result = RunSource(".var roll\n.table Main\n.roll 3\n" + c.statements, {.count = 2});
+  ASSERT_TRUE(result.finished) << result.error;
+  EXPECT_EQ(result.lines, c.lines) << testing::Joined(result.lines);
 }
 
-// ---- Writing numbers ---------------------------------------------------------
+INSTANTIATE_TEST_SUITE_P(variables, variables_system, ::testing::ValuesIn(kSteerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(variables_system, writing_the_steering_variables_takes_effect_at_once) {
-  VariableFixture f;
-  f.SystemVariables();
-  f.engine.SetUserVarNumber(f.engine.SVroll, 12.7);
-  f.engine.SetUserVarNumber(f.engine.SVmore_rolls, 0);
-  f.engine.SetUserVarNumber(f.engine.SVlast_number, -3.9);
-  EXPECT_EQ(f.engine.TableHeader[1].CurrentRoll, 12);
-  EXPECT_EQ(f.engine.TableHeader[1].RollsToGo, 0);
-  EXPECT_EQ(f.engine.EffectiveNumber, -3);
-  EXPECT_EQ(f.engine.UserVar[f.engine.SVroll].NumberContent, 12.7);  // stored as given
+// ---- Reading numbers and texts -------------------------------------------------
+
+TEST(variables_reading, numbers_by_flavor) {
+  // An integer variable keeps a fraction for arithmetic, shows its whole part
+  // and reads as it in expressions; a decimal variable keeps its fraction.
+  auto result = RunSource(
+      ".var whole\n.var negative\n.var dec decimal\n.table t\n"
+      ".set whole 79\n.divide whole by 10\n.set negative 0-79\n.divide negative by 10\n"
+      ".set dec 5\n.divide dec by 2\n"
+      "{whole} {negative} {dec} ({whole}*10) ({negative}*10) ({dec}*10)\n"
+      ".add 1 to whole\n.multiply whole by 10\n{whole}\n");
+  ASSERT_TRUE(result.finished) << result.error;
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"7 -7 2.50 70 -70 25", "89"}));
 }
 
-TEST(variables_system, ordinary_variables_steer_nothing) {
-  VariableFixture f;
-  f.SystemVariables();
-  f.engine.TableHeader[1].CurrentRoll = 4;
-  f.engine.TableHeader[1].RollsToGo = 2;
-  f.engine.EffectiveNumber = 1;
-  int roll = f.Declare(U"roll", uvInteger);
-  f.engine.SetUserVarNumber(roll, 99);
-  f.engine.SetUserVarNumber(0, 99);  // the spare slot may be written
-  f.engine.SetUserVarNumber(f.engine.SVrolltext, 99);
-  EXPECT_EQ(f.engine.TableHeader[1].CurrentRoll, 4);
-  EXPECT_EQ(f.engine.TableHeader[1].RollsToGo, 2);
-  EXPECT_EQ(f.engine.EffectiveNumber, 1);
-  EXPECT_EQ(f.engine.UserVar[0].NumberContent, 99);
-}
-
-TEST(variables_system, numbers_beyond_32_bits_steer_to_the_nearest_end) {
-  VariableFixture f;
-  f.SystemVariables();
-  f.engine.SetUserVarNumber(f.engine.SVroll, 1e300);
-  EXPECT_EQ(f.engine.TableHeader[1].CurrentRoll, MaxInt);
-  f.engine.SetUserVarNumber(f.engine.SVmore_rolls, -1e300);
-  EXPECT_EQ(f.engine.TableHeader[1].RollsToGo, INT_MIN);
-  f.engine.SetUserVarNumber(f.engine.SVlast_number, std::nan(""));
-  EXPECT_EQ(f.engine.EffectiveNumber, 0);
-}
-
-TEST(variables_system, writing_a_variable_that_does_not_exist_is_an_error) {
-  VariableFixture f;
-  f.SystemVariables();
-  ExpectError(ErrorOf([&] { f.engine.SetUserVarNumber(6, 1); }), erInvalidUserVarIndex, 9,
-              "ERROR: %% Invalid user variable index: 6 in Test.tbl at line 9");
-}
-
-// ---- Reading numbers and texts -----------------------------------------------
-
-TEST(variables_reading, number_value_by_flavor) {
-  VariableFixture f;
+TEST(variables_reading, number_texts_of_whole_and_decimal_numbers) {
   struct Case {
     const char* name;
-    UserVarFlavorType flavor;
-    double stored, value;
+    double value;
+    Text whole, shortest;
   };
-  for (Case c : {Case{"integer drops the fraction", uvInteger, 7.9, 7},
-                 Case{"negative integer towards zero", uvInteger, -7.9, -7},
-                 Case{"decimal as stored", uvDecimal, 2.5, 2.5}}) {
+  for (const Case& c :
+       {Case{"fraction", 7.9, U"7", U"7.9"}, Case{"negative fraction", -7.9, U"-7", U"-7.9"},
+        Case{"big", 3e10, U"30000000000", U"30000000000"},
+        Case{"without float noise", 0.1 + 0.2, U"0", U"0.3"},
+        Case{"15 digits", 1.0 / 3, U"0", U"0.333333333333333"}, Case{"whole", 4, U"4", U"4"},
+        Case{"negative zero", -0.0, U"0", U"0"},
+        Case{"beyond 64 bits", 1e20, U"1e+20", U"1e+20"}}) {
     SCOPED_TRACE(c.name);
-    int n = f.Declare(U"v", c.flavor, c.stored);
-    EXPECT_EQ(f.engine.NumberValue(n), c.value);
-    EXPECT_EQ(f.engine.UserVarNumber(U"{V}"), c.value);
+    EXPECT_EQ(WholeNumberText(c.value), c.whole);
+    EXPECT_EQ(ShortestNumberText(c.value), c.shortest);
   }
 }
 
-TEST(variables_reading, text_value_by_flavor) {
-  VariableFixture f;
-  struct Case {
-    const char* name;
-    UserVarFlavorType flavor;
-    double number;
-    Text text, value;
-  };
-  for (const Case& c : {Case{"integer digits", uvInteger, 7.9, U"", U"7"},
-                        Case{"negative integer", uvInteger, -7.9, U"", U"-7"},
-                        Case{"big integer", uvInteger, 3e10, U"", U"30000000000"},
-                        Case{"decimal", uvDecimal, 2.5, U"", U"2.5"},
-                        Case{"decimal without float noise", uvDecimal, 0.1 + 0.2, U"", U"0.3"},
-                        Case{"decimal of 15 digits", uvDecimal, 1.0 / 3, U"", U"0.333333333333333"},
-                        Case{"whole decimal", uvDecimal, 4, U"", U"4"},
-                        Case{"negative zero", uvDecimal, -0.0, U"", U"0"},
-                        Case{"text", uvText, 5, U"a ~ruby~", U"a ~ruby~"}}) {
-    SCOPED_TRACE(c.name);
-    int n = f.Declare(U"v", c.flavor, c.number, c.text);
-    EXPECT_EQ(f.engine.TextValue(n), c.value);
-  }
-}
-
-TEST(variables_reading, as_real_and_as_integer) {
-  VariableFixture f;
-  int whole = f.Declare(U"whole", uvInteger, 7.9);
-  int dec = f.Declare(U"dec", uvDecimal, -2.5);
-  int huge = f.Declare(U"huge", uvDecimal, 1e12);
-  int text = f.Declare(U"name", uvText, 4, U"Bob");
-  EXPECT_EQ(f.engine.VarAsReal(whole), 7.9);  // the fraction is kept for arithmetic
-  EXPECT_EQ(f.engine.VarAsReal(U"{DEC}"), -2.5);
-  EXPECT_EQ(f.engine.VarAsInteger(whole), 7);
-  EXPECT_EQ(f.engine.VarAsInteger(dec), -2);
-  EXPECT_EQ(f.engine.VarAsInteger(huge), MaxInt);
-  EXPECT_EQ(f.engine.VarAsInteger(text), ERRORCODE);  // no integer value: left alone
-  EXPECT_EQ(f.engine.VarAsInteger(0), ERRORCODE);
-}
+// ---- Errors of reading variables -------------------------------------------------
 
 struct ReadErrorCase {
   const char* name;
-  std::function<void(Engine&)> read;
-  ErrorType code;
-  std::string message;
+  const char* statement;  // line 4 of the file
+  std::string error;
 };
 
-// Variable 1 is the text variable "name"; no other variable exists.
+// Variable 6 is the text variable "name", variable 7 the number "gold".
 const ReadErrorCase kReadErrors[] = {
-    {"number_of_a_text_variable", [](Engine& e) { e.NumberValue(1); }, erInvalidUserVar,
-     "ERROR: Invalid user variable  in Test.tbl at line 9"},
-    {"number_of_the_spare_slot", [](Engine& e) { e.NumberValue(0); }, erInvalidUserVar,
-     "ERROR: Invalid user variable  in Test.tbl at line 9"},
-    {"number_by_an_unknown_name", [](Engine& e) { e.UserVarNumber(U"Ghost"); }, erNoSuchUserVar,
-     "ERROR: No such user variable: Ghost in Test.tbl at line 9"},
-    {"text_of_the_spare_slot", [](Engine& e) { e.TextValue(0); }, erInvalidUserVar,
-     "ERROR: Invalid user variable  in Test.tbl at line 9"},
-    {"arithmetic_on_the_spare_slot", [](Engine& e) { e.VarAsReal(0); }, erInvalidUserVarIndex,
-     "ERROR: %% Invalid user variable index: 0 in Test.tbl at line 9"},
-    {"arithmetic_on_an_unknown_name", [](Engine& e) { e.VarAsReal(U"ghost"); },
-     erInvalidUserVarIndex, "ERROR: %% Invalid user variable index: 0 in Test.tbl at line 9"},
-    {"arithmetic_on_a_text_variable", [](Engine& e) { e.VarAsReal(1); }, erWrongUserVarFlavor,
-     "ERROR: Incorrect user var type, user var number 1 in Test.tbl at line 9"},
-    {"arithmetic_beyond_the_pool", [](Engine& e) { e.VarAsReal(2); }, erInvalidUserVarIndex,
-     "ERROR: %% Invalid user variable index: 2 in Test.tbl at line 9"},
-    {"number_beyond_the_pool", [](Engine& e) { e.NumberValue(-4); }, erInvalidUserVarIndex,
-     "ERROR: %% Invalid user variable index: -4 in Test.tbl at line 9"},
-    {"text_beyond_the_pool", [](Engine& e) { e.TextValue(7); }, erInvalidUserVarIndex,
-     "ERROR: %% Invalid user variable index: 7 in Test.tbl at line 9"},
+    {"number_of_a_text_variable", "({name})",
+     "ERROR: Invalid user variable  in test.tbl at line 4"},
+    {"number_by_an_unknown_name", "({ghost})",
+     "ERROR: No such user variable: {ghost} in test.tbl at line 4"},
+    {"text_of_the_spare", ".join ghost with x",
+     "ERROR: Invalid user variable  in test.tbl at line 4"},
+    {"arithmetic_on_the_spare", ".add 1 to ghost",
+     "ERROR: %% Invalid user variable index: 0 in test.tbl at line 4"},
+    {"arithmetic_on_an_unknown_name_in_a_dice_term", "<{ghost}d6>",
+     "ERROR: %% Invalid user variable index: 0 in test.tbl at line 4"},
+    {"arithmetic_on_a_text_variable", ".add 1 to name",
+     "ERROR: Incorrect user var type, user var number 6 in test.tbl at line 4"},
 };
 
 class variables_read_errors : public ::testing::TestWithParam<ReadErrorCase> {};
 
 TEST_P(variables_read_errors, stop_the_run_on_the_running_line) {
   const ReadErrorCase& c = GetParam();
-  VariableFixture f;
-  f.Declare(U"name", uvText, 0, U"Bob");
-  ExpectError(ErrorOf([&] { c.read(f.engine); }), c.code, 9, c.message);
+  auto result =
+      RunSource(std::string(".var name text\n.var gold\n.table t\n") + c.statement + "\n");
+  EXPECT_EQ(result.kind, RunEndKind::Error);
+  EXPECT_EQ(result.error, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(variables, variables_read_errors, ::testing::ValuesIn(kReadErrors),

@@ -1,0 +1,186 @@
+// The output formatter: joins pieces of text into lines, wraps them at the page
+// width, puts margins and line numbers in front, and hands each finished line
+// to the host, within the run's limits on output.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "host.h"
+#include "records.h"
+#include "run_request.h"
+#include "text.h"
+
+namespace rollwright {
+
+// What the formatter and text expansion share: the line being built, its
+// layout, and the requests that expansion leaves pending for the next text.
+struct OutputState {
+  Text PrintBuffer;     // written but not yet emitted; never holds a margin
+  Text ExpandedString;  // the result of the expansion in progress
+  // Copies that expansions keep of their texts while a table they call runs,
+  // one per nesting level, reused so that expanding allocates nothing once
+  // they have grown.
+  std::deque<Text> ExpansionCopies;
+  int ExpansionDepth = 0;
+
+  int OutputWidth = 80;       // the page width, margin included
+  int LeftMargin = 0;         // spaces in front of every emitted line
+  int NewLeftMargin = 0;      // a hanging indent, taken in after the next wrapped line
+  bool AppendFlag = false;    // the next piece continues the line
+  bool TrailingPlus = false;  // the piece being written ended in a joining "+"
+  int EmbedDepth = 0;         // table calls from text in progress: their pieces join the line
+
+  // Requests that expansion leaves pending: an article ("a\n": its letter and
+  // the whitespace met since), and the case of the next literal character.
+  char32_t Hanging_N = NULLCHAR;
+  Text StoredWhitespace;
+  bool UpperFlag = false, LowerFlag = false;
+  char32_t LastChar = NULLCHAR;  // the last character expansion appended
+  int EffectiveNumber = 0;       // the last number, kept in step with $last_number
+
+  int OutputLineNumber = 0;  // of the last numbered line
+  Text LineNumberPreString;
+  Text LineNumberPostString = U": ";
+};
+
+// How the formatter ends a run whose output would pass a limit: through the
+// engine's one error path, which writes the error line and never returns.
+class OutputLimitHandler {
+ public:
+  [[noreturn]] virtual void ExceedOutputLimit(const Text& what) = 0;
+
+ protected:
+  ~OutputLimitHandler() = default;
+};
+
+class Formatter {
+ public:
+  Formatter(EngineHost& host, OutputLimitHandler& overflow) : host_(host), overflow_(overflow) {}
+
+  // Starts a run: a fresh state for a page `width` wide, the run's limits on
+  // output, and whether debug lines are written. A pending case request
+  // survives: a "\C" at the end of one run still applies to the next.
+  void BeginRun(int width, const RunLimits& limits, bool debug);
+  // Before a table called from no other table runs: margins, joining and the
+  // article request start afresh; the line in progress goes on.
+  void ResetForTopLevel(int width);
+
+  OutputState& State() { return state_; }
+  const OutputState& State() const { return state_; }
+
+  // ---- Writing a piece of text, in three steps: the engine expands a piece
+  // of kind ofTextPlus between the first and the last. The first and the last
+  // are inline: every print statement takes them.
+  // Takes the joining "+" off either end of `piece` and finishes the line in
+  // progress when the piece starts a new one. False when nothing is left of
+  // the piece: the line in progress has then been emitted.
+  bool StartPiece(TextView& piece, OperandFlavorType flavor) {
+    OutputState& s = state_;
+    s.TrailingPlus = false;
+    if (EndsWithJoiningPlus(piece, flavor)) {
+      piece.remove_suffix(1);
+      s.TrailingPlus = true;
+    }
+    if (!piece.empty() && piece.front() == U'+') {
+      piece.remove_prefix(1);
+      s.AppendFlag = true;
+    }
+    // Inside a table called from text every piece continues the caller's line.
+    if (!s.AppendFlag && s.EmbedDepth == 0 && !s.PrintBuffer.empty()) FlushPrintBuffer();
+    if (piece.empty()) {
+      FlushPrintBuffer();
+      return false;
+    }
+    return true;
+  }
+  // Writes a piece that is not expanded, settling the pending article and
+  // case requests on its first characters.
+  void WriteLiteral(TextView piece);
+  // Appends what expansion left in ExpandedString.
+  void FinishPiece() {
+    state_.AppendFlag = state_.TrailingPlus;
+    AddToPrintBuffer(state_.ExpandedString);
+    state_.ExpandedString.clear();
+  }
+  // All three for a piece that is not expanded.
+  void WriteText(TextView text, OperandFlavorType flavor = ofText);
+
+  void AddToPrintBuffer(TextView text) {
+    state_.PrintBuffer += text;
+    WrapPrintBuffer();
+  }
+  // Emits the margin and the line in progress as a line, even when empty.
+  void FlushPrintBuffer();
+  // Emits a finished line as it is: no margin, no wrapping.
+  void ActuallyPrint(TextView text) { EmitLine(0, text); }
+
+  // ---- The formatting statements
+  void StartNumberedLine();  // counts up and writes the number; the next piece joins it
+  void SetLineNumber(int number) { state_.OutputLineNumber = number; }
+  void SetLineNumberFormat(const Text& pre, const Text& post);
+  // The line in progress is not finished; the new width applies from the next append.
+  void SetLineWidth(int width) { state_.OutputWidth = width; }
+  void Indent(int margin);
+  void HangingIndent(int margin) { state_.NewLeftMargin = margin; }
+  void CancelIndent();
+  void FormFeed();
+  void BlankLine();
+  void DirectLine(TextView text);
+
+  // The error path's lines: the line in progress, `line`, and a line of the
+  // margin, written past the limits on lines; pending text that would pass
+  // the limit on characters is dropped. The limits no longer apply afterwards.
+  void WriteErrorLine(TextView line);
+
+  // The debug channel: one line straight to the host, only while debug lines
+  // are on.
+  bool DebugOn() const { return debug_; }
+  void DebugLine(TextView text);
+  void DebugLine(std::string_view ascii) {
+    if (debug_) host_.AppendOutputLine(ascii);
+  }
+
+ private:
+  // A trailing "+" joins the next piece unless it is escaped. In expanded text
+  // the backslash is an escape character, so only an odd run of backslashes
+  // escapes the plus ("\\+" is a backslash and then a joining plus). Literal
+  // text has no escapes: there every trailing plus joins, so a line-number
+  // format ending in a backslash still continues the numbered line.
+  static bool EndsWithJoiningPlus(TextView text, OperandFlavorType flavor) {
+    if (text.empty() || text.back() != U'+') return false;
+    if (flavor != ofTextPlus) return true;
+    size_t backslashes = 0;
+    for (size_t i = text.size() - 1; i > 0 && text[i - 1] == U'\\'; --i) ++backslashes;
+    return backslashes % 2 == 0;
+  }
+  // Emits every line of PrintBuffer that has reached the effective width.
+  void WrapPrintBuffer() {
+    // Nearly always the line in progress is still narrower than the page and
+    // within the output limit: nothing to emit and nothing to report.
+    const long long pending = (long long)state_.PrintBuffer.size();
+    if (pending < (long long)state_.OutputWidth - state_.LeftMargin &&
+        (writingError_ || charactersWritten_ + pending <= limits_.maxOutputCharacters))
+      return;
+    WrapFullLines();
+  }
+  void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
+  // Emits `margin` spaces (none when negative) and the text as one output line.
+  void EmitLine(int margin, TextView text);
+  [[noreturn]] void ExceedLineLimit();
+  [[noreturn]] void ExceedCharacterLimit();
+
+  EngineHost& host_;
+  OutputLimitHandler& overflow_;
+  OutputState state_;
+  RunLimits limits_;
+  bool debug_ = false;
+  bool writingError_ = false;  // the error lines are being written: no limit applies
+  long long linesWritten_ = 0;
+  long long charactersWritten_ = 0;
+  std::string scratch_;  // the UTF-8 of the line being emitted, reused
+};
+
+}  // namespace rollwright

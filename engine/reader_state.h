@@ -1,0 +1,52 @@
+// The reader's state: the file stack, where reading stands, and the table
+// entry being built. It lives for the reading of one run's files.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "records.h"
+#include "table_file.h"
+#include "text.h"
+
+namespace rollwright {
+
+struct ReaderState {
+  // ---- The file stack ---------------------------------------------------------
+  std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
+  int TFtop = 0;                   // the slot being read; slot 1 is the top file
+  std::size_t TableBytesRead = 0;  // bytes of all the files read in this run
+  bool InExclude = false;          // between .exclude and .endexclude of the top file
+
+  // ---- Where reading stands ----------------------------------------------------
+  int CurrentLineNum = 0;         // the line last read, within its own file
+  int SourceFile = 0;             // the number of the file being read (Program::SourceFiles)
+  int CumulativeLineNum = 0;      // lines read in the run, over all files
+  Text linesource;                // the line being compiled, cut to the line-text limit
+  bool RecycleLine = false;       // the next turn of the reading loop takes linesource again
+  UnitType TypeOfUnit = utTable;  // a table or a list is being read
+  Text ListName;                  // the list being read, as written (error messages name it)
+
+  // ---- The table being built ---------------------------------------------------
+  bool AtLeastOneTable = false;
+  SectionType Section = sePrelim;  // the section of the entry being built
+  TableEntryType TempEntry;        // the entry being built
+  // The statement being compiled stands behind a condition, chance, otherwise
+  // or also keyword on the same line, and the AlsoState it then gets.
+  bool DoingPredicate = false;
+  ChanceStateType ChanceState = csNone;
+  // A pending even roll: the number of its text (filled in when the table
+  // ends) and the range of the last auto entry; ERRORCODE when none.
+  int AutoEntryRollOp = ERRORCODE;
+  int AutoEntryLow = ERRORCODE, AutoEntryHigh = ERRORCODE;
+
+  bool ReadingTopFile() const { return TFtop == 1; }
+  // Closes every file of the stack and empties it.
+  void CloseFiles() {
+    for (TableFile& file : TableFiles) file.Close();
+    TFtop = 0;
+  }
+  void ClearAutoEntry() { AutoEntryRollOp = AutoEntryLow = AutoEntryHigh = ERRORCODE; }
+};
+
+}  // namespace rollwright

@@ -1,0 +1,75 @@
+// The state of a run while tables run: where it stands, its counters, and the
+// values that tables, entries and variables take on. The compiled program
+// (program.h) stays as it was read; everything running changes is here.
+#pragma once
+
+#include <vector>
+
+#include "records.h"
+#include "text.h"
+
+namespace rollwright {
+
+// What a run makes of one table (by its number).
+struct TableRun {
+  int RollsToGo = 0;    // passes still to be made in the table's current call
+  int CurrentRoll = 0;  // the roll its entries are tested against; kept between calls
+  // A roll text that replaces the table's own roll for the passes of one
+  // call, given by a gosub statement; empty when none.
+  Text OverrideRoll;
+  // The bounds of the over and under statements; recorded, never applied.
+  int LowerBound = ERRORCODE;
+  OOBactionType LowerOOB = OOBnone;
+  int UpperBound = ERRORCODE;
+  OOBactionType UpperOOB = OOBnone;
+  // How often one ranged entry may be chosen, and what a pass does with an
+  // entry used up or locked.
+  int MaxUses = MaxInt;
+  OOBactionType MaxOOB = OOBnone;
+  int EntriesLocked = 0;  // kept by the lockout and clear statements
+};
+
+// What a run makes of one entry (by its number).
+struct EntryRun {
+  int Used = 0;          // times chosen in this run
+  bool Lockout = false;  // locked: cannot be chosen
+};
+
+// The value of one variable (by its number); the declaration is the program's.
+struct VariableValue {
+  Text TextContent;
+  double NumberContent = 0;
+};
+
+struct RunState {
+  // ---- Where the run stands ----------------------------------------------------
+  int CurrentTable = 1;  // the table whose statements run
+  int CurrentEntry = 1;  // the entry being tested or run
+  int CurrentLine = 1;   // the source line of the statement running; errors name it
+  int GosubDepth = 0;    // table calls open inside each other
+  // Passes since a table call last began (any call, also one nested in this
+  // table's pass), and how many it may make before it counts as endless.
+  int LoopCounter = 0;
+  int LoopLimit = MAXTABLELOOPS;
+  ChanceResultType ChanceResult = crNone;  // of the last condition or chance
+  int EvalDepth = 0;                       // expressions and dice terms open inside each other
+
+  // ---- Counters against the run's limits ---------------------------------------
+  long long StepsTaken = 0;   // work of this run, against the step limit
+  int CallsToAbortCheck = 0;  // CheckAbort calls until the host is next asked
+
+  // ---- Values, by the numbers of the program's records ---------------------------
+  std::vector<TableRun> Tables;
+  std::vector<EntryRun> Entries;
+  std::vector<VariableValue> Vars = std::vector<VariableValue>(1);  // 0: the spare
+
+  // Makes a value for every table, entry and variable up to the given numbers;
+  // values already there are kept.
+  void MakeRoomFor(int tables, int entries, int variables) {
+    Tables.resize(size_t(tables) + 1);
+    Entries.resize(size_t(entries) + 1);
+    Vars.resize(size_t(variables) + 1);
+  }
+};
+
+}  // namespace rollwright
