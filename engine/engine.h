@@ -185,7 +185,12 @@ class Engine : private OutputLimitHandler {
   void ReadStatementBehind(ReaderLine& line, ChanceStateType state);
   void AddTestStatement(OpCodeType opcode);
   void DeclareVariable(Text& working);
+  // Reads an include file: a name that ends in .tbl (any case), which
+  // `appendExtension` adds when it is missing; anything else ends the run.
   void IncludeFile(Text name, bool appendExtension);
+  std::string TopFolder() const;  // the top file's folder, with its separator
+  // A path as an error line quotes it: the top file's folder whole, the rest bounded.
+  Text QuotedPath(const std::string& path) const;
   void CompletePendingEvenRoll();
   struct StatementShape;  // how the compiler reads one kind of statement (compiler.cpp)
   static const StatementShape* ShapeOf(OpCodeType keyword);

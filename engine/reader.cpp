@@ -61,7 +61,11 @@ void Engine::ReadTable(const std::string& path) {
       ReserveForFile(reader_.TableFiles[slot].LineCount(), reader_.TableFiles[slot].ByteSize());
       break;
     case TableFile::OpenResult::Missing:
-      DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
+      DropDeadOf(erNoSuchFile, QuotedPath(path), openErrorLine);
+    case TableFile::OpenResult::NotRegular:
+      DropDeadOf(erNotRegularFile,
+                 QuotedPath(path) + U" is " + FromUtf8(reader_.TableFiles[slot].WhatItWas()),
+                 openErrorLine);
     case TableFile::OpenResult::TooLarge: {
       std::error_code unknown;  // an unknown size reads as the largest
       const bool alone = std::filesystem::file_size(path, unknown) > kMaxTableFileBytes;
@@ -69,7 +73,7 @@ void Engine::ReadTable(const std::string& path) {
       DropDeadOf(erLimitExceeded,
                  (alone ? U"table file larger than " + size + U": "
                         : U"table files of one run larger than " + size + U" together: ") +
-                     FromUtf8(path),
+                     QuotedPath(path),
                  openErrorLine);
     }
   }
@@ -285,18 +289,38 @@ OpCodeType Engine::StatementKeyword(ReaderLine& line) {
   DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), reader_.CurrentLineNum);
 }
 
-void Engine::IncludeFile(Text name, bool appendExtension) {
-  if (appendExtension && (name.size() < 4 || LowerCase(name.substr(name.size() - 4)) != U".tbl"))
-    name += U".tbl";
-  // Every include, however deeply nested, is named from the top file's folder.
+std::string Engine::TopFolder() const {
 #ifdef _WIN32
   const size_t separator = request_.path.find_last_of("/\\");
 #else
   const size_t separator = request_.path.find_last_of('/');
 #endif
-  std::string folder =
-      separator == std::string::npos ? std::string() : request_.path.substr(0, separator + 1);
-  ReadTable(folder + ToUtf8(name));
+  return separator == std::string::npos ? std::string() : request_.path.substr(0, separator + 1);
+}
+
+Text Engine::QuotedPath(const std::string& path) const {
+  // The top file's folder is the user's choice and is shown whole; the rest
+  // comes from include lines and is quoted like any input.
+  const std::string folder = TopFolder();
+  const bool inFolder = path.compare(0, folder.size(), folder) == 0;
+  Text shown = inFolder ? FromUtf8(folder) : Text();
+  ShowControls(shown);
+  return shown + QuotedInput(FromUtf8(inFolder ? path.substr(folder.size()) : path));
+}
+
+void Engine::IncludeFile(Text name, bool appendExtension) {
+  const bool tableName = name.size() >= 4 && LowerCase(name.substr(name.size() - 4)) == U".tbl";
+  if (appendExtension && !tableName) {
+    name += U".tbl";
+  } else if (!tableName) {
+    // A shared table file must not be able to read (and quote back in its
+    // error line) a file that is no table at all, such as /etc/passwd.
+    DropDeadOf(erBadFileName,
+               QuotedInput(name) + U" (the name of an included file must end in .tbl)",
+               reader_.CurrentLineNum);
+  }
+  // Every include, however deeply nested, is named from the top file's folder.
+  ReadTable(TopFolder() + ToUtf8(name));
 }
 
 void Engine::CompletePendingEvenRoll() {
