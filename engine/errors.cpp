@@ -154,6 +154,7 @@ void Engine::ExceedOutputLimit(const Text& what) {
 }
 
 void Engine::RaiseAbort() {
+  out_.KeepLineInProgress();
   reader_.CloseFiles();
   throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, run_.CurrentLine);
 }

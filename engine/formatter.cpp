@@ -163,6 +163,15 @@ void Formatter::WriteErrorLine(TextView line) {
   FlushPrintBuffer();
 }
 
+void Formatter::KeepLineInProgress() {
+  const OutputState& s = state_;
+  if (s.PrintBuffer.empty()) return;
+  const long long characters = (long long)std::max(s.LeftMargin, 0) + (long long)s.PrintBuffer.size();
+  if (linesWritten_ < limits_.maxOutputLines &&
+      charactersWritten_ + characters <= limits_.maxOutputCharacters)
+    FlushPrintBuffer();
+}
+
 void Formatter::DebugLine(TextView text) {
   if (!debug_) return;
   scratch_.clear();

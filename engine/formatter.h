@@ -135,6 +135,10 @@ class Formatter {
   // the limit on characters is dropped. The limits no longer apply afterwards.
   void WriteErrorLine(TextView line);
 
+  // An aborted run: the line in progress is emitted as an error would emit it,
+  // unless that would pass a limit on output, in which case it is dropped.
+  void KeepLineInProgress();
+
   // The debug channel: one line straight to the host, only while debug lines
   // are on.
   bool DebugOn() const { return debug_; }

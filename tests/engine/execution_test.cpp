@@ -246,6 +246,23 @@ TEST(abort_request, stops_a_runaway_table_and_keeps_the_output) {
   for (const auto& line : host.lines) EXPECT_EQ(line, "again");
 }
 
+TEST(abort_request, keeps_the_line_in_progress_as_an_error_does) {
+  // Every pass joins a word to one line that wraps at the page width: the
+  // abort comes while a partial line is pending.
+  StopAfterLines host(3);
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  std::string path = testing::WriteTempFile(
+      "joined.tbl", ".table Forever\n.set $more_rolls 5\n.gosub Word\n.table Word\nword +\n");
+  testing::ExpectEngineError([&] { engine.ProcessTable(testing::Request(path)); }, "Run aborted",
+                             RunEndKind::Aborted);
+  ASSERT_GE(host.lines.size(), 4u);
+  const std::string& last = host.lines.back();
+  EXPECT_FALSE(last.empty());
+  EXPECT_LT(last.size(), host.lines.front().size()) << "the partial line was dropped";
+  EXPECT_EQ(last.rfind("word ", 0), 0u) << last;
+}
+
 // ---- Streaming ---------------------------------------------------------------
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
