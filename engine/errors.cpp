@@ -127,7 +127,8 @@ void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoun
                           ToUtf8(file), LineFoundOn);
 
   out_.WriteErrorLine(
-      FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
+      FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())),
+      ErrorFound == erLimitExceeded);
 
   reader_.CloseFiles();
   throw error;

@@ -147,7 +147,19 @@ void Formatter::ExceedCharacterLimit() {
   std::abort();
 }
 
-void Formatter::WriteErrorLine(TextView line) {
+bool Formatter::LineInProgressFits() const {
+  const OutputState& s = state_;
+  const long long size = (long long)s.PrintBuffer.size();
+  return size < std::max<long long>(1, (long long)s.OutputWidth - s.LeftMargin) &&
+         linesWritten_ < limits_.maxOutputLines &&
+         charactersWritten_ + std::max(s.LeftMargin, 0) + size <= limits_.maxOutputCharacters;
+}
+
+void Formatter::WriteErrorLine(TextView line, bool afterLimit) {
+  if (afterLimit) {
+    if (!state_.PrintBuffer.empty() && LineInProgressFits()) FlushPrintBuffer();
+    state_.PrintBuffer.clear();
+  }
   // A limit on output lines must not stop the error line itself from being written.
   // The two flushes around it stay within the character limit, though: a line in
   // progress (or a margin) that would pass it is dropped.
@@ -164,12 +176,7 @@ void Formatter::WriteErrorLine(TextView line) {
 }
 
 void Formatter::KeepLineInProgress() {
-  const OutputState& s = state_;
-  if (s.PrintBuffer.empty()) return;
-  const long long characters = (long long)std::max(s.LeftMargin, 0) + (long long)s.PrintBuffer.size();
-  if (linesWritten_ < limits_.maxOutputLines &&
-      charactersWritten_ + characters <= limits_.maxOutputCharacters)
-    FlushPrintBuffer();
+  if (!state_.PrintBuffer.empty() && LineInProgressFits()) FlushPrintBuffer();
 }
 
 void Formatter::DebugLine(TextView text) {

@@ -133,7 +133,11 @@ class Formatter {
   // The error path's lines: the line in progress, `line`, and a line of the
   // margin, written past the limits on lines; pending text that would pass
   // the limit on characters is dropped. The limits no longer apply afterwards.
-  void WriteErrorLine(TextView line);
+  // `afterLimit`: a limit of the engine ended the run. Its error line then
+  // always stands between two lines of the margin: the line in progress is
+  // first finished as a line of its own when the output limits allow it, and
+  // dropped when they do not (it lies beyond the limit on lines).
+  void WriteErrorLine(TextView line, bool afterLimit);
 
   // An aborted run: the line in progress is emitted as an error would emit it,
   // unless that would pass a limit on output, in which case it is dropped.
@@ -173,6 +177,8 @@ class Formatter {
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
+  // Whether the line in progress fits within the page and the output limits.
+  bool LineInProgressFits() const;
   [[noreturn]] void ExceedLineLimit();
   [[noreturn]] void ExceedCharacterLimit();
 
