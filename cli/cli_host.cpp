@@ -47,6 +47,11 @@ void CliHost::SetDeadline(std::chrono::steady_clock::duration limit) {
   deadline_ = std::chrono::steady_clock::now() + limit;
 }
 
+bool CliHost::LetMessagesThrough() {
+  if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) deadlinePassed_ = true;
+  return AbortRequested();
+}
+
 bool CliHost::AbortRequested() {
   if (interrupted.load(std::memory_order_relaxed) || outputError_ != 0) return true;
   // Reading the clock on every pass would cost more than the pass itself.

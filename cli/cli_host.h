@@ -22,6 +22,8 @@ class CliHost : public EngineHost {
   void ClearOutput() override {}
   void AppendScreenLine(std::string_view line) override;
   bool AbortRequested() override;
+  // Once per line read: the clock is read every time, as one line may be long.
+  bool LetMessagesThrough() override;
   EnginePreferences Preferences() const override { return prefs_; }
 
   // Gives up on the run once this much time has passed.

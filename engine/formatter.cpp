@@ -108,6 +108,10 @@ void Formatter::WrapFullLines() {
     }
     EmitLine(s.LeftMargin, window.substr(0, cut));
     done += cut;
+    if (++wrappedLines_ % kLinesPerAbortCheck == 0 && host_.AbortRequested()) {
+      s.PrintBuffer.erase(0, done);  // what is left is the line in progress
+      overflow_.AbortWhileWriting();
+    }
     if (s.NewLeftMargin != 0) {
       // Margins accept any integer; the sum stays in range instead of overflowing.
       s.LeftMargin = TruncatedToInt(double(s.LeftMargin) + double(s.NewLeftMargin));

@@ -46,11 +46,14 @@ struct OutputState {
   Text LineNumberPostString = U": ";
 };
 
-// How the formatter ends a run whose output would pass a limit: through the
-// engine's one error path, which writes the error line and never returns.
+// How the formatter ends a run whose output would pass a limit (through the
+// engine's one error path, which writes the error line and never returns) or
+// that the host asks to stop.
 class OutputLimitHandler {
  public:
   [[noreturn]] virtual void ExceedOutputLimit(const Text& what) = 0;
+  // The host asked to stop while a long text was being cut into lines.
+  [[noreturn]] virtual void AbortWhileWriting() = 0;
 
  protected:
   ~OutputLimitHandler() = default;
@@ -190,6 +193,10 @@ class Formatter {
   bool writingError_ = false;  // the error lines are being written: no limit applies
   long long linesWritten_ = 0;
   long long charactersWritten_ = 0;
+  // Lines emitted by wrapping: every kLinesPerAbortCheck of them the host is
+  // asked whether to stop, since one long text can make a million lines.
+  static constexpr unsigned kLinesPerAbortCheck = 64;
+  unsigned wrappedLines_ = 0;
   std::string scratch_;  // the UTF-8 of the line being emitted, reused
 };
 

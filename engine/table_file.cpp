@@ -177,6 +177,8 @@ bool TableFile::ReadLine(Text& line) {
   }
   if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
   DecodeBytesInto(bytes, utf8_, line);
+  // The bytes of a line longer than a few blocks are not kept for the next one.
+  if (pieces_.capacity() > 4 * kBlockBytes) std::string().swap(pieces_);
   return true;
 }
 

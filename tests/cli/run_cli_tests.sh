@@ -94,6 +94,12 @@ got=$(trap '' PIPE; "$cli" -n 200000 "$tmp/hello.tbl" 2>"$tmp/err" | head -c 5 >
 if [ "$got" -eq 1 ] && [ ! -s "$tmp/err" ]; then passed=$((passed+1)); else
   failed=$((failed+1)); echo "FAIL closed pipe: status $got, expected 1 and no message"; cat "$tmp/err"; fi
 
+# --max-seconds is answered while one long line is read and printed.
+head -c 20000000 /dev/zero | tr '\0' 'y' | { printf '.table Long\n'; cat; echo; } > "$tmp/long.tbl"
+check "one long line stopped by --max-seconds" 1 "$cli" --max-seconds 0.1 "$tmp/long.tbl"
+expect_err "one long line --max-seconds message" "took longer than 0.1 seconds"
+rm -f "$tmp/long.tbl"
+
 # A time limit too large for the clock is no limit, not one that has passed.
 # The clock is only read now and then: the run must be long enough to read it.
 check "huge --max-seconds" 0 "$cli" --max-seconds 1e10 -n 100000 "$tmp/hello.tbl"

@@ -18,6 +18,7 @@ class LimitReached : public OutputLimitHandler {
   [[noreturn]] void ExceedOutputLimit(const Text& what) override {
     throw std::runtime_error("limit reached: " + ToUtf8(what));
   }
+  [[noreturn]] void AbortWhileWriting() override { throw std::runtime_error("aborted"); }
 };
 
 // A formatter as a run starts it, writing to a capture host.
