@@ -21,10 +21,11 @@ class DiscardHost : public EngineHost {
   long long lines = 0;
 };
 
-// No limit is reached here.
+// No limit is reached here, and no abort is asked for.
 class NoLimit : public OutputLimitHandler {
  public:
   [[noreturn]] void ExceedOutputLimit(const Text&) override { std::abort(); }
+  [[noreturn]] void AbortWhileWriting() override { std::abort(); }
 };
 
 struct Bench {

@@ -1,6 +1,8 @@
 // Terminal output and abort handling for rollwright-cli.
 #include "cli_host.h"
 
+#include <cerrno>
+
 namespace rollwright {
 
 std::atomic<bool> CliHost::interrupted{false};
@@ -23,13 +25,16 @@ void CliHost::AppendOutputLine(std::string_view line) {
 }
 
 void CliHost::WritePending() {
-  if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), out_);
+  // After a failure nothing more is written: the run is being stopped.
+  if (!pending_.empty() && outputError_ == 0 &&
+      std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size())
+    outputError_ = errno != 0 ? errno : EIO;
   pending_.clear();
 }
 
 void CliHost::Flush() {
   WritePending();
-  std::fflush(out_);
+  if (outputError_ == 0 && std::fflush(out_) != 0) outputError_ = errno != 0 ? errno : EIO;
 }
 
 void CliHost::AppendScreenLine(std::string_view line) {
@@ -42,8 +47,13 @@ void CliHost::SetDeadline(std::chrono::steady_clock::duration limit) {
   deadline_ = std::chrono::steady_clock::now() + limit;
 }
 
+bool CliHost::LetMessagesThrough() {
+  if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) deadlinePassed_ = true;
+  return AbortRequested();
+}
+
 bool CliHost::AbortRequested() {
-  if (interrupted.load(std::memory_order_relaxed)) return true;
+  if (interrupted.load(std::memory_order_relaxed) || outputError_ != 0) return true;
   // Reading the clock on every pass would cost more than the pass itself.
   if (deadline_ && (++checks_ & 0x3FF) == 0 && std::chrono::steady_clock::now() >= *deadline_)
     deadlinePassed_ = true;

@@ -22,6 +22,8 @@ class CliHost : public EngineHost {
   void ClearOutput() override {}
   void AppendScreenLine(std::string_view line) override;
   bool AbortRequested() override;
+  // Once per line read: the clock is read every time, as one line may be long.
+  bool LetMessagesThrough() override;
   EnginePreferences Preferences() const override { return prefs_; }
 
   // Gives up on the run once this much time has passed.
@@ -29,6 +31,9 @@ class CliHost : public EngineHost {
   bool DeadlinePassed() const { return deadlinePassed_; }
   // Writes every output line gathered so far; due before anything goes to standard error.
   void Flush();
+  // The output could not be written (a full disk, a closed pipe): the errno of
+  // the first failure, else 0. The run is then stopped as if aborted.
+  int OutputError() const { return outputError_; }
 
   // Set from the SIGINT handler.
   static std::atomic<bool> interrupted;
@@ -42,6 +47,7 @@ class CliHost : public EngineHost {
   std::FILE* err_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool deadlinePassed_ = false;
+  int outputError_ = 0;
   unsigned checks_ = 0;
 };
 

@@ -3,10 +3,13 @@
 //
 // Exit status: 0 finished, 1 ended by an error line (STOP included) or another
 // run failure, 2 usage error, 130 stopped by Ctrl+C.
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +21,24 @@ using namespace rollwright;
 namespace {
 
 void OnInterrupt(int) { CliHost::interrupted.store(true); }
+
+// A time limit beyond this many seconds (about 31 years) is no limit: the
+// deadline must not overflow the clock and stop the run at once.
+constexpr double kMaxSecondsBound = 1e9;
+
+// Writes a message and a line break to standard error whole, whatever bytes it holds.
+void WriteErrorMessage(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// Output that could not be written fails the run. A closed pipe ends it
+// quietly, as a reader such as `head` expects, but never with status 0.
+int OutputFailure(int error) {
+  if (error != EPIPE)
+    std::fprintf(stderr, "rollwright-cli: cannot write the output: %s\n", std::strerror(error));
+  return 1;
+}
 
 struct Options {
   std::string tableFile;
@@ -55,10 +76,11 @@ int RollExpression(const Options& options) {
     char text[64];
     auto end = std::to_chars(text, text + sizeof text, value).ptr;  // shortest round trip
     std::printf("%.*s\n", int(end - text), text);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return OutputFailure(errno);
     return 0;
   } catch (const EngineError& error) {
     // Without its place: an expression has no file and no line.
-    std::fprintf(stderr, "%s\n", error.Headline().c_str());
+    WriteErrorMessage(error.Headline());
     return 1;
   }
 }
@@ -73,7 +95,7 @@ int RunTableFile(const Options& options) {
   CliHost host(prefs);
   RandomGenerator random(RandomGenerator::ClockSeed());
   if (options.seed) random.Seed(uint32_t(uint64_t(*options.seed)));
-  if (options.maxSeconds > 0)
+  if (options.maxSeconds > 0 && options.maxSeconds <= kMaxSecondsBound)
     host.SetDeadline(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options.maxSeconds)));
 
@@ -87,9 +109,13 @@ int RunTableFile(const Options& options) {
   std::signal(SIGINT, OnInterrupt);
   try {
     engine.ProcessTable(request);
+    host.Flush();
+    if (host.OutputError() != 0) return OutputFailure(host.OutputError());
     return 0;
   } catch (const EngineError& error) {
     host.Flush();
+    // A failed write stops the run as an abort does; it is the one to report.
+    if (host.OutputError() != 0) return OutputFailure(host.OutputError());
     if (error.Kind() == RunEndKind::Aborted) {
       if (host.DeadlinePassed()) {
         std::fprintf(stderr, "Run stopped: it took longer than %g seconds (--max-seconds)\n",
@@ -99,7 +125,7 @@ int RunTableFile(const Options& options) {
       std::fprintf(stderr, "Run stopped by the user\n");
       return 130;
     }
-    std::fprintf(stderr, "%s\n", error.what());
+    WriteErrorMessage(error.what());
     return 1;
   }
 }
@@ -128,7 +154,7 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose-paths", options.verbosePaths,
                "Error lines name the whole path of the table file");
   app.add_option("--max-seconds", options.maxSeconds,
-                 "Give up on a run that takes longer than this")
+                 "Give up on a run that takes longer than this (above 1e9: no limit)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--max-steps", options.maxSteps,
                  "Stop a run that takes more steps of work than this (long runs need more)")

@@ -116,6 +116,7 @@ class Engine : private OutputLimitHandler {
   [[noreturn]] void ExceedStepLimit();
   // The formatter's limits end the run through the error path.
   [[noreturn]] void ExceedOutputLimit(const Text& what) override;
+  [[noreturn]] void AbortWhileWriting() override { RaiseAbort(); }
   // The debug channel: lines that reach the output only with debug lines on.
   void DebugReport(const Text& text) { out_.DebugLine(text); }
   void DebugReport(std::string_view ascii) { out_.DebugLine(ascii); }
@@ -129,7 +130,9 @@ class Engine : private OutputLimitHandler {
 
   // ---- Reader and statement compiler (reader.cpp, reader_lines.cpp, compiler.cpp)
   void ReadTable(const std::string& path);
-  void DoKeywordStuff(OpCodeType keyword, Text statement);
+  // Compiles one statement; its words are taken off `statement` as they are read
+  // (no copy: a statement may be as long as the file).
+  void DoKeywordStuff(OpCodeType keyword, Text& statement);
 
   // ---- Table structure builders (builders.cpp) -----------------------------------
   // Ends the run when the file holds more items than the request allows.
@@ -170,9 +173,10 @@ class Engine : private OutputLimitHandler {
   void WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText = 0);
 
   // ---- Reader and compiler helpers (reader.cpp, reader_lines.cpp, compiler.cpp)
+  // The line at hand. The prepared line (tabs to spaces, trimmed) that error
+  // messages quote is ReaderState::linesource: they quote less than it keeps.
   struct ReaderLine {
-    Text raw;       // as read: trace lines show it
-    Text prepared;  // tabs to spaces, trimmed: error messages name it
+    Text raw;       // as read, kept only while debug lines are on: trace lines show it
     Text working;   // what is left of the prepared line as words are taken off
     OpCodeType keyword = OpCodeType::undefined;
   };
@@ -189,7 +193,12 @@ class Engine : private OutputLimitHandler {
   void ReadStatementBehind(ReaderLine& line, ChanceStateType state);
   void AddTestStatement(OpCodeType opcode);
   void DeclareVariable(Text& working);
+  // Reads an include file: a name that ends in .tbl (any case), which
+  // `appendExtension` adds when it is missing; anything else ends the run.
   void IncludeFile(Text name, bool appendExtension);
+  std::string TopFolder() const;  // the top file's folder, with its separator
+  // A path as an error line quotes it: the top file's folder whole, the rest bounded.
+  Text QuotedPath(const std::string& path) const;
   void CompletePendingEvenRoll();
   struct StatementShape;  // how the compiler reads one kind of statement (compiler.cpp)
   static const StatementShape* ShapeOf(OpCodeType keyword);

@@ -40,6 +40,7 @@ Text ErrorMessage(ErrorType code, const Text& info) {
       return U"Attempted to set PLACES for integer user variable " + info;
     case erNotAutoEntry: return U"Table " + info + U" has a defined roll, not auto-entry";
     case erGenericBuildError: return U"Undefined build error: " + info;
+    case erNotRegularFile: return U"Not a table file: " + info;
     case erStopExecuted: return U"STOP command executed";
     case erNoEntriesLeft: return U"No valid entries left in table " + info;
     case erInvalidLimitValues: return U"Invalid limit: " + info;
@@ -57,8 +58,35 @@ Text ErrorMessage(ErrorType code, const Text& info) {
     case erInvalidUserVarIndex: return U"%% Invalid user variable index: " + info;
     case erBadArithmetic: return U"Invalid arithmetic result: " + info;
     case erLimitExceeded: return U"Limit exceeded: " + info;
+    case erNoTableInFile: return U"The file holds no table to run";
     case erTestError: return U"Test error raised";
     default: return U"Unknown error, possible information: " + info;
+  }
+}
+
+void ShowControls(Text& text) {
+  for (char32_t& c : text) {
+    if (c < 0x20) c = 0x2400 + c;  // NUL becomes U+2400, a line feed U+240A
+    else if (c == 0x7F) c = 0x2421;
+  }
+}
+
+Text QuotedInput(TextView input) {
+  Text quoted(input.substr(0, kQuotedInputLimit));
+  ShowControls(quoted);
+  if (input.size() > kQuotedInputLimit) quoted += U'\u2026';
+  return quoted;
+}
+
+bool ComposesItsInfo(ErrorType code) {
+  switch (code) {
+    case erNoSuchFile:
+    case erBadFileName:
+    case erNotRegularFile:
+    case erLimitExceeded:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -89,13 +117,18 @@ void Engine::DropDeadOf(ErrorType ErrorFound, const Text& InfoText, int LineFoun
   const std::string& path = request_.path;
   const std::string shown =
       prefs_.prefVerbose ? path : std::filesystem::path(path).filename().string();
+  const Text info = ComposesItsInfo(ErrorFound) ? InfoText : QuotedInput(InfoText);
   // The file name as the error line shows it: a path that is no UTF-8 is read
-  // as Windows-1252, as a table file would be.
-  const EngineError error(RunEndKind::Error, ErrorFound, ToUtf8(ErrorMessage(ErrorFound, InfoText)),
-                          ToUtf8(FromUtf8(shown)), LineFoundOn);
+  // as Windows-1252, as a table file would be. It is the user's own choice, so
+  // it is shown whole, its control characters made visible as in quoted input.
+  Text file = FromUtf8(shown);
+  ShowControls(file);
+  const EngineError error(RunEndKind::Error, ErrorFound, ToUtf8(ErrorMessage(ErrorFound, info)),
+                          ToUtf8(file), LineFoundOn);
 
   out_.WriteErrorLine(
-      FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())));
+      FromUtf8(ErrorFound == erStopExecuted ? error.what() : "%% " + std::string(error.what())),
+      ErrorFound == erLimitExceeded);
 
   reader_.CloseFiles();
   throw error;
@@ -105,7 +138,7 @@ void Engine::RaiseConversionError(const Text& word) {
   reader_.CloseFiles();
   host_.CloseRunWindow();
   std::string message = "'";
-  message += ToUtf8(word);
+  message += ToUtf8(QuotedInput(word));
   message += "' is not a valid integer value";
   throw EngineError(RunEndKind::ConversionError, erGenericBuildError, message, {},
                     reader_.CurrentLineNum);
@@ -122,6 +155,7 @@ void Engine::ExceedOutputLimit(const Text& what) {
 }
 
 void Engine::RaiseAbort() {
+  out_.KeepLineInProgress();
   reader_.CloseFiles();
   throw EngineError(RunEndKind::Aborted, erGenericBuildError, "Run aborted", {}, run_.CurrentLine);
 }

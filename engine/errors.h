@@ -17,21 +17,38 @@ enum ErrorType : unsigned char {
   erInvalidListLine, erExpectedMore, erInvalidOperand, erInvalidOperator,
   erInvalidIntegerPlaces, erNotAutoEntry, erTooManyElements, erTooFewElements,
   erGenericBuildError,
+  // An include names something that is not a regular file (a folder, a device).
+  erNotRegularFile,
   erFirstRuntimeErrorCode,
   erStopExecuted, erNoEntriesLeft, erInvalidLimitValues, erEvalExIssue, erVarReadOnly,
   erWrongUserVarFlavor, erDivideByZero, erInfiniteLoop, erGosubTooDeep,
   erNeedsNewerVersion, erNoSuchTableRT, erNoSuchListRT, erNoSuchUserVarRT,
   erInvalidUserVarIndex,
-  // Our own run-time codes: a computation without a finite result (square root
-  // of a negative, overflow) and a limit that protects the machine from a
-  // runaway or hostile table file.
-  erBadArithmetic, erLimitExceeded,
+  // A computation without a finite result (square root of a negative,
+  // overflow), a limit that protects the machine from a runaway or hostile
+  // table file, and a file that declares no table to run.
+  erBadArithmetic, erLimitExceeded, erNoTableInFile,
   LastRuntimeErrorCode,
   erTestError,
 };
 
 // The message text of an error code with its information text.
 Text ErrorMessage(ErrorType code, const Text& info);
+
+// Input as an error line quotes it: at most kQuotedInputLimit characters, then
+// "…", and every control character shown by its visible picture (U+2400 and
+// on), so that a huge word cannot make a huge error line, a NUL byte cannot cut
+// the line short where it is passed on as a C string, and a quoted line break
+// cannot forge an output line.
+constexpr size_t kQuotedInputLimit = 64;
+Text QuotedInput(TextView input);
+// Only the control characters made visible, for a text shown whole.
+void ShowControls(Text& text);
+
+// Codes whose information text the raiser composes of words that must be
+// shown whole (a limit, a folder) around input it quotes itself with
+// QuotedInput; the error path quotes every other information text whole.
+bool ComposesItsInfo(ErrorType code);
 
 // How a run ended early.
 enum class RunEndKind {

@@ -108,6 +108,10 @@ void Formatter::WrapFullLines() {
     }
     EmitLine(s.LeftMargin, window.substr(0, cut));
     done += cut;
+    if (++wrappedLines_ % kLinesPerAbortCheck == 0 && host_.AbortRequested()) {
+      s.PrintBuffer.erase(0, done);  // what is left is the line in progress
+      overflow_.AbortWhileWriting();
+    }
     if (s.NewLeftMargin != 0) {
       // Margins accept any integer; the sum stays in range instead of overflowing.
       s.LeftMargin = TruncatedToInt(double(s.LeftMargin) + double(s.NewLeftMargin));
@@ -147,7 +151,19 @@ void Formatter::ExceedCharacterLimit() {
   std::abort();
 }
 
-void Formatter::WriteErrorLine(TextView line) {
+bool Formatter::LineInProgressFits() const {
+  const OutputState& s = state_;
+  const long long size = (long long)s.PrintBuffer.size();
+  return size < std::max<long long>(1, (long long)s.OutputWidth - s.LeftMargin) &&
+         linesWritten_ < limits_.maxOutputLines &&
+         charactersWritten_ + std::max(s.LeftMargin, 0) + size <= limits_.maxOutputCharacters;
+}
+
+void Formatter::WriteErrorLine(TextView line, bool afterLimit) {
+  if (afterLimit) {
+    if (!state_.PrintBuffer.empty() && LineInProgressFits()) FlushPrintBuffer();
+    state_.PrintBuffer.clear();
+  }
   // A limit on output lines must not stop the error line itself from being written.
   // The two flushes around it stay within the character limit, though: a line in
   // progress (or a margin) that would pass it is dropped.
@@ -161,6 +177,10 @@ void Formatter::WriteErrorLine(TextView line) {
   FlushPrintBuffer();
   ActuallyPrint(line);
   FlushPrintBuffer();
+}
+
+void Formatter::KeepLineInProgress() {
+  if (!state_.PrintBuffer.empty() && LineInProgressFits()) FlushPrintBuffer();
 }
 
 void Formatter::DebugLine(TextView text) {

@@ -46,11 +46,14 @@ struct OutputState {
   Text LineNumberPostString = U": ";
 };
 
-// How the formatter ends a run whose output would pass a limit: through the
-// engine's one error path, which writes the error line and never returns.
+// How the formatter ends a run whose output would pass a limit (through the
+// engine's one error path, which writes the error line and never returns) or
+// that the host asks to stop.
 class OutputLimitHandler {
  public:
   [[noreturn]] virtual void ExceedOutputLimit(const Text& what) = 0;
+  // The host asked to stop while a long text was being cut into lines.
+  [[noreturn]] virtual void AbortWhileWriting() = 0;
 
  protected:
   ~OutputLimitHandler() = default;
@@ -133,7 +136,15 @@ class Formatter {
   // The error path's lines: the line in progress, `line`, and a line of the
   // margin, written past the limits on lines; pending text that would pass
   // the limit on characters is dropped. The limits no longer apply afterwards.
-  void WriteErrorLine(TextView line);
+  // `afterLimit`: a limit of the engine ended the run. Its error line then
+  // always stands between two lines of the margin: the line in progress is
+  // first finished as a line of its own when the output limits allow it, and
+  // dropped when they do not (it lies beyond the limit on lines).
+  void WriteErrorLine(TextView line, bool afterLimit);
+
+  // An aborted run: the line in progress is emitted as an error would emit it,
+  // unless that would pass a limit on output, in which case it is dropped.
+  void KeepLineInProgress();
 
   // The debug channel: one line straight to the host, only while debug lines
   // are on.
@@ -169,6 +180,8 @@ class Formatter {
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
+  // Whether the line in progress fits within the page and the output limits.
+  bool LineInProgressFits() const;
   [[noreturn]] void ExceedLineLimit();
   [[noreturn]] void ExceedCharacterLimit();
 
@@ -180,6 +193,10 @@ class Formatter {
   bool writingError_ = false;  // the error lines are being written: no limit applies
   long long linesWritten_ = 0;
   long long charactersWritten_ = 0;
+  // Lines emitted by wrapping: every kLinesPerAbortCheck of them the host is
+  // asked whether to stop, since one long text can make a million lines.
+  static constexpr unsigned kLinesPerAbortCheck = 64;
+  unsigned wrappedLines_ = 0;
   std::string scratch_;  // the UTF-8 of the line being emitted, reused
 };
 

@@ -134,7 +134,9 @@ void Program::OrderEntryRanges() {
 // A plan is never remade while it may be in use: a text asked for with other
 // bounds than it was cut with is expanded as it stands (see PlanFor).
 const TextPlan* Program::FirstPlanFor(int number, TextView text) const {
-  if (!TextOp.Holds(number)) return nullptr;
+  // A plan costs several times its text; a text this long is run rarely and
+  // is expanded as it stands, which costs no memory beyond the text.
+  if (!TextOp.Holds(number) || text.size() > kMaxPlannedText) return nullptr;
   if (textPlans_.size() <= size_t(number)) textPlans_.resize(size_t(TextOp.Count()) + 1);
   std::unique_ptr<TextPlan>& plan = textPlans_[size_t(number)];
   if (plan == nullptr) plan = MakeTextPlan(text, *this);

@@ -92,8 +92,10 @@ struct Program {
   // and indexes dense ranges by roll. Called once the file is read.
   void OrderEntryRanges();
 
+  // Texts longer than this are never cut into a plan.
+  static constexpr size_t kMaxPlannedText = 1 << 16;
   // The plan of compiled text `number` (in TextOp), whose view `text` is, or
-  // null when the text cannot have one. The plans are a cache, made as texts
+  // null when the text cannot have one or is too long for one. The plans are a cache, made as texts
   // are first run: they derive from the program and never change it.
   const TextPlan* PlanFor(int number, TextView text) const {
     // Inline: every printed and rolled statement asks, nearly always for a plan

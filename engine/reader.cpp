@@ -21,17 +21,18 @@ bool IsKeywordOf(const Text& word, OpCodeType opcode) {
 }
 
 // Tabs become spaces, then control characters and spaces go from both ends.
-void PrepareLine(const Text& raw, Text& prepared) {
-  size_t begin = 0, end = raw.size();
+// In place: a line may be as long as the file, and a copy would double it.
+static_assert(kQuotedInputLimit < kLineTextLimit,
+              "error lines quote the prepared line from linesource, which keeps its start");
+void PrepareLine(Text& line) {
+  size_t begin = 0, end = line.size();
   auto blank = [](char32_t c) { return c <= U' '; };
-  while (begin < end && blank(raw[begin])) ++begin;
-  while (end > begin && blank(raw[end - 1])) --end;
-  prepared.resize(end - begin);
-  // Copied through pointers that cannot overlap and without a branch, so that
-  // the loop runs on vector instructions.
-  const char32_t* __restrict from = raw.data() + begin;
-  char32_t* __restrict to = prepared.data();
-  for (size_t i = 0; i < end - begin; ++i) to[i] = from[i] == U'\t' ? U' ' : from[i];
+  while (begin < end && blank(line[begin])) ++begin;
+  while (end > begin && blank(line[end - 1])) --end;
+  line.resize(end);
+  if (begin > 0) line.erase(0, begin);
+  // Without a branch, so that the loop runs on vector instructions.
+  for (char32_t& c : line) c = c == U'\t' ? U' ' : c;
 }
 
 }  // namespace
@@ -61,7 +62,11 @@ void Engine::ReadTable(const std::string& path) {
       ReserveForFile(reader_.TableFiles[slot].LineCount(), reader_.TableFiles[slot].ByteSize());
       break;
     case TableFile::OpenResult::Missing:
-      DropDeadOf(erNoSuchFile, FromUtf8(path), openErrorLine);
+      DropDeadOf(erNoSuchFile, QuotedPath(path), openErrorLine);
+    case TableFile::OpenResult::NotRegular:
+      DropDeadOf(erNotRegularFile,
+                 QuotedPath(path) + U" is " + FromUtf8(reader_.TableFiles[slot].WhatItWas()),
+                 openErrorLine);
     case TableFile::OpenResult::TooLarge: {
       std::error_code unknown;  // an unknown size reads as the largest
       const bool alone = std::filesystem::file_size(path, unknown) > kMaxTableFileBytes;
@@ -69,7 +74,7 @@ void Engine::ReadTable(const std::string& path) {
       DropDeadOf(erLimitExceeded,
                  (alone ? U"table file larger than " + size + U": "
                         : U"table files of one run larger than " + size + U" together: ") +
-                     FromUtf8(path),
+                     QuotedPath(path),
                  openErrorLine);
     }
   }
@@ -78,12 +83,12 @@ void Engine::ReadTable(const std::string& path) {
   std::string counter;
   while (!reader_.TableFiles[slot].AtEnd()) {
     if (reader_.RecycleLine) {
-      line.raw = reader_.linesource;
+      line.working = reader_.linesource;
       // List mode clears the flag itself once it has seen the line; table mode
       // has nothing that would, so it is cleared here and the line is read again once.
       if (reader_.TypeOfUnit == utTable) reader_.RecycleLine = false;
     } else {
-      reader_.TableFiles[slot].ReadLine(line.raw);
+      reader_.TableFiles[slot].ReadLine(line.working);
       ++reader_.CurrentLineNum;
       ++reader_.CumulativeLineNum;
       // Built in a buffer that is reused: a line costs no allocation here.
@@ -94,10 +99,11 @@ void Engine::ReadTable(const std::string& path) {
       host_.SetLineCounter(counter);
       if (host_.LetMessagesThrough()) RaiseAbort();
     }
-    PrepareLine(line.raw, line.prepared);
-    if (line.prepared.empty() || CommentChars.Contains(line.prepared[0])) continue;
-    reader_.linesource.assign(line.prepared, 0, kLineTextLimit);
-    line.working = line.prepared;
+    // The line as read is kept only for the trace lines that show it.
+    if (DebugOn()) line.raw = line.working;
+    PrepareLine(line.working);
+    if (line.working.empty() || CommentChars.Contains(line.working[0])) continue;
+    reader_.linesource.assign(line.working, 0, kLineTextLimit);
     line.keyword = OpCodeType::undefined;
     if (reader_.TypeOfUnit == utList) ReadListModeLine(line);
     else
@@ -204,7 +210,7 @@ void Engine::ReadTableModeLine(ReaderLine& line) {
 void Engine::ReadBeforeFirstTable(ReaderLine& line) {
   Text& working = line.working;
   if (RangeChars.Contains(working[0]))
-    DropDeadOf(erPrematureRange, line.prepared, reader_.CurrentLineNum);
+    DropDeadOf(erPrematureRange, reader_.linesource, reader_.CurrentLineNum);
   Text word = NextWord(working, 1);
   line.keyword = Xlate(word);
   if (!ValidKeywordsBeforeTable.Contains(line.keyword))
@@ -285,18 +291,38 @@ OpCodeType Engine::StatementKeyword(ReaderLine& line) {
   DropDeadOf(erInvalidKeyword, Ascii(ShowOpcode(line.keyword)), reader_.CurrentLineNum);
 }
 
-void Engine::IncludeFile(Text name, bool appendExtension) {
-  if (appendExtension && (name.size() < 4 || LowerCase(name.substr(name.size() - 4)) != U".tbl"))
-    name += U".tbl";
-  // Every include, however deeply nested, is named from the top file's folder.
+std::string Engine::TopFolder() const {
 #ifdef _WIN32
   const size_t separator = request_.path.find_last_of("/\\");
 #else
   const size_t separator = request_.path.find_last_of('/');
 #endif
-  std::string folder =
-      separator == std::string::npos ? std::string() : request_.path.substr(0, separator + 1);
-  ReadTable(folder + ToUtf8(name));
+  return separator == std::string::npos ? std::string() : request_.path.substr(0, separator + 1);
+}
+
+Text Engine::QuotedPath(const std::string& path) const {
+  // The top file's folder is the user's choice and is shown whole; the rest
+  // comes from include lines and is quoted like any input.
+  const std::string folder = TopFolder();
+  const bool inFolder = path.compare(0, folder.size(), folder) == 0;
+  Text shown = inFolder ? FromUtf8(folder) : Text();
+  ShowControls(shown);
+  return shown + QuotedInput(FromUtf8(inFolder ? path.substr(folder.size()) : path));
+}
+
+void Engine::IncludeFile(Text name, bool appendExtension) {
+  const bool tableName = name.size() >= 4 && LowerCase(name.substr(name.size() - 4)) == U".tbl";
+  if (appendExtension && !tableName) {
+    name += U".tbl";
+  } else if (!tableName) {
+    // A shared table file must not be able to read (and quote back in its
+    // error line) a file that is no table at all, such as /etc/passwd.
+    DropDeadOf(erBadFileName,
+               QuotedInput(name) + U" (the name of an included file must end in .tbl)",
+               reader_.CurrentLineNum);
+  }
+  // Every include, however deeply nested, is named from the top file's folder.
+  ReadTable(TopFolder() + ToUtf8(name));
 }
 
 void Engine::CompletePendingEvenRoll() {

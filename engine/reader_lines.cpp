@@ -86,7 +86,7 @@ void Engine::ReadStatementBehind(ReaderLine& line, ChanceStateType state) {
   // Words are separated by any run of spaces, here as everywhere else.
   int start = TestNextNonBlank(working);
   working.erase(0, start < 0 ? working.size() : size_t(start - 1));
-  if (working.empty()) DropDeadOf(erNoPredicate, line.prepared, reader_.CurrentLineNum);
+  if (working.empty()) DropDeadOf(erNoPredicate, reader_.linesource, reader_.CurrentLineNum);
   OpCodeType keyword = StatementKeyword(line);
   if (!ValidPredicate.Contains(keyword))
     DropDeadOf(erInvalidInPredicate, FromUtf8(ShowOpcode(keyword)), reader_.CurrentLineNum);
@@ -122,7 +122,7 @@ void Engine::ReadListModeLine(ReaderLine& line) {
     reader_.RecycleLine = false;
     int low, high;
     ParseRangeString(NextWord(working, 1), low, high);
-    if (working.empty()) DropDeadOf(erZeroLength, line.prepared, reader_.CurrentLineNum);
+    if (working.empty()) DropDeadOf(erZeroLength, reader_.linesource, reader_.CurrentLineNum);
     AddNewListLine();
     const int n = program_.NumListLines();
     ListHeaderType& list = program_.ListHeader[program_.NumListHeaders()];

@@ -58,8 +58,11 @@ void Engine::ProcessTable(const RunRequest& request) {
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
     if (host_.LetMessagesThrough()) RaiseAbort();
-    ExecuteTable(program_.NumTableHeaders() >= 1 ? program_.TableHeader[1].Name : Text(),
-                 request_.timesToRun);
+    // An empty file, or one of comments only, is named for what it is rather
+    // than as a call of a table without a name. The line is the last one read.
+    if (program_.NumTableHeaders() == 0)
+      DropDeadOf(erNoTableInFile, {}, reader_.CurrentLineNum);
+    ExecuteTable(program_.TableHeader[1].Name, request_.timesToRun);
     if (program_.TableHeader.Holds(run_.CurrentTable))
       SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);
   }

@@ -38,17 +38,32 @@ std::size_t CountNewlines(std::string_view bytes) {
   return count;
 }
 
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 }  // namespace
 
 TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBytes) {
   Close();
-  // Not blocking: a named pipe must not hang the reader before it is refused.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return OpenResult::Missing;
+  if (!S_ISREG(info.st_mode)) {
+    whatItWas_ = KindOfFile(info.st_mode);
+    return OpenResult::NotRegular;
+  }
+  // Not blocking, and checked again once open: the path may have been replaced
+  // by a named pipe in between, which must not hang the reader.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return OpenResult::Missing;
-  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    whatItWas_ = KindOfFile(info.st_mode);
     ::close(fd);
-    return OpenResult::Missing;
+    return OpenResult::NotRegular;
   }
   if (std::size_t(info.st_size) > maxBytes) {
     ::close(fd);
@@ -162,6 +177,8 @@ bool TableFile::ReadLine(Text& line) {
   }
   if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
   DecodeBytesInto(bytes, utf8_, line);
+  // The bytes of a line longer than a few blocks are not kept for the next one.
+  if (pieces_.capacity() > 4 * kBlockBytes) std::string().swap(pieces_);
   return true;
 }
 

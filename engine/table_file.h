@@ -19,7 +19,7 @@ constexpr std::size_t kMaxTableFileBytes = 64u << 20;
 // valid UTF-8, else Windows-1252), and again as its lines are read.
 class TableFile {
  public:
-  enum class OpenResult { Opened, Missing, TooLarge };
+  enum class OpenResult { Opened, Missing, NotRegular, TooLarge };
 
   TableFile() = default;
   TableFile(const TableFile&) = delete;
@@ -29,9 +29,13 @@ class TableFile {
   TableFile& operator=(TableFile&& other) noexcept;
   ~TableFile() { Close(); }
 
-  // Only a regular file is read; a folder or device counts as missing, and so
-  // does a file that cannot be read; one above maxBytes is too large.
+  // Only a regular file is read: a folder, pipe or device is never opened (an
+  // open alone can block or act on a device), and one above maxBytes is too
+  // large. A file that does not exist or cannot be read is missing.
   OpenResult Open(const std::string& path, std::size_t maxBytes = kMaxTableFileBytes);
+  // What the path of the last NotRegular answer named: "a folder", "a named
+  // pipe", "a device", "a socket".
+  const char* WhatItWas() const { return whatItWas_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -48,6 +52,7 @@ class TableFile {
   bool ReadBlock();
 
   int fd_ = -1;
+  const char* whatItWas_ = "";
   bool utf8_ = true;
   std::size_t byteSize_ = 0;
   std::size_t lines_ = 0;

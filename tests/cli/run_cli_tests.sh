@@ -77,5 +77,44 @@ expect_err "runaway Ctrl+C message" "Run stopped by the user"
 if [ -s "$tmp/out" ] && [ "$(sort -u "$tmp/out")" == "again" ]; then passed=$((passed+1)); else
   failed=$((failed+1)); echo "FAIL runaway Ctrl+C keeps the output written so far"; fi
 
+# Output that cannot be written fails the run: a full disk is reported, a pipe
+# closed while SIGPIPE is ignored ends quietly, and neither exits 0.
+printf '.table Hello\nhello world\n' > "$tmp/hello.tbl"
+"$cli" -n 10 "$tmp/hello.tbl" >/dev/full 2>"$tmp/err"
+got=$?
+if [ "$got" -eq 1 ]; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL full disk: status $got, expected 1"; fi
+expect_err "full disk message" "cannot write the output: No space left on device"
+"$cli" --roll 3 >/dev/full 2>"$tmp/err"
+got=$?
+if [ "$got" -eq 1 ]; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL --roll to a full disk: status $got, expected 1"; fi
+got=$(trap '' PIPE; "$cli" -n 200000 "$tmp/hello.tbl" 2>"$tmp/err" | head -c 5 >/dev/null
+      echo "${PIPESTATUS[0]}")
+if [ "$got" -eq 1 ] && [ ! -s "$tmp/err" ]; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL closed pipe: status $got, expected 1 and no message"; cat "$tmp/err"; fi
+
+# --max-seconds is answered while one long line is read and printed.
+head -c 20000000 /dev/zero | tr '\0' 'y' | { printf '.table Long\n'; cat; echo; } > "$tmp/long.tbl"
+check "one long line stopped by --max-seconds" 1 "$cli" --max-seconds 0.1 "$tmp/long.tbl"
+expect_err "one long line --max-seconds message" "took longer than 0.1 seconds"
+rm -f "$tmp/long.tbl"
+
+# A time limit too large for the clock is no limit, not one that has passed.
+# The clock is only read now and then: the run must be long enough to read it.
+check "huge --max-seconds" 0 "$cli" --max-seconds 1e10 -n 100000 "$tmp/hello.tbl"
+if [ "$(wc -l <"$tmp/out")" -eq 100000 ]; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL huge --max-seconds output: $(wc -l <"$tmp/out") lines"; fi
+
+# The error line reaches standard error whole: a NUL byte in the quoted word
+# is shown, not taken as the end of the message.
+printf '.table Call\n.gosub a\0b\n' > "$tmp/nul.tbl"
+check "NUL in the error line" 1 "$cli" "$tmp/nul.tbl"
+expect_err "NUL in the error line, stderr" $'ERROR: No such table as  a\xe2\x90\x80b  called during run in nul.tbl at line 2'
+
+# An empty table file says so.
+check "empty file run" 1 "$cli" "$tmp/empty.tbl"
+expect_err "empty file message" "ERROR: The file holds no table to run in empty.tbl at line 0"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

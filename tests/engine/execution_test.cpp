@@ -246,6 +246,32 @@ TEST(abort_request, stops_a_runaway_table_and_keeps_the_output) {
   for (const auto& line : host.lines) EXPECT_EQ(line, "again");
 }
 
+TEST(abort_request, keeps_the_line_in_progress_as_an_error_does) {
+  // Every pass joins a word to one line that wraps at the page width: the
+  // abort comes while a partial line is pending.
+  StopAfterLines host(3);
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  std::string path = testing::WriteTempFile(
+      "joined.tbl", ".table Forever\n.set $more_rolls 5\n.gosub Word\n.table Word\nword +\n");
+  testing::ExpectEngineError([&] { engine.ProcessTable(testing::Request(path)); }, "Run aborted",
+                             RunEndKind::Aborted);
+  ASSERT_GE(host.lines.size(), 4u);
+  const std::string& last = host.lines.back();
+  EXPECT_FALSE(last.empty());
+  EXPECT_LT(last.size(), host.lines.front().size()) << "the partial line was dropped";
+  EXPECT_EQ(last.rfind("word ", 0), 0u) << last;
+}
+
+TEST(abort_request, is_answered_while_one_long_text_is_cut_into_lines) {
+  // One print statement of a million characters makes 12,500 lines at width 80.
+  auto result = testing::RunSource(".table Long\n" + std::string(1'000'000, 'y') + "\n",
+                                   {.abortAfterChecks = 10});
+  EXPECT_EQ(result.kind, RunEndKind::Aborted);
+  EXPECT_FALSE(result.finished);
+  EXPECT_LT(result.lines.size(), 12'500u);
+}
+
 // ---- Streaming ---------------------------------------------------------------
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
@@ -276,6 +302,37 @@ TEST(streaming, memory_does_not_grow_with_the_run_count) {
   EXPECT_EQ(host.count, 9999);
   // 9800 lines of about 45 characters would hold several hundred kilobytes.
   EXPECT_LT(host.late, host.early + 16 * 1024) << "heap grew from " << host.early << " to " << host.late;
+}
+
+// Notes the heap in use whenever a line has been read; keeps no output.
+class ReadingMeasuringHost : public EngineHost {
+ public:
+  void AppendOutputLine(std::string_view) override {}
+  void ClearOutput() override {}
+  bool LetMessagesThrough() override {
+    const struct mallinfo2 heap = mallinfo2();
+    const size_t used = heap.uordblks + heap.hblkhd;  // large blocks are mapped apart
+    if (first == 0) first = used;
+    most = std::max(most, used);
+    return false;
+  }
+  EnginePreferences Preferences() const override { return {}; }
+
+  size_t first = 0, most = 0;
+};
+
+TEST(streaming, a_long_line_is_read_without_copies_of_it) {
+  // Read, the line is four bytes a character. The reader kept it as read, as
+  // prepared and as the words left, at 14 bytes a character in all; one copy
+  // and the statement's text take 9.
+  constexpr size_t kCharacters = 4'000'000;
+  ReadingMeasuringHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  std::string path = testing::WriteTempFile(
+      "long.tbl", ".table Long\n" + std::string(kCharacters, 'y') + "\n.table Next\nx\n");
+  engine.ProcessTable(testing::Request(path));
+  EXPECT_LT(host.most - host.first, 11 * kCharacters) << "heap grew by " << host.most - host.first;
 }
 #endif
 

@@ -18,6 +18,7 @@ class LimitReached : public OutputLimitHandler {
   [[noreturn]] void ExceedOutputLimit(const Text& what) override {
     throw std::runtime_error("limit reached: " + ToUtf8(what));
   }
+  [[noreturn]] void AbortWhileWriting() override { throw std::runtime_error("aborted"); }
 };
 
 // A formatter as a run starts it, writing to a capture host.
@@ -349,9 +350,58 @@ TEST(formatter, a_limit_stops_the_line_that_would_pass_it) {
   f.DirectLine(U"two");
   EXPECT_THROW(f.DirectLine(U"three"), std::runtime_error);
   EXPECT_EQ(host.lines, (std::vector<std::string>{"one", "two"}));
-  f.WriteErrorLine(U"the error");  // the error path writes past the limit
+  f.WriteErrorLine(U"the error", true);  // the error path writes past the limit
   EXPECT_EQ(host.lines, (std::vector<std::string>{"one", "two", "", "the error", ""}));
 }
+
+// Whichever limit stops a run, the output ends as every limit ends it: lines
+// wrapped at the page width, an empty line, the error line, an empty line.
+struct LimitEnding {
+  const char* name;
+  std::string source;
+  RunLimits limits;
+  size_t maxOutputLines;  // output lines before the error's three
+};
+
+const std::string kStory =
+    "The quick brown fox jumps over the lazy dog and runs far away into the dark forest";
+
+RunLimits Limits(long long lines, long long characters, long long steps) {
+  RunLimits limits;
+  limits.maxOutputLines = lines;
+  limits.maxOutputCharacters = characters;
+  limits.maxSteps = steps;
+  return limits;
+}
+
+const LimitEnding kLimitEndings[] = {
+    {"lines_of_whole_paragraphs", ".table Story\n" + kStory + "\n", Limits(7, 100'000, 100'000), 7},
+    {"lines_of_one_joined_paragraph", ".table Story\n" + kStory + " +\n", Limits(7, 100'000, 100'000),
+     7},
+    {"characters", ".table Story\n" + kStory + " +\n", Limits(1000, 300, 100'000), 10},
+    {"steps", ".table Story\n" + kStory + " +\n", Limits(1000, 100'000, 300), 1000},
+};
+
+class limit_ending : public ::testing::TestWithParam<LimitEnding> {};
+
+TEST_P(limit_ending, is_the_output_an_empty_line_the_error_line_and_an_empty_line) {
+  const LimitEnding& c = GetParam();
+  auto result = testing::RunSource(c.source, {.count = 9999, .width = 40, .limits = c.limits});
+  const std::vector<std::string>& lines = result.lines;
+  ASSERT_GE(lines.size(), 5u) << testing::Joined(lines);
+  const size_t output = lines.size() - 3;
+  EXPECT_LE(output, c.maxOutputLines);
+  EXPECT_EQ(lines[output], "") << testing::Joined(lines);
+  EXPECT_EQ(lines[output + 1].rfind("%% ERROR: Limit exceeded: ", 0), 0u) << lines[output + 1];
+  EXPECT_EQ(lines[output + 2], "");
+  for (size_t i = 0; i < output; ++i) {
+    EXPECT_FALSE(lines[i].empty()) << "line " << i;
+    EXPECT_LE(lines[i].size(), 40u) << lines[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, limit_ending, ::testing::ValuesIn(kLimitEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(last_number, is_kept_in_step_with_the_system_variable) {
   CaptureHost host;
@@ -394,12 +444,12 @@ const RunCase kRunCases[] = {
     {"limit_while_wrapping",
      ".table t\n.linewidth 10\naaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\n",
      3,
-     {"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "gggg hhhh iiii",
+     {"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "",
       "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 3", ""}},
     {"limit_while_flushing",
      ".table t\na\nb\nc\nd\ne\n",
      3,
-     {"a", "b", "c", "d",
+     {"a", "b", "c", "",
       "%% ERROR: Limit exceeded: more than 3 output lines in test.tbl at line 6", ""}},
     {"limit_on_direct_lines",
      ".table t\n.blankline\n.blankline\n.blankline\n.indent 2\n.blankline\n",

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "capture_host.h"
 
@@ -196,15 +199,88 @@ TEST(reader_include, nested_names_resolve_from_the_top_file_folder) {
             result.lines.end());
 }
 
-TEST(reader_include, before_the_first_table_the_name_is_used_as_written) {
+TEST(reader_include, before_the_first_table_a_table_name_is_used_as_written) {
   TempTree tree;
-  tree.Write("common", ".var danger\n");
-  tree.Write("common.tbl", ".var wrong\n");
-  auto result = RunFile(tree.Write("top.tbl", ".include common\n.table t\n"), {.parseOnly = true});
+  tree.Write("Common.TBL", ".var danger\n");
+  tree.Write("Common.TBL.tbl", ".var wrong\n");
+  auto result = RunFile(tree.Write("top.tbl", ".include Common.TBL\n.table t\n"), {.parseOnly = true});
   ASSERT_TRUE(result.finished) << testing::Joined(result.lines);
   EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), "#6: danger (uvInteger)"),
             result.lines.end());
 }
+
+TEST(reader_include, names_with_dot_dot_reach_a_shared_folder) {
+  TempTree tree;
+  tree.Write("shared/monsters.tbl", ".table Monster\nOgre\n");
+  const std::string top = tree.Write("collection/top.tbl",
+                                     ".include ../shared/monsters.tbl\n.table Top\n.include ../shared/monsters\n");
+  auto result = RunFile(top, {.parseOnly = true});
+  // Read twice: before the first table as written, after it with .tbl added;
+  // the second time its own first line repeats the table name.
+  EXPECT_EQ(ErrorLine(result), "%% ERROR: There is already a table named Monster in top.tbl at line 1");
+}
+
+// What an include may not read: anything but a regular file whose name ends in
+// .tbl. The run ends before the file is opened, so no line of it is quoted.
+struct RefusedInclude {
+  const char* name;
+  std::string source;                        // the top file
+  std::function<void(TempTree&)> prepare;    // what else the folder holds
+  std::function<std::string(const TempTree&)> errorLine;
+};
+
+const RefusedInclude kRefusedIncludes[] = {
+    {"a_name_without_tbl_before_the_first_table", ".include secrets\n.table t\n",
+     [](TempTree& t) { t.Write("secrets", "root:x:0:0:root:/root:/bin/bash\n"); },
+     [](const TempTree&) {
+       return std::string("%% ERROR: Invalid INCLUDE file name: secrets (the name of an included "
+                          "file must end in .tbl) in top.tbl at line 1");
+     }},
+    {"an_absolute_path_of_a_system_file", ".include /etc/passwd\n.table t\n",
+     [](TempTree&) {},
+     [](const TempTree&) {
+       return std::string("%% ERROR: Invalid INCLUDE file name: /etc/passwd (the name of an "
+                          "included file must end in .tbl) in top.tbl at line 1");
+     }},
+    {"a_folder", ".table t\n.include folder\n",
+     [](TempTree& t) { t.Write("folder.tbl/inside.tbl", ".table x\n"); },
+     [](const TempTree& t) {
+       return "%% ERROR: Not a table file: " + t.Path("folder.tbl") +
+              " is a folder in top.tbl at line 2";
+     }},
+    {"a_named_pipe", ".table t\n.include pipe.TBL\n",
+     [](TempTree& t) { ASSERT_EQ(mkfifo(t.Path("pipe.TBL").c_str(), 0600), 0); },
+     [](const TempTree& t) {
+       return "%% ERROR: Not a table file: " + t.Path("pipe.TBL") +
+              " is a named pipe in top.tbl at line 2";
+     }},
+    {"a_link_to_a_device", ".table t\n.include null\n",
+     [](TempTree& t) { fs::create_symlink("/dev/null", t.Path("null.tbl")); },
+     [](const TempTree& t) {
+       return "%% ERROR: Not a table file: " + t.Path("null.tbl") +
+              " is a device in top.tbl at line 2";
+     }},
+    {"a_missing_file_of_a_huge_name_is_quoted_in_part",
+     ".table t\n.include " + std::string(100, 'a') + "\n", [](TempTree&) {},
+     [](const TempTree& t) {
+       return "%% ERROR: No such file: " + t.Path("") + std::string(64, 'a') +
+              "\u2026 in top.tbl at line 2";
+     }},
+};
+
+class include_refused : public ::testing::TestWithParam<RefusedInclude> {};
+
+TEST_P(include_refused, ends_the_run_naming_what_was_refused) {
+  const RefusedInclude& c = GetParam();
+  TempTree tree;
+  c.prepare(tree);
+  auto result = RunFile(tree.Write("top.tbl", c.source), {.parseOnly = true});
+  EXPECT_EQ(ErrorLine(result), c.errorLine(tree)) << testing::Joined(result.lines);
+  for (const std::string& line : result.lines) EXPECT_EQ(line.find("root:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, include_refused, ::testing::ValuesIn(kRefusedIncludes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(reader_include, a_missing_file_is_reported_at_the_include_line) {
   TempTree tree;
@@ -212,14 +288,6 @@ TEST(reader_include, a_missing_file_is_reported_at_the_include_line) {
   auto result = RunFile(tree.Write("top.tbl", ".table Top\n.include mid\n"), {.parseOnly = true});
   EXPECT_EQ(ErrorLine(result),
             "%% ERROR: No such file: " + tree.Path("gone.tbl") + " in top.tbl at line 3");
-}
-
-TEST(reader_include, a_folder_is_not_a_table_file) {
-  TempTree tree;
-  tree.Write("folder.tbl/inside.tbl", ".table x\n");
-  auto result = RunFile(tree.Write("top.tbl", ".table t\n.include folder\n"), {.parseOnly = true});
-  EXPECT_EQ(ErrorLine(result),
-            "%% ERROR: No such file: " + tree.Path("folder.tbl") + " in top.tbl at line 2");
 }
 
 TEST(reader_include, a_file_over_the_size_limit_ends_the_run) {

@@ -97,6 +97,33 @@ const HostileCase kHostileCases[] = {
            "at line 4");
      },
      3},
+    // Error lines quote input briefly and visibly: a huge word makes no huge
+    // line, and a NUL byte cannot cut the line short where it becomes a C string.
+    {"a_huge_bad_word_is_quoted_in_part",
+     [](TempFolder& t) { return t.Write("word.tbl", kMillion + "\n"); },
+     [](const TempFolder&) {
+       return "%% ERROR: Invalid keyword " + std::string(64, 'x') +
+              "\u2026 found in word.tbl at line 1";
+     },
+     3},
+    {"a_huge_table_call_is_quoted_in_part",
+     [](TempFolder& t) { return t.Write("call.tbl", ".table Call\n[" + kMillion + "]\n"); },
+     [](const TempFolder&) {
+       return "%% ERROR: No such table as  " + std::string(64, 'x') +
+              "\u2026  called during run in call.tbl at line 2";
+     },
+     3},
+    {"control_characters_in_a_quoted_name_are_shown",
+     [](TempFolder& t) {
+       static const char kSource[] = ".table Call\n.gosub a\0b\x1b[2Jc\x7f\n";
+       return t.Write("control.tbl", std::string(kSource, sizeof kSource - 1));
+     },
+     [](const TempFolder&) {
+       return std::string(
+           "%% ERROR: No such table as  a\u2400b\u241b[2Jc\u2421  called during run in control.tbl "
+           "at line 2");
+     },
+     3},
     {"nul_bytes_are_read_as_characters",
      [](TempFolder& t) {
        static const char kSource[] = ".table Nul\nbefore\0after\n\0\0\n";

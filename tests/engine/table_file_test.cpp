@@ -82,15 +82,25 @@ TEST(table_file, counts_lines_as_the_reader_sees_them) {
 TEST(table_file, refuses_what_is_not_a_readable_regular_file) {
   TableFile file;
   const auto folder = std::filesystem::temp_directory_path();
-  EXPECT_EQ(file.Open(folder.string()), TableFile::OpenResult::Missing);
   EXPECT_EQ(file.Open((folder / "rollwright-no-such-file.tbl").string()), TableFile::OpenResult::Missing);
-  // A named pipe with no writer would block a reader that waited for one.
+  // Refused before they are opened, saying what they are: a named pipe with no
+  // writer would block a reader that waited for one, and a device may act on
+  // being opened.
   const auto pipe = folder / ("rollwright-pipe-" + std::to_string(::getpid()) + ".tbl");
   std::filesystem::remove(pipe);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_EQ(file.Open(pipe.string()), TableFile::OpenResult::Missing);
+  struct Case {
+    std::string path;
+    std::string what;
+  };
+  for (const Case& c : {Case{folder.string(), "a folder"}, Case{pipe.string(), "a named pipe"},
+                        Case{"/dev/null", "a device"}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file.Open(c.path), TableFile::OpenResult::NotRegular);
+    EXPECT_EQ(std::string(file.WhatItWas()), c.what);
+    EXPECT_FALSE(file.IsOpen());
+  }
   std::filesystem::remove(pipe);
-  EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(file.Open(testing::WriteTempFile("big.tbl", std::string(100, 'x')), 99),
             TableFile::OpenResult::TooLarge);
 }
