@@ -1,10 +1,10 @@
 // rollwright-cli: runs a table file and writes its output to standard output,
-// or evaluates one expression with dice (--roll) and prints its value.
+// evaluates one expression with dice (--roll) and prints its value, or prints
+// the exact odds of its values (--odds).
 //
 // Exit status: 0 finished, 1 ended by an error line (STOP included) or another
 // run failure, 2 usage error, 130 stopped by Ctrl+C.
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +15,9 @@
 
 #include "cli_host.h"
 #include "engine.h"
+#include "expression_odds.h"
+#include "odds_text.h"
+#include "plain_dice.h"
 
 using namespace rollwright;
 
@@ -52,6 +55,8 @@ struct Options {
   long long maxLines = RunLimits{}.maxOutputLines;
   long long maxSteps = RunLimits{}.maxSteps;
   std::optional<std::string> roll;
+  std::optional<std::string> odds;
+  std::string format = "human";  // of --odds: "human" or "tsv"
 };
 
 // The engine's surroundings for --roll: only the value is shown, so the error
@@ -71,11 +76,8 @@ int RollExpression(const Options& options) {
   RunRequest request;
   request.path = "--roll";
   try {
-    double value = engine.EvaluateStandalone(FromUtf8(*options.roll), request);
-    if (value == 0) value = 0;  // no "-0"
-    char text[64];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;  // shortest round trip
-    std::printf("%.*s\n", int(end - text), text);
+    const double value = engine.EvaluateStandalone(FromUtf8(WithDiceBrackets(*options.roll)), request);
+    std::printf("%s\n", ShortestNumber(value).c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return OutputFailure(errno);
     return 0;
   } catch (const EngineError& error) {
@@ -83,6 +85,18 @@ int RollExpression(const Options& options) {
     WriteErrorMessage(error.Headline());
     return 1;
   }
+}
+
+int PrintOdds(const Options& options) {
+  const OddsAnswer answer = ExpressionOdds(WithDiceBrackets(*options.odds));
+  if (answer.problem != OddsAnswer::Problem::None) {
+    std::fprintf(stderr, "%s\n", answer.message.c_str());
+    return 1;
+  }
+  const std::string text = options.format == "tsv" ? OddsTsv(answer.odds) : OddsTable(answer.odds);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return OutputFailure(errno);
+  return 0;
 }
 
 int RunTableFile(const Options& options) {
@@ -137,11 +151,23 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("rollwright-cli ") + ROLLWRIGHT_VERSION);
   Options options;
   auto* tableFile = app.add_option("TABLE_FILE", options.tableFile, "Table file (.tbl) to run");
-  app.add_option("--roll", options.roll,
-                 "Evaluate EXPR (numbers, + - * /, parentheses, dice such as <3d6+2>) and "
-                 "print its value instead of running a table file")
-      ->option_text("EXPR")
-      ->excludes(tableFile);
+  auto* roll = app.add_option("--roll", options.roll,
+                              "Evaluate EXPR (numbers, + - * /, parentheses, dice such as <3d6+2>; "
+                              "plain dice such as 3d6+2 are one dice term) and print its value "
+                              "instead of running a table file")
+                   ->option_text("EXPR")
+                   ->excludes(tableFile);
+  auto* odds = app.add_option("--odds", options.odds,
+                              "Print every value EXPR can take with its exact probability, and "
+                              "its minimum, maximum, mean, standard deviation and median")
+                   ->option_text("EXPR")
+                   ->excludes(tableFile)
+                   ->excludes(roll);
+  app.add_option("--format", options.format,
+                 "Form of --odds: human (a table with bars) or tsv (value<TAB>probability rows)")
+      ->check(CLI::IsMember({"human", "tsv"}))
+      ->needs(odds)
+      ->capture_default_str();
   app.add_option("-n,--count", options.count, "How many times to run the first table")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -167,10 +193,12 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-    if (!options.roll && options.tableFile.empty()) throw CLI::RequiredError("TABLE_FILE");
+    if (!options.roll && !options.odds && options.tableFile.empty())
+      throw CLI::RequiredError("TABLE_FILE");
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     return status == 0 ? 0 : 2;
   }
+  if (options.odds) return PrintOdds(options);
   return options.roll ? RollExpression(options) : RunTableFile(options);
 }
