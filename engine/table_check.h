@@ -1,0 +1,40 @@
+// The checks of a table file for its author: mistakes that a run meets only
+// when chance leads it there (a call of a missing table, a roll no entry
+// holds), found in the compiled program without running anything, and the
+// report of them in the form editors read: "FILE:LINE: warning: TEXT".
+// Owners: reads Program only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "program.h"
+#include "program_uses.h"
+#include "text.h"
+
+namespace rollwright {
+
+struct CheckFinding {
+  SourcePlace place;
+  Text message;
+};
+
+// Every finding of every check, sorted by file and line.
+std::vector<CheckFinding> CheckProgram(const Program& program);
+
+// The checks, one concern each (check_*.cpp); each adds its findings.
+void CheckCalls(const Program& program, std::vector<CheckFinding>& findings);
+void CheckVariables(const Program& program, std::vector<CheckFinding>& findings);
+void CheckTexts(const Program& program, std::vector<CheckFinding>& findings);
+
+
+// The file of a place as error lines name it: its file name, or its whole path
+// with `verbosePaths`.
+std::string ShownFileName(const Program& program, int file, bool verbosePaths);
+
+// The report: one "FILE:LINE: warning: TEXT" line per finding, then a summary
+// line naming the file that was read.
+std::vector<std::string> CheckReport(const Program& program, const std::vector<CheckFinding>& findings,
+                                     bool verbosePaths);
+
+}  // namespace rollwright
