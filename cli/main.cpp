@@ -1,15 +1,22 @@
 // rollwright-cli: runs a table file and writes its output to standard output,
-// or evaluates one expression with dice (--roll) and prints its value.
+// or evaluates one expression with dice (--roll) and prints its value. For
+// table authors it checks a file without running it (--check) and counts how
+// often each entry comes up over many runs (--stats).
 //
-// Exit status: 0 finished, 1 ended by an error line (STOP included) or another
-// run failure, 2 usage error, 130 stopped by Ctrl+C.
+// Exit status: 0 finished (--check: no findings), 1 ended by an error line
+// (STOP included) or another run failure (--check: findings), 2 usage error,
+// 130 stopped by Ctrl+C.
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <map>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "author_reports.h"
 #include "cli_host.h"
 #include "engine.h"
 
@@ -31,6 +38,9 @@ struct Options {
   long long maxLines = RunLimits{}.maxOutputLines;
   long long maxSteps = RunLimits{}.maxSteps;
   std::optional<std::string> roll;
+  bool check = false;
+  std::optional<int> stats;  // the run count of --stats
+  StatisticsFormat format = StatisticsFormat::Human;
 };
 
 // The engine's surroundings for --roll: only the value is shown, so the error
@@ -65,12 +75,20 @@ int RollExpression(const Options& options) {
 
 int RunTableFile(const Options& options) {
   EnginePreferences prefs;
-  prefs.parseonly = options.parseOnly;
+  prefs.parseonly = options.parseOnly || options.check;  // a check reads and runs nothing
   prefs.debugcode = options.debug || options.parseOnly;
   prefs.PrefWidth = options.width;
   prefs.prefVerbose = options.verbosePaths;
 
-  CliHost host(prefs);
+  // The statistics replace the generated text, which nobody reads.
+  // Declared before the host, which flushes into it when it goes.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> discard(
+      options.stats ? std::fopen("/dev/null", "w") : nullptr, &std::fclose);
+  if (options.stats && discard == nullptr) {
+    std::perror("/dev/null");
+    return 1;
+  }
+  CliHost host(prefs, options.stats ? discard.get() : stdout);
   RandomGenerator random(RandomGenerator::ClockSeed());
   if (options.seed) random.Seed(uint32_t(uint64_t(*options.seed)));
   if (options.maxSeconds > 0)
@@ -80,13 +98,17 @@ int RunTableFile(const Options& options) {
   Engine engine(host, random);
   RunRequest request;
   request.path = options.tableFile;
-  request.timesToRun = options.count;
+  request.timesToRun = options.stats ? *options.stats : options.count;
+  request.countChoices = options.stats.has_value();
   request.limits.maxOutputLines = options.maxLines;
   request.limits.maxSteps = options.maxSteps;
 
   std::signal(SIGINT, OnInterrupt);
   try {
     engine.ProcessTable(request);
+    host.Flush();
+    if (options.check) return WriteCheckReport(engine, options.verbosePaths);
+    if (options.stats) WriteStatistics(engine, options.format);
     return 0;
   } catch (const EngineError& error) {
     host.Flush();
@@ -116,15 +138,36 @@ int main(int argc, char** argv) {
                  "print its value instead of running a table file")
       ->option_text("EXPR")
       ->excludes(tableFile);
-  app.add_option("-n,--count", options.count, "How many times to run the first table")
+  // --check and --stats are declared below; --roll excludes them there.
+  auto* count = app.add_option("-n,--count", options.count, "How many times to run the first table")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   app.add_option("-s,--seed", options.seed,
                  "Seed the random generator (its state becomes the low 32 bits of N)");
   app.add_option("-w,--width", options.width, "Page width in characters")->capture_default_str();
-  app.add_flag("--debug", options.debug, "Write debug lines: a test run");
-  app.add_flag("--parse-only", options.parseOnly,
-               "Read and list the file, execute nothing (debug lines on)");
+  auto* debug = app.add_flag("--debug", options.debug, "Write debug lines: a test run");
+  auto* parseOnly = app.add_flag("--parse-only", options.parseOnly,
+                                 "Read and list the file, execute nothing (debug lines on)");
+  auto* check = app.add_flag("--check", options.check,
+                             "Read the file, run nothing, and report its mistakes as "
+                             "FILE:LINE: warning: TEXT lines (exit status 1 when there are any)")
+                    ->excludes(debug)
+                    ->excludes(parseOnly);
+  auto* stats = app.add_option("--stats", options.stats,
+                               "Run the first table N times with the output discarded, and show "
+                               "how often each table ran and each entry was chosen")
+                    ->option_text("N")
+                    ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+                    ->excludes(count)
+                    ->excludes(check)
+                    ->excludes(debug)
+                    ->excludes(parseOnly);
+  app.add_option("--format", options.format, "The form of --stats: human or tsv (tab-separated)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, StatisticsFormat>{{"human", StatisticsFormat::Human},
+                                                  {"tsv", StatisticsFormat::Tsv}},
+          CLI::ignore_case))
+      ->needs(stats);
   app.add_flag("--verbose-paths", options.verbosePaths,
                "Error lines name the whole path of the table file");
   app.add_option("--max-seconds", options.maxSeconds,
@@ -140,6 +183,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   try {
+    app.get_option("--roll")->excludes(check)->excludes(stats);
     app.parse(argc, argv);
     if (!options.roll && options.tableFile.empty()) throw CLI::RequiredError("TABLE_FILE");
   } catch (const CLI::ParseError& e) {
