@@ -1,7 +1,8 @@
 // rollwright-cli: runs a table file and writes its output to standard output,
-// or evaluates one expression with dice (--roll) and prints its value. For
-// table authors it checks a file without running it (--check) and counts how
-// often each entry comes up over many runs (--stats).
+// evaluates one expression with dice (--roll) and prints its value, or prints
+// the exact odds of its values (--odds). For table authors it checks a file
+// without running it (--check) and counts how often each entry comes up over
+// many runs (--stats).
 //
 // Exit status: 0 finished (--check: no findings), 1 ended by an error line
 // (STOP included) or another run failure (--check: findings), 2 usage error,
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
-#include <map>
 #include <memory>
 
 #include <CLI/CLI.hpp>
@@ -19,6 +19,9 @@
 #include "author_reports.h"
 #include "cli_host.h"
 #include "engine.h"
+#include "expression_odds.h"
+#include "odds_text.h"
+#include "plain_dice.h"
 
 using namespace rollwright;
 
@@ -38,9 +41,10 @@ struct Options {
   long long maxLines = RunLimits{}.maxOutputLines;
   long long maxSteps = RunLimits{}.maxSteps;
   std::optional<std::string> roll;
+  std::optional<std::string> odds;
+  std::string format = "human";  // of --odds and --stats: "human" or "tsv"
   bool check = false;
   std::optional<int> stats;  // the run count of --stats
-  StatisticsFormat format = StatisticsFormat::Human;
 };
 
 // The engine's surroundings for --roll: only the value is shown, so the error
@@ -60,17 +64,25 @@ int RollExpression(const Options& options) {
   RunRequest request;
   request.path = "--roll";
   try {
-    double value = engine.EvaluateStandalone(FromUtf8(*options.roll), request);
-    if (value == 0) value = 0;  // no "-0"
-    char text[64];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;  // shortest round trip
-    std::printf("%.*s\n", int(end - text), text);
+    const double value = engine.EvaluateStandalone(FromUtf8(WithDiceBrackets(*options.roll)), request);
+    std::printf("%s\n", ShortestNumber(value).c_str());
     return 0;
   } catch (const EngineError& error) {
     // Without its place: an expression has no file and no line.
     std::fprintf(stderr, "%s\n", error.Headline().c_str());
     return 1;
   }
+}
+
+int PrintOdds(const Options& options) {
+  const OddsAnswer answer = ExpressionOdds(WithDiceBrackets(*options.odds));
+  if (answer.problem != OddsAnswer::Problem::None) {
+    std::fprintf(stderr, "%s\n", answer.message.c_str());
+    return 1;
+  }
+  const std::string text = options.format == "tsv" ? OddsTsv(answer.odds) : OddsTable(answer.odds);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int RunTableFile(const Options& options) {
@@ -108,7 +120,8 @@ int RunTableFile(const Options& options) {
     engine.ProcessTable(request);
     host.Flush();
     if (options.check) return WriteCheckReport(engine, options.verbosePaths);
-    if (options.stats) WriteStatistics(engine, options.format);
+    if (options.stats)
+      WriteStatistics(engine, options.format == "tsv" ? StatisticsFormat::Tsv : StatisticsFormat::Human);
     return 0;
   } catch (const EngineError& error) {
     host.Flush();
@@ -133,12 +146,23 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("rollwright-cli ") + ROLLWRIGHT_VERSION);
   Options options;
   auto* tableFile = app.add_option("TABLE_FILE", options.tableFile, "Table file (.tbl) to run");
-  app.add_option("--roll", options.roll,
-                 "Evaluate EXPR (numbers, + - * /, parentheses, dice such as <3d6+2>) and "
-                 "print its value instead of running a table file")
-      ->option_text("EXPR")
-      ->excludes(tableFile);
-  // --check and --stats are declared below; --roll excludes them there.
+  auto* roll = app.add_option("--roll", options.roll,
+                              "Evaluate EXPR (numbers, + - * /, parentheses, dice such as <3d6+2>; "
+                              "plain dice such as 3d6+2 are one dice term) and print its value "
+                              "instead of running a table file")
+                   ->option_text("EXPR")
+                   ->excludes(tableFile);
+  auto* odds = app.add_option("--odds", options.odds,
+                              "Print every value EXPR can take with its exact probability, and "
+                              "its minimum, maximum, mean, standard deviation and median")
+                   ->option_text("EXPR")
+                   ->excludes(tableFile)
+                   ->excludes(roll);
+  auto* format = app.add_option("--format", options.format,
+                                "Form of --odds and --stats: human (tables for reading) or tsv "
+                                "(tab-separated rows)")
+                     ->check(CLI::IsMember({"human", "tsv"}))
+                     ->capture_default_str();
   auto* count = app.add_option("-n,--count", options.count, "How many times to run the first table")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -162,12 +186,6 @@ int main(int argc, char** argv) {
                     ->excludes(check)
                     ->excludes(debug)
                     ->excludes(parseOnly);
-  app.add_option("--format", options.format, "The form of --stats: human or tsv (tab-separated)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, StatisticsFormat>{{"human", StatisticsFormat::Human},
-                                                  {"tsv", StatisticsFormat::Tsv}},
-          CLI::ignore_case))
-      ->needs(stats);
   app.add_flag("--verbose-paths", options.verbosePaths,
                "Error lines name the whole path of the table file");
   app.add_option("--max-seconds", options.maxSeconds,
@@ -183,12 +201,17 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   try {
-    app.get_option("--roll")->excludes(check)->excludes(stats);
+    roll->excludes(check)->excludes(stats);
+    odds->excludes(check)->excludes(stats);
     app.parse(argc, argv);
-    if (!options.roll && options.tableFile.empty()) throw CLI::RequiredError("TABLE_FILE");
+    if (format->count() > 0 && !options.odds && !options.stats)
+      throw CLI::ValidationError("--format", "is for --odds and --stats only");
+    if (!options.roll && !options.odds && options.tableFile.empty())
+      throw CLI::RequiredError("TABLE_FILE");
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     return status == 0 ? 0 : 2;
   }
+  if (options.odds) return PrintOdds(options);
   return options.roll ? RollExpression(options) : RunTableFile(options);
 }

@@ -56,6 +56,57 @@ check "roll too many dice" 1 "$cli" --roll "<1000000000d6>"
 expect_err "roll too many dice message" "Limit exceeded: more than 1000000 dice in one dice term"
 check "roll with a table file" 2 "$cli" --roll "1" "$tmp/empty.tbl"
 
+# Plain dice notation is one dice term for --roll: the same roll as in brackets.
+for expr in "3d6+2" "d20" "h3|4d6" "1o100" "1O+20"; do
+  check "roll plain $expr" 0 "$cli" --roll "$expr" -s 7
+  plain=$(cat "$tmp/out")
+  check "roll bracketed $expr" 0 "$cli" --roll "<$expr>" -s 7
+  expect_out "roll plain $expr is the bracketed term" "$plain"
+done
+# Texts with a "<" or without a die keep their meaning as expressions.
+check "roll no die" 0 "$cli" --roll "3+6"
+expect_out "roll no die value" "9"
+check "roll bracketed sum" 0 "$cli" --roll "<1d1>+<2d1>"
+expect_out "roll bracketed sum value" "3"
+check "roll plain two terms" 1 "$cli" --roll "2d6+1d4"
+expect_err "roll plain two terms message" "D or O when not LFstart/LFnum"
+
+# --odds: every value with its exact probability.
+check "odds tsv" 0 "$cli" --odds "<2d2>+1" --format tsv
+expect_out "odds tsv rows" $'3\t0.25\n4\t0.5\n5\t0.25'
+check "odds tsv fractions" 0 "$cli" --odds "1d4/4" --format tsv
+expect_out "odds tsv fraction rows" $'0.25\t0.25\n0.5\t0.25\n0.75\t0.25\n1\t0.25'
+check "odds tsv keep highest" 0 "$cli" --odds "h3|4d6" --format tsv
+awk -F'\t' '$1 == 18 { exit !($2 > 0.0162037037036 && $2 < 0.0162037037038) }' "$tmp/out" \
+  && passed=$((passed+1)) || { failed=$((failed+1)); echo "FAIL odds of 18 on h3|4d6 is not 21/1296"; }
+check "odds human" 0 "$cli" --odds "2d2"
+expect_out "odds human table" "$(printf '%s\n' \
+  "2  25.000%  ████████████████████" \
+  "3  50.000%  ████████████████████████████████████████" \
+  "4  25.000%  ████████████████████" \
+  "" \
+  "Minimum 2, maximum 4, mean 3, standard deviation 0.707107, median 3")"
+check "odds human open-ended" 0 "$cli" --odds "1o20"
+grep -q "^Open-ended dice can roll on without end: values beyond these, .* are left out$" "$tmp/out" \
+  && passed=$((passed+1)) || { failed=$((failed+1)); echo "FAIL odds open-ended note"; }
+check "odds failing part" 0 "$cli" --odds "6/(<1d2>-1)"
+[ ! -s "$tmp/err" ] && passed=$((passed+1)) || { failed=$((failed+1)); echo "FAIL odds failing part wrote to stderr"; }
+grep -q "^Ends with an error on 50.000% of rolls: Attempted division by zero$" "$tmp/out" \
+  && passed=$((passed+1)) || { failed=$((failed+1)); echo "FAIL odds failing note"; cat "$tmp/out"; }
+check "odds invalid" 1 "$cli" --odds "<3d6d6>"
+expect_err "odds invalid message" "ERROR: Expression evaluator issue: D or O when not LFstart/LFnum"
+expect_out "odds invalid stdout" ""
+check "odds always dividing by zero" 1 "$cli" --odds "1d6/0"
+expect_err "odds always dividing by zero message" "ERROR: Expression evaluator issue: Dividing by zero"
+check "odds variable" 1 "$cli" --odds "{n}d6"
+expect_err "odds variable message" "depends on the variable {n}"
+check "odds too many outcomes" 1 timeout 30 "$cli" --odds "<1d1000>*<1d1001>"
+expect_err "odds too many outcomes message" "Too many outcomes"
+check "odds with a table file" 2 "$cli" --odds "3d6" "$tmp/empty.tbl"
+check "odds with roll" 2 "$cli" --odds "3d6" --roll "3d6"
+check "format without odds" 2 "$cli" --roll "3d6" --format tsv
+check "unknown format" 2 "$cli" --odds "3d6" --format xml
+
 # A runaway table: it keeps $more_rolls up while calling another table, so no
 # limit of the language ends it. Ctrl+C and --max-seconds must. `timeout`
 # guards against a hang; a hang shows as status 124 or 137.

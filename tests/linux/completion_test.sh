@@ -39,6 +39,9 @@ expect "long options" $'--max-lines\n--max-seconds\n--max-steps' "--max"
 expect "nothing after --count" "" --count ""
 expect "nothing after -s" "" -s ""
 expect "nothing after --roll" "" --roll ""
+expect "nothing after --odds" "" --odds ""
+expect "the forms of --format" $'human\ntsv' --odds 3d6 --format ""
+expect "a form of --format by its start" $'tsv' --format "t"
 
 offered=$(complete_words "--" | grep '^--')
 shown=$("$cli" --help | grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u)

@@ -1,0 +1,27 @@
+// The odds of an expression written out: the table people read in a
+// terminal (and copy from the dice roller's Odds window), and tab-separated
+// rows for other programs.
+#pragma once
+
+#include <string>
+
+#include "odds.h"
+
+namespace rollwright {
+
+// One row per value: the value, its percent and a bar of block characters
+// as long as the value is likely, the most likely value's bar
+// kOddsBarWidth characters long; then minimum, maximum, mean, standard
+// deviation and median, and what is left out or fails, if anything.
+std::string OddsTable(const Odds& odds);
+constexpr int kOddsBarWidth = 40;
+
+// "value<TAB>probability" rows, each number as exactly as a double holds
+// it, and nothing else.
+std::string OddsTsv(const Odds& odds);
+
+// A number as short as it can be written and still read back exactly
+// ("18", "0.25", "-47").
+std::string ShortestNumber(double value);
+
+}  // namespace rollwright
