@@ -20,12 +20,13 @@ TextView ExpressionWord(TextView text, size_t at, char32_t close) {
 }
 
 // An expression and the variables it reads: the evaluator and the dice reader
-// look up each "{" by name, up to the first "}".
+// look up each "{" by name, up to the first "}". (Reading the expression
+// itself finds a "{" without one.)
 void ExpressionUses(TextView text, SourcePlace place, ProgramUses& uses) {
   uses.Expression(text, place);
   for (size_t at = text.find(U'{'); at != TextView::npos;) {
     const size_t close = text.find(U'}', at);
-    if (close == TextView::npos) return uses.UnclosedBrace(place);
+    if (close == TextView::npos) return;
     uses.VariableNamed(text.substr(at, close - at + 1), place);
     at = text.find(U'{', close);
   }

@@ -33,7 +33,7 @@ class ProgramUses {
   // A variable a statement names; `var` is 0 when the name found no variable
   // as the statement was read (Program::UnknownVariables holds it).
   virtual void VariableOperand(int var, SourcePlace) {}
-  // A "{" that no "}" closes, in a printed text or an expression.
+  // A "{" that no "}" closes in a printed text.
   virtual void UnclosedBrace(SourcePlace) {}
   // An expression the run evaluates: an operand, a dice term or a
   // parenthesised value in a printed text, a list line's value.
