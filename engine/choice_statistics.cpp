@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "fixed_roll.h"
+
 namespace rollwright {
 namespace {
-
-Text RangeText(const TableEntryType& entry) {
-  if (entry.Low == entry.High) return IntToText(entry.Low);
-  if (entry.High == MaxInt) return IntToText(entry.Low) + U"+";
-  return IntToText(entry.Low) + U"-" + IntToText(entry.High);
-}
 
 // A percentage with `decimals` digits after the point.
 std::string Percent(double value, int decimals = 1) {
@@ -30,6 +26,7 @@ std::string RightAligned(const std::string& text, size_t width) {
 
 std::vector<TableStatistics> ChoiceStatistics(const Program& program, const ChoiceCounts& counts) {
   std::vector<TableStatistics> tables;
+  const std::vector<std::optional<FixedRoll>> rolls = FixedRolls(program);
   for (int t = 1; t <= program.NumTableHeaders() && size_t(t) < counts.Calls.size(); ++t) {
     if (counts.Calls[size_t(t)] == 0) continue;
     const TableHeaderType& header = program.TableHeader[t];
@@ -39,7 +36,9 @@ std::vector<TableStatistics> ChoiceStatistics(const Program& program, const Choi
       if (!entry.Ranged) continue;
       const long long chosen = size_t(e) < counts.Chosen.size() ? counts.Chosen[size_t(e)] : 0;
       const double percent = table.passes > 0 ? 100.0 * double(chosen) / double(table.passes) : 0;
-      table.entries.push_back({e, RangeText(entry), chosen, percent, std::nullopt});
+      std::optional<double> expected;
+      if (rolls[size_t(t)]) expected = 100.0 * ChanceWithin(*rolls[size_t(t)], entry.Low, entry.High);
+      table.entries.push_back({e, EntryRangeText(entry), chosen, percent, expected});
     }
     tables.push_back(std::move(table));
   }

@@ -13,6 +13,7 @@ std::vector<CheckFinding> CheckProgram(const Program& program) {
   CheckCalls(program, findings);
   CheckVariables(program, findings);
   CheckTexts(program, findings);
+  CheckRollCoverage(program, findings);
   // Stable: findings of one line keep the order of the checks.
   std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
     return a.place.file != b.place.file ? a.place.file < b.place.file : a.place.line < b.place.line;

@@ -26,7 +26,7 @@ std::vector<CheckFinding> CheckProgram(const Program& program);
 void CheckCalls(const Program& program, std::vector<CheckFinding>& findings);
 void CheckVariables(const Program& program, std::vector<CheckFinding>& findings);
 void CheckTexts(const Program& program, std::vector<CheckFinding>& findings);
-
+void CheckRollCoverage(const Program& program, std::vector<CheckFinding>& findings);
 
 // The file of a place as error lines name it: its file name, or its whole path
 // with `verbosePaths`.

@@ -57,6 +57,21 @@ TEST(choice_statistics, counts_what_the_run_chose) {
   EXPECT_EQ(tables[1].entries[0].chosen + tables[1].entries[1].chosen, low);
 }
 
+TEST(choice_statistics, expects_what_a_roll_fixed_by_its_text_gives) {
+  CountedRun run(kTwoTables + ".variable bonus\n.table Varies\n.roll <1d4>+{bonus}\n1-2 x\n", 10, true);
+  const std::vector<TableStatistics> tables = run.Statistics();
+  ASSERT_EQ(tables.size(), 2u);
+  std::vector<double> expected;
+  for (const EntryStatistics& entry : tables[0].entries) expected.push_back(entry.expected.value_or(-1));
+  EXPECT_EQ(expected, (std::vector<double>{50, 25, 25, 0}));
+  EXPECT_EQ(tables[1].entries[0].expected, std::optional<double>(50));
+
+  // A roll that reads a variable has no expected share.
+  CountedRun varies(".variable bonus\n.table Varies\n.roll <1d4>+{bonus}\n1-2 x\n", 10, true);
+  ASSERT_EQ(varies.Statistics().size(), 1u);
+  EXPECT_FALSE(varies.Statistics()[0].entries[0].expected.has_value());
+}
+
 TEST(choice_statistics, counting_changes_nothing_a_run_writes) {
   CountedRun counted(kTwoTables, 200, true, 11);
   CountedRun plain(kTwoTables, 200, false, 11);
