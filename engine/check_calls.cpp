@@ -9,7 +9,7 @@
 namespace rollwright {
 namespace {
 
-class CallUses : public ProgramUses {
+class CallUses : public UsesCheck {
  public:
   CallUses(const Program& program, std::vector<CheckFinding>& findings)
       : program_(program), findings_(findings), calls_(size_t(program.NumTableHeaders()) + 1) {}
@@ -36,7 +36,7 @@ class CallUses : public ProgramUses {
   }
 
   // Tables that no chain of calls from the first table reaches.
-  void AddUnreachable() {
+  void Finish() override {
     const int tables = program_.NumTableHeaders();
     if (tables < 1) return;
     std::vector<bool> reached(size_t(tables) + 1, false);
@@ -70,10 +70,8 @@ class CallUses : public ProgramUses {
 
 }  // namespace
 
-void CheckCalls(const Program& program, std::vector<CheckFinding>& findings) {
-  CallUses uses(program, findings);
-  VisitUses(program, uses);
-  uses.AddUnreachable();
+std::unique_ptr<UsesCheck> CallCheck(const Program& program, std::vector<CheckFinding>& findings) {
+  return std::make_unique<CallUses>(program, findings);
 }
 
 }  // namespace rollwright

@@ -2,6 +2,8 @@
 // ranged entry holds (a pass that writes nothing) and the ranged entries no
 // roll reaches. Overlapping entries all run, so they are no mistake.
 // Owners: reads Program only.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "fixed_roll.h"
@@ -23,6 +25,17 @@ void CheckTable(const Program& program, const TableHeaderType& table, const Fixe
     if (program.TableEntry[e].Ranged) ranged.push_back(&program.TableEntry[e]);
   if (ranged.empty()) return;  // a table without ranges runs its unranged entries on every roll
 
+  // The rolls the entries hold, as disjoint spans in rising order, so each
+  // roll is looked up once however many entries there are.
+  std::vector<std::pair<long long, long long>> spans;
+  for (const TableEntryType* entry : ranged) spans.push_back({entry->Low, entry->High});
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::pair<long long, long long>> held;
+  for (const auto& span : spans) {
+    if (!held.empty() && span.first <= held.back().second + 1) held.back().second = std::max(held.back().second, span.second);
+    else held.push_back(span);
+  }
+
   // Rolls no entry holds, gathered into runs of consecutive rolls.
   Text uncovered;
   int runLow = 0, runHigh = 0;
@@ -33,10 +46,10 @@ void CheckTable(const Program& program, const TableHeaderType& table, const Fixe
     uncovered += RollsText(runLow, runHigh);
     inRun = false;
   };
+  size_t span = 0;
   for (const auto& [value, chance] : roll.chances) {
-    bool held = false;
-    for (const TableEntryType* entry : ranged) held = held || (entry->Low <= value && value <= entry->High);
-    if (held) {
+    while (span < held.size() && held[span].second < value) ++span;
+    if (span < held.size() && held[span].first <= value) {
       closeRun();
     } else if (inRun && value == runHigh + 1) {
       runHigh = value;
@@ -53,7 +66,7 @@ void CheckTable(const Program& program, const TableHeaderType& table, const Fixe
 
   // Open-ended dice reach beyond any bound, so every entry may come up.
   if (roll.openEnded) return;
-  const int lowest = roll.chances.begin()->first, highest = roll.chances.rbegin()->first;
+  const int lowest = roll.chances.front().first, highest = roll.chances.back().first;
   for (const TableEntryType* entry : ranged) {
     if (ChanceWithin(roll, entry->Low, entry->High) > 0) continue;
     const SourcePlace place = entry->NumLines > 0 ? PlaceOf(program.TableLine[entry->FirstLine]) : rollPlace;

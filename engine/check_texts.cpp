@@ -3,7 +3,6 @@
 // without "}", a division by a literal zero: the odds calculator reads it by
 // the roller's own rules), and a "{" without "}" in a printed text.
 // Owners: reads Program only.
-#include <unordered_map>
 #include <vector>
 
 #include "expression_odds.h"
@@ -12,7 +11,7 @@
 namespace rollwright {
 namespace {
 
-class TextUses : public ProgramUses {
+class TextUses : public UsesCheck {
  public:
   explicit TextUses(std::vector<CheckFinding>& findings) : findings_(findings) {}
 
@@ -29,8 +28,8 @@ class TextUses : public ProgramUses {
   // Why every evaluation of `text` ends the run; empty when some may not.
   // Large files repeat their expressions, so each text is read once.
   const Text& FailureOf(TextView text) {
-    auto [known, added] = failures_.try_emplace(Text(text));
-    if (!added) return known->second;
+    if (auto known = failures_.find(text); known != failures_.end()) return known->second;
+    auto known = failures_.emplace(Text(text), Text()).first;
     const OddsAnswer answer = ExpressionOdds(ToUtf8(text));
     if (answer.problem == OddsAnswer::Problem::Invalid) {
       std::string message = answer.message;
@@ -41,14 +40,13 @@ class TextUses : public ProgramUses {
   }
 
   std::vector<CheckFinding>& findings_;
-  std::unordered_map<Text, Text> failures_;
+  TextMap<Text> failures_;
 };
 
 }  // namespace
 
-void CheckTexts(const Program& program, std::vector<CheckFinding>& findings) {
-  TextUses uses(findings);
-  VisitUses(program, uses);
+std::unique_ptr<UsesCheck> TextCheck(std::vector<CheckFinding>& findings) {
+  return std::make_unique<TextUses>(findings);
 }
 
 }  // namespace rollwright

@@ -3,8 +3,11 @@
 // Owners: reads Program only.
 #include "fixed_roll.h"
 
+#include <algorithm>
+
 #include "expression_odds.h"
 #include "numbers.h"
+#include "program_uses.h"
 
 namespace rollwright {
 namespace {
@@ -45,32 +48,47 @@ std::vector<bool> TablesGivenRolls(const Program& program) {
   return given;
 }
 
+// The chances of the rolls `text` makes, when they can be worked out.
+std::optional<FixedRoll> RollOf(const Text& text) {
+  const OddsAnswer answer = ExpressionOdds(ToUtf8(text));
+  if (answer.problem != OddsAnswer::Problem::None) return std::nullopt;
+  FixedRoll roll{0, text, {}, answer.odds.CutOff() > 0};
+  // As the roll statement takes it: the nearest whole number, halves to even.
+  // The values rise, so the rolls do not fall.
+  for (const Outcome& outcome : answer.odds.Outcomes()) {
+    const int value = TruncatedToInt(RoundHalfEven(outcome.value));
+    if (!roll.chances.empty() && roll.chances.back().first == value) roll.chances.back().second += outcome.probability;
+    else roll.chances.push_back({value, outcome.probability});
+  }
+  return roll;
+}
+
 }  // namespace
 
 std::vector<std::optional<FixedRoll>> FixedRolls(const Program& program) {
   std::vector<std::optional<FixedRoll>> rolls(size_t(program.NumTableHeaders()) + 1);
   const std::vector<bool> given = TablesGivenRolls(program);
+  // Tables of one file often roll alike: each roll text is worked out once.
+  TextMap<std::optional<FixedRoll>> made;
   for (int t = 1; t <= program.NumTableHeaders(); ++t) {
     if (given[size_t(t)]) continue;
     const int statement = SteadyRollStatement(program, program.TableHeader[t]);
     if (statement == 0) continue;
     const Text& text = program.OperandText(program.TableLine[statement], 1);
     if (text.empty()) continue;
-    const OddsAnswer answer = ExpressionOdds(ToUtf8(text));
-    if (answer.problem != OddsAnswer::Problem::None) continue;  // variables, or no value at all
-    FixedRoll roll{statement, text, {}, answer.odds.CutOff() > 0};
-    // As the roll statement takes it: the nearest whole number, halves to even.
-    for (const Outcome& outcome : answer.odds.Outcomes())
-      roll.chances[TruncatedToInt(RoundHalfEven(outcome.value))] += outcome.probability;
-    rolls[size_t(t)] = std::move(roll);
+    auto known = made.find(text);
+    if (known == made.end()) known = made.emplace(text, RollOf(text)).first;
+    if (!known->second) continue;  // variables, or no value at all
+    rolls[size_t(t)] = known->second;
+    rolls[size_t(t)]->statement = statement;
   }
   return rolls;
 }
 
 double ChanceWithin(const FixedRoll& roll, int low, int high) {
   double chance = 0;
-  for (auto it = roll.chances.lower_bound(low); it != roll.chances.end() && it->first <= high; ++it)
-    chance += it->second;
+  auto it = std::lower_bound(roll.chances.begin(), roll.chances.end(), std::pair<int, double>(low, -1.0));
+  for (; it != roll.chances.end() && it->first <= high; ++it) chance += it->second;
   return chance;
 }
 

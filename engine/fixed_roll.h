@@ -5,8 +5,8 @@
 // Owners: reads Program only.
 #pragma once
 
-#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "program.h"
@@ -18,8 +18,9 @@ struct FixedRoll {
   int statement = 0;  // the roll statement, in TableLine
   Text text;          // as written: "<1d20>"
   // The rolls the entries are tested against, as the roll statement rounds
-  // them, each with its chance; a roll the text can end the run on is not here.
-  std::map<int, double> chances;
+  // them, in rising order, each with its chance; a roll the text can end the
+  // run on is not here.
+  std::vector<std::pair<int, double>> chances;
   // Open-ended dice roll on without end: rolls beyond the lowest and the
   // highest here are possible too.
   bool openEnded = false;

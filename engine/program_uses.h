@@ -5,6 +5,10 @@
 // Owners: reads Program only.
 #pragma once
 
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
 #include "program.h"
 #include "text.h"
 
@@ -43,8 +47,54 @@ class ProgramUses {
   virtual void Roll(int table, int statement, SourcePlace) {}
 };
 
+// A map keyed by text that is looked up by a view without making a text: a
+// check that meets the same reference a hundred thousand times asks for it
+// that often.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
+};
+template <class Value>
+using TextMap = std::unordered_map<Text, Value, TextHash, std::equal_to<>>;
+
 // Walks every table's statements in file order, then every list line.
 void VisitUses(const Program& program, ProgramUses& uses);
+
+// Hands every use to each of several receivers, so that one walk serves them all.
+class UsesFanOut : public ProgramUses {
+ public:
+  explicit UsesFanOut(std::vector<ProgramUses*> receivers) : receivers_(std::move(receivers)) {}
+  void TableCall(int from, TextView name, bool inText, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->TableCall(from, name, inText, place);
+  }
+  void UnclosedCall(SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->UnclosedCall(place);
+  }
+  void TableReset(TextView name, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->TableReset(name, place);
+  }
+  void ListLookup(TextView name, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->ListLookup(name, place);
+  }
+  void VariableNamed(TextView reference, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->VariableNamed(reference, place);
+  }
+  void VariableOperand(int var, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->VariableOperand(var, place);
+  }
+  void UnclosedBrace(SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->UnclosedBrace(place);
+  }
+  void Expression(TextView text, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->Expression(text, place);
+  }
+  void Roll(int table, int statement, SourcePlace place) override {
+    for (ProgramUses* r : receivers_) r->Roll(table, statement, place);
+  }
+
+ private:
+  std::vector<ProgramUses*> receivers_;
+};
 
 // The places of a compiled statement and of a table's first line.
 inline SourcePlace PlaceOf(const TableLineType& line) { return {line.SourceFile, line.SourceLine}; }

@@ -10,9 +10,13 @@ namespace rollwright {
 
 std::vector<CheckFinding> CheckProgram(const Program& program) {
   std::vector<CheckFinding> findings;
-  CheckCalls(program, findings);
-  CheckVariables(program, findings);
-  CheckTexts(program, findings);
+  // One walk over the program for every check that reads its uses: a large
+  // file has a hundred thousand texts to take apart.
+  std::unique_ptr<UsesCheck> checks[] = {CallCheck(program, findings), VariableCheck(program, findings),
+                                         TextCheck(findings)};
+  UsesFanOut uses({checks[0].get(), checks[1].get(), checks[2].get()});
+  VisitUses(program, uses);
+  for (const std::unique_ptr<UsesCheck>& check : checks) check->Finish();
   CheckRollCoverage(program, findings);
   // Stable: findings of one line keep the order of the checks.
   std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
@@ -32,8 +36,11 @@ std::vector<std::string> CheckReport(const Program& program, const std::vector<C
                                      bool verbosePaths) {
   std::vector<std::string> lines;
   lines.reserve(findings.size() + 1);
+  std::vector<std::string> shown;  // by file: a file has many findings
+  for (size_t file = 0; file < program.SourceFiles.size(); ++file)
+    shown.push_back(ShownFileName(program, int(file), verbosePaths));
   for (const CheckFinding& finding : findings)
-    lines.push_back(ShownFileName(program, finding.place.file, verbosePaths) + ":" +
+    lines.push_back((size_t(finding.place.file) < shown.size() ? shown[size_t(finding.place.file)] : "") + ":" +
                     std::to_string(finding.place.line) + ": warning: " + ToUtf8(finding.message));
   const std::string top = ShownFileName(program, 0, verbosePaths);
   if (findings.empty()) lines.push_back(top + ": no warnings");

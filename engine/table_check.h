@@ -5,6 +5,7 @@
 // Owners: reads Program only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,17 @@ struct CheckFinding {
 // Every finding of every check, sorted by file and line.
 std::vector<CheckFinding> CheckProgram(const Program& program);
 
-// The checks, one concern each (check_*.cpp); each adds its findings.
-void CheckCalls(const Program& program, std::vector<CheckFinding>& findings);
-void CheckVariables(const Program& program, std::vector<CheckFinding>& findings);
-void CheckTexts(const Program& program, std::vector<CheckFinding>& findings);
+// A check that looks at the program's uses as one walk hands them over, and
+// adds its findings; Finish adds those that need the whole walk.
+class UsesCheck : public ProgramUses {
+ public:
+  virtual void Finish() {}
+};
+
+// The checks, one concern each (check_*.cpp).
+std::unique_ptr<UsesCheck> CallCheck(const Program& program, std::vector<CheckFinding>& findings);
+std::unique_ptr<UsesCheck> VariableCheck(const Program& program, std::vector<CheckFinding>& findings);
+std::unique_ptr<UsesCheck> TextCheck(std::vector<CheckFinding>& findings);
 void CheckRollCoverage(const Program& program, std::vector<CheckFinding>& findings);
 
 // The file of a place as error lines name it: its file name, or its whole path
