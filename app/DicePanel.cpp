@@ -13,6 +13,7 @@
 
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "OddsWindow.h"
 #include "Pictures.h"
 #include "Preferences.h"
 #include "RunCountKeypad.h"
@@ -74,6 +75,12 @@ void DicePanel::BuildButtons() {
         NewButton(this, die.caption, die.name, die.diceText, {2 + i * kButtonSize, 2});
     connect(button, &QToolButton::clicked, this,
             [this, diceText = QString(die.diceText)] { DoDiceRoll(diceText); });
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, this,
+            [this, button, diceText = QString(die.diceText)](QPoint at) {
+              menuDice_ = diceText;
+              fixedMenu_->popup(button->mapToGlobal(at));
+            });
   }
   QToolButton* coin = NewButton(this, "2", "SpeedButton_d2", "Coin Flip", {2, 2 + kButtonSize});
   connect(coin, &QToolButton::clicked, this, &DicePanel::FlipCoin);
@@ -147,6 +154,9 @@ void DicePanel::BuildMenus() {
   background_->setCheckable(true);
   background_->setChecked(true);
   connect(background_, &QAction::toggled, this, &DicePanel::ApplyBackground);
+  QAction* resultOdds = resultMenu_->addAction("Odds…");
+  resultOdds->setObjectName("actionResultOdds");
+  connect(resultOdds, &QAction::triggered, this, [this] { ShowOdds(ResultDiceText()); });
 
   buttonsMenu_ = new QMenu(this);
   buttonsMenu_->setObjectName("PopupMenu_DiceButtons");
@@ -155,6 +165,17 @@ void DicePanel::BuildMenus() {
   connect(set, &QAction::triggered, this, [this] {
     if (menuButton_ >= 0) OpenSetDice(menuButton_);
   });
+  QAction* buttonOdds = buttonsMenu_->addAction("Odds…");
+  buttonOdds->setObjectName("actionButtonOdds");
+  connect(buttonOdds, &QAction::triggered, this, [this] {
+    if (menuButton_ >= 0) ShowOdds(diceTexts_[menuButton_]);
+  });
+
+  fixedMenu_ = new QMenu(this);
+  fixedMenu_->setObjectName("PopupMenu_FixedDice");
+  QAction* fixedOdds = fixedMenu_->addAction("Odds…");
+  fixedOdds->setObjectName("actionFixedDiceOdds");
+  connect(fixedOdds, &QAction::triggered, this, [this] { ShowOdds(menuDice_); });
 }
 
 bool DicePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -225,6 +246,18 @@ void DicePanel::OpenSetDice(int index) {
     setDice_->Load(QChar('A' + index), diceTexts_[index]);
     setDice_->open();
   });
+}
+
+void DicePanel::ShowOdds(const QString& diceText) {
+  if (diceText.isEmpty()) return;
+  if (!odds_) {
+    odds_ = new OddsWindow(this);
+    odds_->setWindowFlag(Qt::Window);
+  }
+  std::optional<int> lastRoll;
+  if (diceText == ResultDiceText())
+    lastRoll = diceText == kCoinFlip ? preferences_.FlipValue() : shownValue_;
+  odds_->ShowDice(diceText, lastRoll);
 }
 
 void DicePanel::SetDiceFinished(int result) {

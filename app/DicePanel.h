@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace rollwright {
 
+class OddsWindow;
 class Preferences;
 class SetDiceDialog;
 
@@ -46,6 +47,9 @@ class DicePanel : public QWidget {
   void Transfer();
   // Opens "Set Dice" for lettered button 0 (A) to 5 (F), without blocking.
   void OpenSetDice(int index);
+  // Opens the Odds window for a dice text; the last roll is highlighted when
+  // it was of the same dice.
+  void ShowOdds(const QString& diceText);
 
   // What the result shows: its caption, and the dice text of the last roll.
   QString ResultText() const;
@@ -56,6 +60,8 @@ class DicePanel : public QWidget {
   // The dice text of lettered button 0 (A) to 5 (F).
   QString ButtonDiceText(int index) const;
   SetDiceDialog* SetDice() const { return setDice_; }
+  // The Odds window, once it has been opened.
+  OddsWindow* Odds() const { return odds_; }
 
   // The dice keys of the settings file, in and out. Storing first shows a
   // result that is still blinking.
@@ -108,11 +114,14 @@ class DicePanel : public QWidget {
   std::array<QToolButton*, kDiceButtonCount> letters_{};
   QMenu* resultMenu_;
   QMenu* buttonsMenu_;
+  QMenu* fixedMenu_;
   QAction* autoTransfer_ = nullptr;
   QAction* background_ = nullptr;
   int menuButton_ = -1;   // the lettered button the menu was opened on
+  QString menuDice_;      // the dice of the fixed button the menu was opened on
   int editedButton_ = -1;  // the one "Set Dice" is open for
   SetDiceDialog* setDice_;
+  OddsWindow* odds_ = nullptr;
 };
 
 }  // namespace rollwright

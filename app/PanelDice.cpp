@@ -79,14 +79,22 @@ bool PanelDice::ParseDice(QStringView text, PanelDiceTerm& dice) {
   return true;
 }
 
+bool PanelDice::HasValue(const PanelDiceTerm& dice) {
+  if (dice.N > kMaxDice) return false;
+  if (dice.N > 0 && dice.S < 1) return false;
+  return !(dice.O == kOpDivide && dice.B == 0);
+}
+
 std::optional<int> PanelDice::RollParsedDice(const PanelDiceTerm& dice) {
-  if (dice.N > kMaxDice) return std::nullopt;
-  if (dice.N > 0 && dice.S < 1) return std::nullopt;
-  if (dice.O == kOpDivide && dice.B == 0) return std::nullopt;
+  if (!HasValue(dice)) return std::nullopt;
   // 64 bits hold a million dice of the largest sides and any bonus operation
   // but a multiply, which is held at the range below.
   int64_t total = 0;
   for (int i = 0; i < dice.N; ++i) total += int64_t(random_.Draw(uint32_t(dice.S))) + 1;
+  return WithBonus(total, dice);
+}
+
+int PanelDice::WithBonus(int64_t total, const PanelDiceTerm& dice) {
   switch (dice.O) {
     case kOpAdd: total += dice.B; break;
     case kOpSubtract: total -= dice.B; break;

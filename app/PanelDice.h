@@ -1,6 +1,7 @@
 // The dice roller panel's own dice texts, parsed and rolled without widgets.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <QString>
@@ -45,6 +46,14 @@ class PanelDice {
   // roll has no value: a divide by zero, sides below 1 or too many dice. A
   // result beyond the integer range is held at its nearest end.
   std::optional<int> RollParsedDice(const PanelDiceTerm& dice);
+
+  // Whether a roll of `dice` has a value: not for a divide by zero, sides
+  // below 1 or too many dice.
+  static bool HasValue(const PanelDiceTerm& dice);
+
+  // The operation of `dice` with its bonus on a total of its dice, held within
+  // the integer range; the caller has refused a divide by zero.
+  static int WithBonus(int64_t total, const PanelDiceTerm& dice);
 
   // Parses and rolls. `metCutoff` tells whether N x S is at most `delayCutoff`
   // (the roll is small enough to blink); it is false for a roll without a value.

@@ -65,6 +65,19 @@ DenseOdds Chain(long long sides, long long hotLow, long long hotHigh, double cut
   return chain;
 }
 
+// Adds `chain` after each first roll from `first` to `last` (each of
+// probability q). Shift by shift while that is little work: it keeps every
+// probability to the last digit; a wide hot range (a die of many thousands
+// of sides) slides a window instead.
+void AddAfterFirstRolls(DenseOdds& die, const DenseOdds& chain, long long first, long long last,
+                        double q) {
+  if (double(last - first + 1) * double(chain.p.size()) <= 1e7) {
+    for (long long r = first; r <= last; ++r) die.AddScaled(chain, r, q);
+  } else {
+    die.AddScaled(PlusDie(chain, Uniform(first, last, q)), 0, 1.0);
+  }
+}
+
 }  // namespace
 
 double DenseOdds::Total() const {
@@ -130,13 +143,13 @@ DenseOdds DieFaces(long long sides, RollFlavorType type, double cutOff) {
     // A low first roll: the rolls after it are taken away while they stay low.
     const DenseOdds falling =
         Chain(sides, 1, hotLow, cutOff / 2 / (double(hotLow) * q)).Mirrored();
-    for (long long r = 1; r <= hotLow; ++r) die.AddScaled(falling, r, q);
+    AddAfterFirstRolls(die, falling, 1, hotLow, q);
   }
   if (hotHigh <= sides) {
     // A high first roll: the rolls after it are added while they stay high.
     const DenseOdds rising =
         Chain(sides, hotHigh, sides, cutOff / 2 / (double(sides - hotHigh + 1) * q));
-    for (long long r = hotHigh; r <= sides; ++r) die.AddScaled(rising, r, q);
+    AddAfterFirstRolls(die, rising, hotHigh, sides, q);
   }
   return die;
 }
@@ -153,10 +166,6 @@ DenseOdds PlusDie(const DenseOdds& sum, const DenseOdds& die) {
     for (size_t j = 0; j < die.p.size(); ++j) row[j] += x * die.p[j];
   }
   return out;
-}
-
-double PlusDieWork(const DenseOdds& sum, const DenseOdds& die) {
-  return double(sum.p.size()) * (die.uniform ? 2.0 : double(die.p.size()));
 }
 
 }  // namespace rollwright

@@ -33,8 +33,7 @@ DenseOdds CertainlyWhole(long long value);
 // out is the distribution's shortfall from 1.
 DenseOdds DieFaces(long long sides, RollFlavorType type, double cutOff);
 
-// `sum` plus one die of `die`, and the multiplications that takes.
+// `sum` plus one die of `die`.
 DenseOdds PlusDie(const DenseOdds& sum, const DenseOdds& die);
-double PlusDieWork(const DenseOdds& sum, const DenseOdds& die);
 
 }  // namespace rollwright

@@ -26,18 +26,26 @@ std::string DiceName(long long number, long long sides) {
   return std::to_string(number) + " dice of " + std::to_string(sides) + " sides";
 }
 
+// The multiplications of adding `count` dice of `die` one at a time, known
+// before any is added, so that too much work is refused at once.
+double SumWork(long long count, const DenseOdds& die) {
+  const double n = double(count), faces = double(die.p.size());
+  const double perValue = die.uniform ? 2.0 : faces;  // of the sum so far
+  // The sum of k dice has k × (faces - 1) + 1 values.
+  return perValue * (n * (n - 1) / 2 * (faces - 1) + n);
+}
+
 // Adds the totals of rolls that keep every die, `rolls` all with the same
 // sides: the counts are taken in rising order, a die more at a time.
 void AddSums(DenseOdds& total, std::vector<Roll> rolls, const DenseOdds& die, double& work) {
   std::sort(rolls.begin(), rolls.end(), [](const Roll& a, const Roll& b) { return a.number < b.number; });
+  const Roll& most = rolls.back();
+  work += SumWork(most.number, die);
+  CheckOddsWork(work, DiceName(most.number, most.sides).c_str());
   DenseOdds sum = CertainlyWhole(0);
   long long dice = 0;
   for (const Roll& roll : rolls) {
-    for (; dice < roll.number; ++dice) {
-      work += PlusDieWork(sum, die);
-      CheckOddsWork(work, DiceName(roll.number, roll.sides).c_str());
-      sum = PlusDie(sum, die);
-    }
+    for (; dice < roll.number; ++dice) sum = PlusDie(sum, die);
     total.AddScaled(sum, 0, roll.weight);
   }
 }
@@ -70,6 +78,14 @@ Odds DiceTotal(const OddsTerm& term, Odds& failing) {
   }
   // Each die may leave out its share of what the term may.
   auto faces = [&](long long sides) {
+    // Every face is held: a die of more faces than combined values may have
+    // is refused. An open-ended die's chains hold some twenty times its sides.
+    const bool open = term.RollType != rfNormal && sides > 1;
+    if ((open ? sides * 20 : sides) > kMaxOddsPairs)
+      throw OddsUnavailable(OddsUnavailable::Why::TooManyOutcomes,
+                            std::string("Too many outcomes: ") + (open ? "an open-ended" : "a") +
+                                " die of " + std::to_string(sides) + " sides has more than " +
+                                std::to_string(kMaxOddsPairs));
     return DieFaces(sides, term.RollType, kOddsCutOff / double(mostDice[sides]));
   };
   for (auto& [sides, same] : sums) AddSums(total, same, faces(sides), work);

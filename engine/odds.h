@@ -40,9 +40,9 @@ class OddsUnavailable : public std::runtime_error {
 // the other; more pairs than this (a product of two large rolls) are refused
 // rather than kept busy for minutes.
 constexpr long long kMaxOddsPairs = 1'000'000;
-// Multiplications and additions one convolution or selection may take (about
-// a tenth of a second); dice sums of whole numbers are worked out this way.
-constexpr long long kMaxOddsWork = 300'000'000;
+// Multiplications and additions the dice of one expression may take (under
+// half a second); more is refused before any is done.
+constexpr long long kMaxOddsWork = 100'000'000;
 
 class Odds {
  public:

@@ -57,12 +57,16 @@ std::string OddsTable(const Odds& odds) {
   std::string text;
   for (const Outcome& o : outcomes) {
     const int eighths = int(std::lround(o.probability / most * kOddsBarWidth * 8));
-    text += Padded(ShortestNumber(o.value), valueWidth) + "  " +
-            Padded(Percent(o.probability), percentWidth) + "  " + Bar(eighths) + "\n";
+    text += Padded(ShortestNumber(o.value), valueWidth);
+    text += "  ";
+    text += Padded(Percent(o.probability), percentWidth);
+    text += "  ";
+    text += Bar(eighths);
+    text += '\n';
   }
-  text += "\nMinimum " + ShortestNumber(odds.Min()) + ", maximum " + ShortestNumber(odds.Max()) +
-          ", mean " + Figure(odds.Mean()) + ", standard deviation " +
-          Figure(odds.StandardDeviation()) + ", median " + ShortestNumber(odds.Median()) + "\n";
+  text += '\n';
+  text += OddsSummary(odds);
+  text += '\n';
   if (odds.CutOff() > 0)
     text += "Open-ended dice can roll on without end: values beyond these, " + Figure(odds.CutOff()) +
             " of the probability in all, are left out\n";
@@ -70,6 +74,12 @@ std::string OddsTable(const Odds& odds) {
     text += "Ends with an error on " + Percent(odds.Failing()) + " of rolls: " +
             ToUtf8(ErrorMessage(odds.Failure()->code, odds.Failure()->info)) + "\n";
   return text;
+}
+
+std::string OddsSummary(const Odds& odds) {
+  return "Minimum " + ShortestNumber(odds.Min()) + ", maximum " + ShortestNumber(odds.Max()) +
+         ", mean " + Figure(odds.Mean()) + ", standard deviation " +
+         Figure(odds.StandardDeviation()) + ", median " + ShortestNumber(odds.Median());
 }
 
 std::string OddsTsv(const Odds& odds) {

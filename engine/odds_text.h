@@ -16,6 +16,10 @@ namespace rollwright {
 std::string OddsTable(const Odds& odds);
 constexpr int kOddsBarWidth = 40;
 
+// The summary line under the table: "Minimum 3, maximum 18, mean 10.5,
+// standard deviation 2.95804, median 10".
+std::string OddsSummary(const Odds& odds);
+
 // "value<TAB>probability" rows, each number as exactly as a double holds
 // it, and nothing else.
 std::string OddsTsv(const Odds& odds);

@@ -22,7 +22,11 @@ bool DieAt(std::string_view text, size_t at) {
 std::string WithDiceBrackets(std::string_view expression) {
   if (expression.find('<') != std::string_view::npos) return std::string(expression);
   for (size_t at = 0; at < expression.size(); ++at)
-    if (DieAt(expression, at)) return "<" + std::string(expression) + ">";
+    if (DieAt(expression, at)) {
+      std::string term(1, '<');
+      term.append(expression).push_back('>');
+      return term;
+    }
   return std::string(expression);
 }
 

@@ -71,11 +71,12 @@ class SetDiceDialogTest : public WindowTest {
     QStringList items;
     for (int i = 0; i < Operator()->count(); ++i) items << Operator()->itemText(i);
     QCOMPARE(items, (QStringList{"", "+", "-", "x", QString::fromUtf16(u"\u00F7")}));
-    // The lettered buttons roll on a click; their menu only sets them.
+    // The lettered buttons roll on a click; their menu sets them or shows their odds.
     QAction* set = Find<QAction>("actionSetDice");
     QCOMPARE(set->text(), QString("Set"));
     QVERIFY(set->isVisible() && set->isEnabled());
-    QCOMPARE(Find<QMenu>("PopupMenu_DiceButtons")->actions(), QList<QAction*>{set});
+    QCOMPARE(Find<QMenu>("PopupMenu_DiceButtons")->actions(),
+             (QList<QAction*>{set, Find<QAction>("actionButtonOdds")}));
   }
 
   void opens_with_the_button_s_dice_data() {

@@ -299,6 +299,11 @@ TEST(odds, refuses_invalid_expressions_with_the_engines_message) {
       {"{n}+1", OddsAnswer::Problem::DependsOnVariables, "The value depends on the variable {n}"},
       {"<1d1000>*<1d1001>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes"},
       {"<1d1000>/<1d1001>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes"},
+      // Refused before the work starts, rather than after minutes or gigabytes.
+      {"<9999d9999>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: 9999 dice"},
+      {"<1d2000000000>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes: a die of 2000000000 sides"},
+      {"<1o1000000>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes: an open-ended die"},
+      {"<h5000|9999d9999>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
   };
   for (const ProblemCase& c : cases) {
     SCOPED_TRACE(c.expression);
