@@ -30,6 +30,7 @@
 #include "RunCountPanel.h"
 #include "TableBrowser.h"
 #include "TableButtons.h"
+#include "TableCheck.h"
 #include "TableFiles.h"
 #include "ViewLoader.h"
 
@@ -144,11 +145,13 @@ void MainWindow::BuildRegions() {
   connect(browser_, &TableBrowser::EditRequested, this, &MainWindow::EditTable);
   connect(browser_, &TableBrowser::ViewRequested, this, &MainWindow::View);
   connect(browser_, &TableBrowser::NotesRequested, this, &MainWindow::Notes);
+  connect(browser_, &TableBrowser::CheckRequested, this, &MainWindow::CheckTable);
+  connect(browser_, &TableBrowser::StatisticsRequested, this, &MainWindow::Statistics);
 
   tableButtons_ = new TableButtons(client_);
   tableButtons_->setGeometry(252, 605, 626, 100);
   tableButtons_->SetSelectedPathSource([this] { return selectedTable_; });
-  connect(tableButtons_, &TableButtons::RunRequested, this, &MainWindow::RunTable);
+  connect(tableButtons_, &TableButtons::RunRequested, this, [this](const QString& path) { RunTable(path); });
   connect(tableButtons_, &TableButtons::FindRequested, this, &MainWindow::PointBrowserAt);
 
   auto* logoPanel = new QWidget(client_);
@@ -279,6 +282,13 @@ void MainWindow::BuildMenus() {
   tableMenu_->addAction(editAction);
   tableMenu_->addAction(viewAction);
   tableMenu_->addAction(notesAction);
+  QAction* checkAction = NewAction("Check", "actionCheck");
+  connect(checkAction, &QAction::triggered, this, &MainWindow::CheckTable);
+  QAction* statisticsAction = NewAction("Statistics", "actionStatistics");
+  connect(statisticsAction, &QAction::triggered, this, &MainWindow::Statistics);
+  tableMenu_->addSeparator();
+  tableMenu_->addAction(checkAction);
+  tableMenu_->addAction(statisticsAction);
 
   QMenu* outputMenu = bar->addMenu("Output");
   outputMenu->setObjectName("menuOutput");
@@ -483,11 +493,12 @@ void MainWindow::SetGenerateWindow(GenerateWindow* generate) {
   connect(generate, &GenerateWindow::RunWindowClosed, this, &MainWindow::RunWindowClosed);
 }
 
-void MainWindow::RunTable(const QString& path) {
+void MainWindow::RunTable(const QString& path, bool statistics) {
   if (path.isEmpty() || !generate_ || generate_->Busy()) return;
   LaunchRequest request;
   request.path = path.toStdString();
   request.timesToRun = runCount_.Value();
+  request.countChoices = statistics;
   request.preferences = preferences_.ForEngine();
   StopView();  // the run's output replaces the file
   dice_->SetRunInProgress(true);
@@ -516,6 +527,19 @@ void MainWindow::Run() {
   if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
   focusOutputAfterRun_ = true;
   RunTable(selectedTable_);
+}
+
+void MainWindow::CheckTable() {
+  if (selectedTable_.isEmpty() || (generate_ && generate_->Busy())) return;
+  StopView();  // the report replaces the file
+  output_->ClearLines();
+  output_->AppendLines(CheckTableFile(selectedTable_, preferences_.ForEngine()));
+}
+
+void MainWindow::Statistics() {
+  if (selectedTable_.isEmpty() || !generate_ || generate_->Busy()) return;
+  focusOutputAfterRun_ = true;
+  RunTable(selectedTable_, true);
 }
 
 void MainWindow::CopyOutput() {

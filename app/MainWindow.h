@@ -55,8 +55,13 @@ class MainWindow : public QMainWindow {
   bool SaveIniSettings(QString* error = nullptr);
   // Starts a run of `path` in the generation window; ignored while a run is in
   // progress or when there is no path.
-  void RunTable(const QString& path);
+  // `statistics`: the run counts its choices and shows them instead of its output.
+  void RunTable(const QString& path, bool statistics = false);
   void Run();
+  // For table authors: the selected file's check report in the output panel,
+  // and a statistics run of it, the run count times, in the generation window.
+  void CheckTable();
+  void Statistics();
   void CopyOutput();
   void PrintOutput();
   void ChooseFont();

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include "choice_statistics.h"
+
 namespace rollwright {
 
 // The engine's host during a run. It lives on the worker thread and hands every
@@ -14,12 +16,17 @@ namespace rollwright {
 // hundred deliveries instead of a million repaints.
 class WorkerHost : public EngineHost {
  public:
-  WorkerHost(RunController* controller, const EnginePreferences& prefs)
-      : controller_(controller), prefs_(prefs) {
+  // `discardOutput`: the run's lines are not shown (a statistics run shows its
+  // counts instead); ShowLine still shows a line.
+  WorkerHost(RunController* controller, const EnginePreferences& prefs, bool discardOutput)
+      : controller_(controller), prefs_(prefs), discardOutput_(discardOutput) {
     sinceFlush_.start();
   }
 
   void AppendOutputLine(std::string_view line) override {
+    if (!discardOutput_) ShowLine(line);
+  }
+  void ShowLine(std::string_view line) {
     pending_.append(QString::fromUtf8(line.data(), qsizetype(line.size())));
     // Reading the clock is cheap, but not free: look every 64 lines.
     if (pending_.size() >= RunController::kMaxBatch ||
@@ -100,6 +107,7 @@ class WorkerHost : public EngineHost {
  private:
   RunController* controller_;
   EnginePreferences prefs_;
+  bool discardOutput_;
   QStringList pending_;
   QElapsedTimer sinceFlush_;
   QMutex counterMutex_;
@@ -127,11 +135,15 @@ bool RunController::Start(const LaunchRequest& request) {
   thread_ = QThread::create([this, request, body = body_] {
     RunOutcome outcome;
     // The host and the engine live and die on the worker: nothing else touches them.
-    auto host = std::make_shared<WorkerHost>(this, request.preferences);
+    auto host = std::make_shared<WorkerHost>(this, request.preferences, request.countChoices);
     {
       Engine engine(*host, random_);
       try {
         body(engine, request);
+        if (request.countChoices)
+          for (const std::string& line :
+               StatisticsReport(ChoiceStatistics(engine.Compiled(), engine.Running().Counts)))
+            host->ShowLine(line);
       } catch (const EngineError& error) {
         switch (error.Kind()) {
           case RunEndKind::Error: outcome.kind = RunOutcome::Kind::Error; break;
@@ -139,6 +151,9 @@ bool RunController::Start(const LaunchRequest& request) {
           case RunEndKind::Aborted: outcome.kind = RunOutcome::Kind::Aborted; break;
         }
         if (outcome.kind != RunOutcome::Kind::Aborted) outcome.message = QString::fromUtf8(error.what());
+        // The error line went with the discarded output.
+        if (request.countChoices && outcome.kind != RunOutcome::Kind::Aborted)
+          host->ShowLine(error.what());
       } catch (const std::exception& error) {
         // Out of memory and the like: end the run like an engine error.
         outcome.kind = RunOutcome::Kind::Error;

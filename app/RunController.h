@@ -18,7 +18,9 @@ class QThread;
 namespace rollwright {
 
 // What a run needs from the main window, taken as a copy when it starts: the
-// engine's run request and the preferences the engine's host hands it.
+// engine's run request and the preferences the engine's host hands it. A
+// request that counts choices is a statistics run: its output is replaced by
+// the per-entry statistics.
 struct LaunchRequest : RunRequest {
   EnginePreferences preferences;
 };

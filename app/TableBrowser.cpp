@@ -81,6 +81,10 @@ TableBrowser::TableBrowser(QWidget* parent) : QWidget(parent) {
           &TableBrowser::ViewRequested);
   viewNotes_ = PopupAction(files_, "View Notes", "actionFileListViewNotes");
   connect(viewNotes_, &QAction::triggered, this, &TableBrowser::NotesRequested);
+  connect(PopupAction(files_, "Check", "actionFileListCheck"), &QAction::triggered, this,
+          &TableBrowser::CheckRequested);
+  connect(PopupAction(files_, "Statistics", "actionFileListStatistics"), &QAction::triggered, this,
+          &TableBrowser::StatisticsRequested);
   auto* separator = new QAction(files_);
   separator->setSeparator(true);
   files_->addAction(separator);

@@ -69,6 +69,8 @@ class TableBrowser : public QWidget {
   void EditRequested();
   void ViewRequested();
   void NotesRequested();
+  void CheckRequested();
+  void StatisticsRequested();
 
  private:
   void FillDrives();

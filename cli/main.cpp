@@ -1,18 +1,24 @@
 // rollwright-cli: runs a table file and writes its output to standard output,
 // evaluates one expression with dice (--roll) and prints its value, or prints
-// the exact odds of its values (--odds).
+// the exact odds of its values (--odds). For table authors it checks a file
+// without running it (--check) and counts how often each entry comes up over
+// many runs (--stats).
 //
-// Exit status: 0 finished, 1 ended by an error line (STOP included) or another
-// run failure, 2 usage error, 130 stopped by Ctrl+C.
+// Exit status: 0 finished (--check: no findings), 1 ended by an error line
+// (STOP included) or another run failure (--check: findings), 2 usage error,
+// 130 stopped by Ctrl+C.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 
+#include "author_reports.h"
 #include "cli_host.h"
 #include "engine.h"
 #include "expression_odds.h"
@@ -56,7 +62,9 @@ struct Options {
   long long maxSteps = RunLimits{}.maxSteps;
   std::optional<std::string> roll;
   std::optional<std::string> odds;
-  std::string format = "human";  // of --odds: "human" or "tsv"
+  std::string format = "human";  // of --odds and --stats: "human" or "tsv"
+  bool check = false;
+  std::optional<int> stats;  // the run count of --stats
 };
 
 // The engine's surroundings for --roll: only the value is shown, so the error
@@ -101,12 +109,20 @@ int PrintOdds(const Options& options) {
 
 int RunTableFile(const Options& options) {
   EnginePreferences prefs;
-  prefs.parseonly = options.parseOnly;
+  prefs.parseonly = options.parseOnly || options.check;  // a check reads and runs nothing
   prefs.debugcode = options.debug || options.parseOnly;
   prefs.PrefWidth = options.width;
   prefs.prefVerbose = options.verbosePaths;
 
-  CliHost host(prefs);
+  // The statistics replace the generated text, which nobody reads.
+  // Declared before the host, which flushes into it when it goes.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> discard(
+      options.stats ? std::fopen("/dev/null", "w") : nullptr, &std::fclose);
+  if (options.stats && discard == nullptr) {
+    std::perror("/dev/null");
+    return 1;
+  }
+  CliHost host(prefs, options.stats ? discard.get() : stdout);
   RandomGenerator random(RandomGenerator::ClockSeed());
   if (options.seed) random.Seed(uint32_t(uint64_t(*options.seed)));
   if (options.maxSeconds > 0 && options.maxSeconds <= kMaxSecondsBound)
@@ -116,7 +132,8 @@ int RunTableFile(const Options& options) {
   Engine engine(host, random);
   RunRequest request;
   request.path = options.tableFile;
-  request.timesToRun = options.count;
+  request.timesToRun = options.stats ? *options.stats : options.count;
+  request.countChoices = options.stats.has_value();
   request.limits.maxOutputLines = options.maxLines;
   request.limits.maxSteps = options.maxSteps;
 
@@ -125,7 +142,12 @@ int RunTableFile(const Options& options) {
     engine.ProcessTable(request);
     host.Flush();
     if (host.OutputError() != 0) return OutputFailure(host.OutputError());
-    return 0;
+    int status = 0;
+    if (options.check) status = WriteCheckReport(engine, options.verbosePaths);
+    if (options.stats)
+      WriteStatistics(engine, options.format == "tsv" ? StatisticsFormat::Tsv : StatisticsFormat::Human);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return OutputFailure(errno);
+    return status;
   } catch (const EngineError& error) {
     host.Flush();
     // A failed write stops the run as an abort does; it is the one to report.
@@ -163,20 +185,34 @@ int main(int argc, char** argv) {
                    ->option_text("EXPR")
                    ->excludes(tableFile)
                    ->excludes(roll);
-  app.add_option("--format", options.format,
-                 "Form of --odds: human (a table with bars) or tsv (value<TAB>probability rows)")
-      ->check(CLI::IsMember({"human", "tsv"}))
-      ->needs(odds)
-      ->capture_default_str();
-  app.add_option("-n,--count", options.count, "How many times to run the first table")
+  auto* format = app.add_option("--format", options.format,
+                                "Form of --odds and --stats: human (tables for reading) or tsv "
+                                "(tab-separated rows)")
+                     ->check(CLI::IsMember({"human", "tsv"}))
+                     ->capture_default_str();
+  auto* count = app.add_option("-n,--count", options.count, "How many times to run the first table")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   app.add_option("-s,--seed", options.seed,
                  "Seed the random generator (its state becomes the low 32 bits of N)");
   app.add_option("-w,--width", options.width, "Page width in characters")->capture_default_str();
-  app.add_flag("--debug", options.debug, "Write debug lines: a test run");
-  app.add_flag("--parse-only", options.parseOnly,
-               "Read and list the file, execute nothing (debug lines on)");
+  auto* debug = app.add_flag("--debug", options.debug, "Write debug lines: a test run");
+  auto* parseOnly = app.add_flag("--parse-only", options.parseOnly,
+                                 "Read and list the file, execute nothing (debug lines on)");
+  auto* check = app.add_flag("--check", options.check,
+                             "Read the file, run nothing, and report its mistakes as "
+                             "FILE:LINE: warning: TEXT lines (exit status 1 when there are any)")
+                    ->excludes(debug)
+                    ->excludes(parseOnly);
+  auto* stats = app.add_option("--stats", options.stats,
+                               "Run the first table N times with the output discarded, and show "
+                               "how often each table ran and each entry was chosen")
+                    ->option_text("N")
+                    ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+                    ->excludes(count)
+                    ->excludes(check)
+                    ->excludes(debug)
+                    ->excludes(parseOnly);
   app.add_flag("--verbose-paths", options.verbosePaths,
                "Error lines name the whole path of the table file");
   app.add_option("--max-seconds", options.maxSeconds,
@@ -192,7 +228,11 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   try {
+    roll->excludes(check)->excludes(stats);
+    odds->excludes(check)->excludes(stats);
     app.parse(argc, argv);
+    if (format->count() > 0 && !options.odds && !options.stats)
+      throw CLI::ValidationError("--format", "is for --odds and --stats only");
     if (!options.roll && !options.odds && options.tableFile.empty())
       throw CLI::RequiredError("TABLE_FILE");
   } catch (const CLI::ParseError& e) {

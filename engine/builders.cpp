@@ -11,7 +11,9 @@ void Engine::AddNewTable(const Text& name) {
   // auto entries it has.
   CompletePendingEvenRoll();
   CheckItemLimit();
-  program_.AddTable(name);
+  TableHeaderType& table = program_.TableHeader[program_.AddTable(name)];
+  table.SourceLine = reader_.CurrentLineNum;
+  table.SourceFile = reader_.SourceFile;
 
   reader_.AtLeastOneTable = true;
   reader_.Section = sePrelim;

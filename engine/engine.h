@@ -162,6 +162,10 @@ class Engine : private OutputLimitHandler {
   // ---- Table and statement execution (interpreter_*.cpp) ---------------------------
   // `named`: the table's number when the caller has already looked the name up.
   void ExecuteTable(TextView TableToRun, int HowManyTimes, int named = ERRORCODE);
+  // ExecuteTable in one of its two forms: an observed run writes debug lines
+  // and counts calls, passes and choices; a plain one spends nothing on either.
+  template <bool kObserved>
+  void ExecuteTableAs(TextView TableToRun, int HowManyTimes, int named);
   void ExecuteEntry(int entry);
 
   // ---- Expressions and dice (expressions.cpp, dice.cpp) ----------------------------
@@ -217,7 +221,9 @@ class Engine : private OutputLimitHandler {
   // ---- end of reader and compiler helpers
 
   // ---- Interpreter helpers (interpreter_*.cpp, variable_statements.cpp) ----
-  bool MakePass(int table);  // true when the pass ended in a reroll before any ranged entry ran
+  // True when the pass ended in a reroll before any ranged entry ran.
+  template <bool kObserved>
+  bool MakePass(int table);
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const {
@@ -253,6 +259,7 @@ class Engine : private OutputLimitHandler {
   RandomGenerator& random_;
   RunRequest request_;
   EnginePreferences prefs_;
+  bool observed_ = false;  // debug lines or counts: the run takes the interpreter's observed form
   Program program_;
   ReaderState reader_;
   RunState run_;

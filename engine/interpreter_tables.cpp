@@ -10,10 +10,18 @@
 namespace rollwright {
 
 void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
+  // The one test of the run's form stands where a plain run would test for
+  // debug lines anyway, so a plain run costs what it did before counts existed.
+  if (observed_) ExecuteTableAs<true>(TableToRun, HowManyTimes, named);
+  else ExecuteTableAs<false>(TableToRun, HowManyTimes, named);
+}
+
+template <bool kObserved>
+inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int named) {
   // Every table call is a point where the host may stop a runaway run.
   CheckAbort();
   Spend(1);
-  if (DebugOn()) {
+  if (kObserved && DebugOn()) {
     DebugReport(std::string_view("------------------------------"));
     DebugReport(U"Executing table " + Text(TableToRun) + U" " + IntToText(HowManyTimes) + U" times");
   }
@@ -29,6 +37,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   if (run_.CurrentTable == ERRORCODE)
     DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
   const int table = run_.CurrentTable;
+  if (kObserved && !run_.Counts.Calls.empty()) ++run_.Counts.Calls[size_t(table)];
 
   // $more_rolls belongs to the caller while this table runs; it is put back on
   // return. It is written directly: going through SetUserVarNumber would also
@@ -67,8 +76,9 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
     run_.LoopCounter += 1;
     if (run_.LoopCounter > run_.LoopLimit)
       DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
+    if (kObserved && !run_.Counts.Passes.empty()) ++run_.Counts.Passes[size_t(table)];
 
-    if (MakePass(table)) {
+    if (MakePass<kObserved>(table)) {
       if (++barrenRerolls > MAXTABLELOOPS)
         DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
@@ -99,7 +109,8 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
 // One pass over the table's regular entries: chooses the entries whose range
 // holds the roll (or, after an unusable one, the next), and runs them. Returns
 // true when the pass ended in a reroll before any ranged entry ran.
-bool Engine::MakePass(int table) {
+template <bool kObserved>
+inline bool Engine::MakePass(int table) {
   bool next = false;       // the entry after an unusable one is chosen whatever its range
   bool ranAnyRanged = false;
   const int first = program_.TableHeader[table].FirstRegular;
@@ -131,6 +142,7 @@ bool Engine::MakePass(int table) {
     if (!used.Lockout && used.Used < run_.Tables[table].MaxUses) {
       // The pass has chosen entry e, here and nowhere else: a ranged entry
       // counts one use, and its statements run.
+      if (kObserved && !run_.Counts.Chosen.empty()) ++run_.Counts.Chosen[size_t(e)];
       next = false;
       if (entry.NumLines > 0) run_.CurrentLine = program_.TableLine[entry.FirstLine].SourceLine;
       if (entry.Ranged) {

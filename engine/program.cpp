@@ -100,7 +100,9 @@ void Program::CreateExpressionOp(const Text& text, int operand) {
 
 void Program::StuffUserVar(const Text& name, int operand) {
   // An unknown name links to the spare variable 0; running the statement reports it.
-  PointLastStatementAt(operand, ofVar, UserVarNamed(name));
+  const int var = UserVarNamed(name);
+  if (var == 0) UnknownVariables.push_back({NumTableLines(), name});
+  PointLastStatementAt(operand, ofVar, var);
 }
 
 void Program::OrderEntryRanges() {

@@ -29,6 +29,14 @@ struct Program {
   // The paths of the files read, numbered from 0 in the order they were opened
   // (a file included twice is there twice): statements and list lines name theirs.
   std::vector<std::string> SourceFiles;
+  // The variable operands that named no variable when they were compiled (they
+  // link to the spare, 0): a checker can still name them and find the variable
+  // a one-letter name or a later declaration meant.
+  struct UnknownVariable {
+    int statement = 0;  // in TableLine
+    Text name;          // as written
+  };
+  std::vector<UnknownVariable> UnknownVariables;
 
   // Numbers in UserVar of the system variables, set when they are created:
   // $roll, $RollText, $more_rolls, $last_number, $table_name.

@@ -54,6 +54,8 @@ std::string_view ShowUserVarFlavor(UserVarFlavorType flavor);
 struct TableHeaderType {
   Text Name;          // lower case, at most 32 characters
   Text OriginalName;  // as written
+  int SourceLine = 0;  // where its .table line stands, within its file
+  int SourceFile = 0;  // that file's number in the program's SourceFiles
   int FirstInit = 0;
   int NumInits = 0;
   int FirstRegular = 0;
@@ -118,6 +120,8 @@ struct UserVarType {
   Text Name;
   UserVarFlavorType Flavor = uvUnknown;
   int Places = 0;
+  int SourceLine = 0;  // where it is declared, within its file; 0 for the system variables
+  int SourceFile = 0;
 };
 
 struct DiceType {

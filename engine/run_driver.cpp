@@ -27,6 +27,7 @@ void Engine::BeginRun(const RunRequest& request) {
   reader_ = ReaderState{};
   run_ = RunState{};
   out_.BeginRun(prefs_.PrefWidth, request_.limits, prefs_.debugcode);
+  observed_ = prefs_.debugcode || request_.countChoices;
 }
 
 void Engine::PrepareForEvaluation(const RunRequest& request) {
@@ -54,6 +55,7 @@ void Engine::ProcessTable(const RunRequest& request) {
   program_.OrderEntryRanges();
 
   run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
+  if (request_.countChoices) run_.StartCounting(program_.NumTableHeaders(), program_.NumTableEntries());
 
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");

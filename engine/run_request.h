@@ -28,6 +28,9 @@ struct RunRequest {
   std::string path;
   int timesToRun = 1;  // passes of the file's first table
   RunLimits limits;
+  // Count how often each table is called and passed and each entry chosen
+  // (RunState::Counts): an author's statistics.
+  bool countChoices = false;
 };
 
 }  // namespace rollwright

@@ -41,6 +41,14 @@ struct VariableValue {
   double NumberContent = 0;
 };
 
+// How often a run called and passed each table and chose each entry, by their
+// numbers; empty unless the request asks for the counts.
+struct ChoiceCounts {
+  std::vector<long long> Calls;   // by table
+  std::vector<long long> Passes;  // by table
+  std::vector<long long> Chosen;  // by entry: passes that chose it and ran it
+};
+
 struct RunState {
   // ---- Where the run stands ----------------------------------------------------
   int CurrentTable = 1;  // the table whose statements run
@@ -62,6 +70,7 @@ struct RunState {
   std::vector<TableRun> Tables;
   std::vector<EntryRun> Entries;
   std::vector<VariableValue> Vars = std::vector<VariableValue>(1);  // 0: the spare
+  ChoiceCounts Counts;
 
   // Makes a value for every table, entry and variable up to the given numbers;
   // values already there are kept.
@@ -69,6 +78,12 @@ struct RunState {
     Tables.resize(size_t(tables) + 1);
     Entries.resize(size_t(entries) + 1);
     Vars.resize(size_t(variables) + 1);
+  }
+  // Makes a zero count for every table and entry up to the given numbers.
+  void StartCounting(int tables, int entries) {
+    Counts.Calls.assign(size_t(tables) + 1, 0);
+    Counts.Passes.assign(size_t(tables) + 1, 0);
+    Counts.Chosen.assign(size_t(entries) + 1, 0);
   }
 };
 

@@ -31,7 +31,9 @@ void Engine::AddNewUserVar(const Text& name, UserVarFlavorType flavor) {
   Text bare = StripOneBracePair(LowerCase(name));
   if (bare.empty()) DropDeadOf(erBadUserVarName, name, reader_.CurrentLineNum);
   CheckItemLimit();
-  program_.AddUserVar(bare, flavor);
+  UserVarType& var = program_.UserVar[program_.AddUserVar(bare, flavor)];
+  var.SourceLine = reader_.CurrentLineNum;  // 0 while no file is read: a system variable
+  var.SourceFile = reader_.SourceFile;
   run_.Vars.resize(size_t(program_.NumUserVars()) + 1);  // its value: 0 and the empty text
 }
 

@@ -397,11 +397,67 @@ class TableBrowserTest : public WindowTest {
     else QTRY_COMPARE(main_->focusWidget(), static_cast<QWidget*>(FileList()));
   }
 
+  void check_writes_the_findings_into_the_output_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Table menu") << "actionCheck";
+    QTest::newRow("file list popup") << "actionFileListCheck";
+  }
+  void check_writes_the_findings_into_the_output() {
+    QFETCH(QString, action);
+    WriteTextFile(folder_->Path("goblin.tbl"), ".table main\n[Gone]\n.stop\n");
+    OpenOn("goblin.tbl");
+    main_->Output()->AppendLines({"replaced"});
+    Trigger(action);
+    QVERIFY(main_->isVisible());  // nothing runs
+    QVERIFY(!main_->Generate()->isVisible());
+    QCOMPARE(main_->Output()->Lines(),
+             QStringList({"goblin.tbl:2: warning: call of [Gone]: there is no table named Gone",
+                          "goblin.tbl: 1 warning"}));
+  }
+  void check_of_a_file_with_a_read_error_shows_the_error_line() {
+    WriteTextFile(folder_->Path("broken.tbl"), ".table main\n.variable x bogus\n");
+    OpenOn("broken.tbl");
+    Trigger("actionCheck");
+    QCOMPARE(main_->Output()->Lines().join('\n').trimmed(),
+             QString("%% ERROR: Invalid user variable type: bogus in broken.tbl at line 2"));
+  }
+
+  void statistics_run_in_the_generation_window_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Table menu") << "actionStatistics";
+    QTest::newRow("file list popup") << "actionFileListStatistics";
+  }
+  void statistics_run_in_the_generation_window() {
+    QFETCH(QString, action);
+    WriteTextFile(folder_->Path("fixed.tbl"), ".table main\n.roll 1\n1 one\n2 two\n");
+    OpenOn("fixed.tbl");
+    main_->RunCount().SetValue(4);
+    Trigger(action);
+    QVERIFY(!main_->isVisible());
+    FinishRun();
+    const QStringList lines = main_->Output()->Lines();
+    QCOMPARE(lines.value(0), QString("Table main: called 1 time, 4 passes"));
+    QVERIFY2(lines.value(2).startsWith("  1               4   100.0%"), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.value(3).endsWith("never chosen"), qPrintable(lines.join('\n')));
+    QVERIFY(!lines.contains("one"));  // the run's own output is not shown
+  }
+  void statistics_of_a_failing_run_show_its_error() {
+    WriteTextFile(folder_->Path("gone.tbl"), ".table main\n[Gone]\n");
+    OpenOn("gone.tbl");
+    Dialogs::SetNextAnswer(QMessageBox::Ok);
+    Trigger("actionStatistics");
+    QTRY_VERIFY_WITH_TIMEOUT(main_->isVisible(), 30000);  // an error closes the window
+    QCOMPARE(Dialogs::MessageCount(), 1);
+    QVERIFY(main_->Output()->Lines().join('\n').contains("No such table as  Gone  called during run"));
+  }
+
   void file_list_popup_without_a_selection_is_ignored_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("Run") << "actionFileListRun";
     QTest::newRow("Edit") << "actionFileListEdit";
     QTest::newRow("View Table") << "actionFileListViewTable";
+    QTest::newRow("Check") << "actionFileListCheck";
+    QTest::newRow("Statistics") << "actionFileListStatistics";
   }
   void file_list_popup_without_a_selection_is_ignored() {
     QFETCH(QString, action);

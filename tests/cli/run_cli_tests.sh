@@ -167,5 +167,43 @@ expect_err "NUL in the error line, stderr" $'ERROR: No such table as  a\xe2\x90\
 check "empty file run" 1 "$cli" "$tmp/empty.tbl"
 expect_err "empty file message" "ERROR: The file holds no table to run in empty.tbl at line 0"
 
+# --check: findings on stdout as FILE:LINE: warning: TEXT, status 1 with any, 0 without.
+printf '.table Main\n[Gone]\n' > "$tmp/gone.tbl"
+check "check with a finding" 1 "$cli" --check "$tmp/gone.tbl"
+expect_out "check finding lines" $'gone.tbl:2: warning: call of [Gone]: there is no table named Gone\ngone.tbl: 1 warning'
+printf '.table Main\nfine\n.stop\n' > "$tmp/clean.tbl"
+check "check clean file, never running it" 0 "$cli" --check "$tmp/clean.tbl"
+expect_out "check clean summary" "clean.tbl: no warnings"
+check "check missing file" 1 "$cli" --check "$tmp/nope.tbl"
+expect_err "check missing file message" "No such file: $tmp/nope.tbl"
+printf '.table Main\n.variable x bogus\n' > "$tmp/broken.tbl"
+check "check read error" 1 "$cli" --check "$tmp/broken.tbl"
+expect_err "check read error message" "ERROR: Invalid user variable type: bogus in broken.tbl at line 2"
+check "check with --debug" 2 "$cli" --check --debug "$tmp/clean.tbl"
+check "check with --roll" 2 "$cli" --check --roll 1
+
+# --stats N: the per-entry table instead of the output; seeded counts repeat.
+printf '.table Main\n.roll <1d2>\n1 one\n2 two\n3 three\n' > "$tmp/two.tbl"
+check "stats tsv" 0 "$cli" --stats 100 -s 5 --format tsv "$tmp/two.tbl"
+head -1 "$tmp/out" > "$tmp/header"
+if [ "$(cat "$tmp/header")" == $'table\trange\tcount\tpercent\texpected_percent' ] \
+  && [ "$(awk -F'\t' 'NR > 1 { n += $3 } END { print n }' "$tmp/out")" == 100 ] \
+  && grep -q $'^Main\t3\t0\t0.000\t' "$tmp/out"; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL stats tsv rows:"; cat "$tmp/out"; fi
+"$cli" --stats 100 -s 5 --format tsv "$tmp/two.tbl" > "$tmp/again"
+if cmp -s "$tmp/out" "$tmp/again"; then passed=$((passed+1)); else
+  failed=$((failed+1)); echo "FAIL stats with a seed repeat"; fi
+check "stats human" 0 "$cli" --stats 10 "$tmp/two.tbl"
+grep -q '^Table Main: called 1 time, 10 passes$' "$tmp/out" && grep -q 'never chosen$' "$tmp/out" \
+  && ! grep -qx 'one' "$tmp/out" && passed=$((passed+1)) || { failed=$((failed+1)); echo "FAIL stats human form"; cat "$tmp/out"; }
+check "stats of 0" 2 "$cli" --stats 0 "$tmp/two.tbl"
+expect_err "stats of 0 message" "--stats: Value 0 not in range"
+check "stats beyond the run count limit" 2 "$cli" --stats 99999999999 "$tmp/two.tbl"
+check "stats with -n" 2 "$cli" --stats 5 -n 5 "$tmp/two.tbl"
+check "format without stats" 2 "$cli" --format tsv "$tmp/two.tbl"
+check "unknown format" 2 "$cli" --stats 5 --format xml "$tmp/two.tbl"
+check "stats of a failing run" 1 "$cli" --stats 5 "$tmp/gone.tbl"
+expect_err "stats of a failing run message" "No such table as  Gone  called during run"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
