@@ -115,7 +115,7 @@ const Engine::StatementShape* Engine::ShapeOf(OpCodeType keyword) {
   return row < 0 ? nullptr : &kShapes[row];
 }
 
-void Engine::DoKeywordStuff(OpCodeType keyword, Text text) {
+void Engine::DoKeywordStuff(OpCodeType keyword, Text& text) {
   if (!reader_.DoingPredicate) reader_.ChanceState = csNone;
   AddNewTableLine();
   IncTempEntryLinecount();

@@ -124,7 +124,8 @@ class Engine : private OutputLimitHandler {
 
   // ---- Reader and statement compiler (reader.cpp, reader_lines.cpp, compiler.cpp)
   void ReadTable(const std::string& path);
-  void DoKeywordStuff(OpCodeType keyword, Text statement);
+  // Compiles one statement; takes its words off `statement` as it reads them.
+  void DoKeywordStuff(OpCodeType keyword, Text& statement);
 
   // ---- Table structure builders (builders.cpp) -----------------------------------
   // Ends the run when the file holds more items than the request allows.
