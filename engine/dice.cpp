@@ -1,5 +1,5 @@
-// Dice notation: parses one angle-bracket term into a DiceType and rolls it on
-// the engine's random generator.
+// Dice notation: parses one angle-bracket term into a DiceType (the rules of
+// dice_reading.h) and rolls it on the engine's random generator.
 // Owners: reads Program, writes RunState (evaluation depth, steps).
 #include <algorithm>
 #include <array>
@@ -8,47 +8,18 @@
 #include <vector>
 
 #include "dice.h"
+#include "dice_reading.h"
 #include "engine.h"
 #include "nesting_level.h"
+#include "rolling.h"
 
 namespace rollwright {
 
-namespace {
-
-// More dice than this in one term end the run: a count that comes from a
-// variable or a nested term must not keep the program busy for minutes.
-constexpr int kMaxDice = 1'000'000;
-
-// The messages of numbers a term may not hold, built from the limits they name.
 Text TooManyDice() { return U"more than " + IntToText(kMaxDice) + U" dice in one dice term"; }
 Text TooManySides() { return U"more than " + IntToText(MaxInt) + U" sides on a die"; }
 Text BonusTooLarge() { return U"dice bonus above " + IntToText(MaxInt); }
 
-// The parser's number saturates here; anything above MaxInt is refused when it
-// is stored, so the exact saturated value never matters.
-constexpr long long kAccumulatorCap = 1'000'000'000'000'000LL;
-
-long long Saturated(long long value) {
-  return std::clamp(value, -kAccumulatorCap, kAccumulatorCap);
-}
-
-// A nested value truncated toward zero, as the parser's number.
-long long AccumulatorOf(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(kAccumulatorCap)) return kAccumulatorCap;
-  if (value <= -double(kAccumulatorCap)) return -kAccumulatorCap;
-  return (long long)std::trunc(value);
-}
-
-char32_t AsciiLower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
-
-// Sides × 0.05 to the nearest integer, halves to even, at least 1; computed in
-// integers so that d50 (2.5) and d70 (3.5) round exactly as decimals do.
-long long HotRangeOf(long long sides) {
-  long long range = sides / 20, rest = sides % 20;
-  if (rest > 10 || (rest == 10 && range % 2 == 1)) ++range;
-  return std::max(range, 1LL);
-}
+namespace {
 
 // One die: a roll in the low hot range starts a falling chain (later rolls are
 // subtracted), one in the high hot range a rising chain (rolls are added while
@@ -116,8 +87,8 @@ class ExtremeResults {
 
 double Engine::DiceRoll(TextView SourceText, int& Index) {
   NestingLevel level(run_.EvalDepth, *this, run_.CurrentLine);
-  DiceType dice = ParseDice(SourceText, Index);
-  return RollDice(dice);
+  Rolling reading(*this);
+  return RollDice(ReadDiceTerm(reading, SourceText, Index));
 }
 
 bool ParseLoneDice(TextView text, DiceType& dice) {
@@ -150,115 +121,8 @@ bool ParseLoneDice(TextView text, DiceType& dice) {
 }
 
 DiceType Engine::ParseDice(TextView PassedString, int& Index) {
-  const int length = int(PassedString.size());
-  if (length == 0 || Index < 1 || Index > length)
-    DropDeadOf(erEvalExIssue, U"String empty or string length < Index in dice string",
-               run_.CurrentLine);
-
-  DiceType dice;
-  dice.HiLo = 0;
-  dice.Number = 1;
-  dice.RollType = rfNormal;
-  dice.Sides = 6;
-  dice.Op = 0;
-  dice.Bonus = 0;
-  long long Accumulator = 0;
-  ParseDiceStateType state = LFstart;
-
-  auto fail = [&](const char32_t* info) { DropDeadOf(erEvalExIssue, info, run_.CurrentLine); };
-  // Numbers stored in the record must fit it; a count or a number of sides
-  // beyond that is refused rather than wrapped.
-  auto stored = [&](long long value, Text (*tooLarge)()) {
-    if (value > MaxInt) DropDeadOf(erLimitExceeded, tooLarge(), run_.CurrentLine);
-    return int(std::max(value, -(long long)MaxInt));
-  };
-  auto startNumber = [&] {
-    if (state == LFstart) state = LFnum;
-  };
-
-  ++Index;  // past the "<"
-  if (Index > length) fail(U"End of string, no there there");
-
-  while (Index <= length) {
-    const char32_t c = AsciiLower(PassedString[size_t(Index - 1)]);
-    switch (c) {
-      case U'0': case U'1': case U'2': case U'3': case U'4':
-      case U'5': case U'6': case U'7': case U'8': case U'9':
-        Accumulator = Saturated(Accumulator * 10 + (c - U'0'));
-        startNumber();
-        break;
-      case U'{':
-        Accumulator = AccumulatorOf(VariableNumberValue(PassedString, Index));
-        startNumber();
-        Index = int(PassedString.find(U'}', size_t(Index))) + 2;  // the "}" exists: checked above
-        continue;
-      case U'<':
-        Accumulator = AccumulatorOf(DiceRoll(PassedString, Index));  // Index after its ">"
-        startNumber();
-        continue;
-      case U'(': {
-        int inner = Index + 1;
-        Accumulator = AccumulatorOf(Evaluate_Expression(PassedString, inner));
-        startNumber();
-        Index = inner + 1;  // past the matching ")"
-        continue;
-      }
-      case U'h': case U'l':
-        if (state != LFstart) fail(U"H or L not first character in line");
-        dice.HiLo = c == U'h' ? 1 : -1;
-        state = LFhilo;
-        break;
-      case U'|':
-        if (state != LFhilo) fail(U"| not follwing H or L");
-        if (Accumulator < 1) Accumulator = 1;
-        // Keeping more dice than are rolled keeps them all, so the clamp changes nothing.
-        dice.HiLo = int(std::clamp(dice.HiLo * Accumulator, -(long long)MaxInt, (long long)MaxInt));
-        Accumulator = 0;
-        state = LFnum;
-        break;
-      case U'd': case U'o':
-        if (state != LFstart && state != LFnum) fail(U"D or O when not LFstart/LFnum");
-        if (Accumulator == 0) Accumulator = 1;
-        dice.Number = stored(Accumulator, TooManyDice);
-        Accumulator = 0;
-        if (c == U'o') {
-          char32_t next = TestNextChar(PassedString, Index + 1);
-          if (next == U'+') {
-            dice.RollType = rfOpenHigh;
-            ++Index;
-          } else if (next == U'-') {
-            dice.RollType = rfOpenLow;
-            ++Index;
-          } else {
-            dice.RollType = rfOpen;
-          }
-        }
-        state = LFsides;
-        break;
-      case U'+': case U'-': case U'*': case U'/':
-        if (state != LFstart && state != LFnum && state != LFsides)
-          fail(U"+-*/ found where it should not be");
-        if (Accumulator == 0) Accumulator = 6;
-        dice.Sides = stored(Accumulator, TooManySides);
-        Accumulator = 0;
-        dice.Op = c == U'+' ? 1 : c == U'-' ? 2 : c == U'*' ? 3 : 4;
-        state = LFbonus;
-        break;
-      case U'>':
-        if (state != LFnum && state != LFsides && state != LFbonus) fail(U"Premature end of line");
-        if (Accumulator > 0) {
-          if (state == LFnum) dice.Number = stored(Accumulator, TooManyDice);
-          else if (state == LFsides) dice.Sides = stored(Accumulator, TooManySides);
-          else dice.Bonus = stored(Accumulator, BonusTooLarge);
-        }
-        ++Index;
-        return dice;
-      default:
-        break;  // forgiving: spaces, "x", other letters and punctuation
-    }
-    ++Index;
-  }
-  return dice;  // no ">": the number still being read is dropped
+  Rolling reading(*this);
+  return ReadDiceTerm(reading, PassedString, Index);
 }
 
 double Engine::RollDice(const DiceType& DiceToRoll) {
@@ -316,7 +180,7 @@ double Engine::WithBonus(double total, const DiceType& dice) {
     case 1: return total + dice.Bonus;
     case 2: return total - dice.Bonus;
     case 3: return total * dice.Bonus;
-    case 4:
+    case kDivideOp:
       if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", run_.CurrentLine);
       return total / dice.Bonus;
     default: return total;

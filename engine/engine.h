@@ -18,6 +18,7 @@
 #include "errors.h"
 #include "formatter.h"
 #include "host.h"
+#include "odds.h"
 #include "program.h"
 #include "random_generator.h"
 #include "reader_state.h"
@@ -78,6 +79,10 @@ class Engine : private OutputLimitHandler {
   }
   double DiceRoll(TextView SourceText, int& Index);  // reads the term at Index and rolls it
   double RollDice(const DiceType& DiceToRoll);
+  // The exact distribution of an expression's value (odds_reading.cpp), read
+  // by the same rules: an invalid expression ends the run as it would;
+  // throws OddsUnavailable for a variable or too many outcomes.
+  Odds OddsOf(const Text& expression);
   // Expands a text as a print statement does; the result stays in
   // Output().ExpandedString. `plan`: the text is cut up as the plan says
   // (MakeTextPlan); it must stay as it is while it is expanded.
@@ -158,7 +163,6 @@ class Engine : private OutputLimitHandler {
   void ExecuteEntry(int entry);
 
   // ---- Expressions and dice (expressions.cpp, dice.cpp) ----------------------------
-  double VariableNumberValue(TextView PassedString, int Index);
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
   double WithBonus(double total, const DiceType& dice);  // the term's + - * / bonus
 
@@ -233,6 +237,9 @@ class Engine : private OutputLimitHandler {
   // ---- End of interpreter helpers ------------------------------------------
 
   class Expander;  // the walk of text expansion over one text (text_expansion.cpp)
+  class ReadingRules;  // what every reading of expressions and dice shares (rolling.h)
+  class Rolling;   // expressions and dice read as the roller reads them (rolling.h)
+  class OddsReading;  // ... and as the odds calculator reads them (odds_reading.cpp)
 
   EngineHost& host_;
   RandomGenerator& random_;

@@ -1,0 +1,123 @@
+// Keeping the highest or lowest dice: two ways of splitting the rolls by the
+// order of their values, of which the cheaper one for the dice at hand runs.
+//
+// By threshold: the kept dice's lowest value t and the number a of dice
+// above it (a < keep, and at least keep - a dice show t) decide the total:
+// (keep - a) × t plus the sum of a dice that each lie above t. Sums of dice
+// above t are sums of one die cut short at t, so each costs little for plain
+// dice: suited to many dice of few faces (100d100, keep 50).
+//
+// By value: going down the faces, each face takes a binomial share of the
+// dice not yet placed, and the kept total grows until `keep` dice are
+// placed. The work grows with the cube of `keep` but only with the square
+// of the faces: suited to few dice of many faces (open-ended dice).
+#include "kept_dice.h"
+
+#include <cmath>
+#include <string>
+
+#include "odds.h"
+
+namespace rollwright {
+
+namespace {
+
+double LogChoose(double n, double k) {
+  return std::lgamma(n + 1) - std::lgamma(k + 1) - std::lgamma(n - k + 1);
+}
+
+// P(X = k) for X binomial with n trials of probability q.
+double BinomialPmf(long long n, long long k, double q) {
+  if (q >= 1) return k == n ? 1 : 0;
+  if (q <= 0) return k == 0 ? 1 : 0;
+  return std::exp(LogChoose(double(n), double(k)) + double(k) * std::log(q) +
+                  double(n - k) * std::log1p(-q));
+}
+
+// P(X >= k).
+double BinomialTail(long long n, long long k, double q) {
+  double tail = 0;
+  for (long long b = std::max(k, 0LL); b <= n; ++b) tail += BinomialPmf(n, b, q);
+  return std::min(tail, 1.0);
+}
+
+DenseOdds HighestByThreshold(long long count, long long keep, const DenseOdds& die) {
+  const size_t faces = die.p.size();
+  std::vector<double> below(faces + 1, 0.0), above(faces + 1, 0.0);  // below[t]: faces < t
+  for (size_t t = 0; t < faces; ++t) below[t + 1] = below[t] + die.p[t];
+  for (size_t t = faces; t-- > 0;) above[t] = above[t + 1] + die.p[t];
+
+  DenseOdds total;
+  for (size_t t = 0; t < faces; ++t) {
+    const double at = die.p[t];
+    if (at == 0) continue;
+    const double atOrBelow = at + below[t];
+    const long long value = die.first + (long long)t;
+    DenseOdds higher;  // one die above t, with the probabilities of the whole die
+    if (t + 1 < faces) higher = die.Slice(t + 1, faces - 1);
+    DenseOdds sum = CertainlyWhole(0);  // of the a dice above t
+    for (long long a = 0; a < keep; ++a) {
+      if (a > 0) {
+        if (higher.Empty() || above[t + 1] == 0) break;
+        sum = PlusDie(sum, higher);
+      }
+      // a dice above t (any of count), at least keep - a of the rest at t, the others below.
+      const double weight =
+          std::exp(LogChoose(double(count), double(a)) + double(count - a) * std::log(atOrBelow)) *
+          BinomialTail(count - a, keep - a, at / atOrBelow);
+      if (weight > 0) total.AddScaled(sum, (keep - a) * value, weight);
+    }
+  }
+  return total;
+}
+
+DenseOdds HighestByValue(long long count, long long keep, const DenseOdds& die) {
+  const size_t faces = die.p.size();
+  std::vector<double> atOrBelow(faces, 0.0);
+  double running = 0;
+  for (size_t t = 0; t < faces; ++t) atOrBelow[t] = running += die.p[t];
+
+  // placed[j]: the kept total of the j dice placed so far, all of them kept.
+  std::vector<DenseOdds> placed(static_cast<size_t>(keep));
+  placed[0] = CertainlyWhole(0);
+  DenseOdds total;
+  for (size_t t = faces; t-- > 0;) {
+    if (die.p[t] == 0) continue;
+    const double share = die.p[t] / atOrBelow[t];  // of a die not yet placed
+    const long long value = die.first + (long long)t;
+    std::vector<DenseOdds> next(static_cast<size_t>(keep));
+    for (long long j = 0; j < keep; ++j) {
+      const DenseOdds& kept = placed[size_t(j)];
+      if (kept.Empty()) continue;
+      const long long left = count - j;
+      for (long long m = 0; j + m < keep && m <= left; ++m)
+        next[size_t(j + m)].AddScaled(kept, m * value, BinomialPmf(left, m, share));
+      total.AddScaled(kept, (keep - j) * value, BinomialTail(left, keep - j, share));
+    }
+    placed.swap(next);
+  }
+  // The share of each face is taken of the dice within the faces; the faces
+  // of an open-ended die hold a little less than everything.
+  const double inside = std::pow(atOrBelow.back(), double(count));
+  for (double& x : total.p) x *= inside;
+  return total;
+}
+
+}  // namespace
+
+DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const DenseOdds& die) {
+  if (!highest) return KeptDiceSum(count, keep, true, die.Mirrored()).Mirrored();
+  const double faces = double(die.p.size());
+  const double tails = faces * double(keep) * double(count);
+  const double byThreshold =
+      faces * faces / 2 * double(keep) * double(keep) / 2 * (die.uniform ? 2 : faces / 3) + tails;
+  const double byValue = faces * faces / 2 * double(keep) * double(keep) * double(keep) / 3 + tails;
+  const std::string what = "the highest or lowest " + std::to_string(keep) + " of " +
+                           std::to_string(count) + " dice with " +
+                           std::to_string((long long)faces) + " faces each";
+  CheckOddsWork(std::min(byThreshold, byValue), what.c_str());
+  return byThreshold <= byValue ? HighestByThreshold(count, keep, die)
+                                : HighestByValue(count, keep, die);
+}
+
+}  // namespace rollwright
