@@ -102,7 +102,18 @@ bool ParseLoneDice(TextView text, DiceType& dice) {
     return at > start;
   };
   if (text.size() < 4 || text.front() != U'<' || text.back() != U'>') return false;
+  // A keep prefix, "h3|" or "l2|": the highest or the lowest dice count. A
+  // count of 0 or none at all is left to the general parser (which keeps one).
+  int hiLo = 0;
+  if (const char32_t c = AsciiLower(text[at]); c == U'h' || c == U'l') {
+    ++at;
+    int keep = 0;
+    if (!number(keep) || keep == 0 || text[at] != U'|') return false;
+    ++at;
+    hiLo = c == U'h' ? keep : -keep;
+  }
   dice = DiceType{};
+  dice.HiLo = hiLo;
   int count = 0, sides = 0, bonus = 0;
   number(count);
   if (text[at] != U'd' && text[at] != U'D') return false;
