@@ -7,9 +7,9 @@
 #   bench/callgrind-counts.sh                       # build/bin/rollwright-cli
 #   ROLLWRIGHT_CLI=other/rollwright-cli bench/callgrind-counts.sh
 #
-# The work (as bench/peers/run.sh gives it): 100,000 hoard lines, 1,000,000
-# rolls of 3d6+2, and reading the generated 100,000-line file with -n 0 (no
-# pass). It prints one line per benchmark: its name and the instructions
+# The work (as bench/peers/run.sh gives it): 100,000 hoard lines, 100,000
+# vault paragraphs, 1,000,000 rolls of 3d6+2, and reading the generated
+# 100,000-line file with -n 0 (no pass) and with --parse-only. It prints one line per benchmark: its name and the instructions
 # executed, start-up included. Needs valgrind.
 set -euo pipefail
 export LC_ALL=C
@@ -34,5 +34,7 @@ count() {  # count NAME ARGS...: instructions of one run
 }
 
 count hoard -s "$seed" -w 1000 --max-lines 2000100 -n 100000 "$root/bench/peers/hoard.tbl"
+count vault -s "$seed" --max-lines 2000100 -n 100000 "$root/bench/peers/vault.tbl"
 count 3d6+2 -s "$seed" --max-lines 2000100 -n 1000000 "$root/bench/peers/rolls_3d6.tbl"
 count read100k -n 0 "$work/parse_100k.tbl"
+count parse100k --parse-only "$work/parse_100k.tbl"

@@ -58,8 +58,9 @@ void Engine::AddNewTableLine() {
   if (DebugOn()) {
     line.sourcetext = program_.SourceTexts.Add();
     program_.SourceTexts.Set(line.sourcetext, reader_.linesource);
-    DebugReport(U"Adding line " + reader_.linesource + U" as #" + IntToText(n) + U" in table " +
-                program_.TableHeader[program_.NumTableHeaders()].Name);
+    out_.StartDebugLine() << "Adding line " << reader_.linesource << " as #" << n << " in table "
+                          << program_.TableHeader[program_.NumTableHeaders()].Name;
+    out_.EmitDebugLine();
   }
 }
 
@@ -121,9 +122,11 @@ void Engine::AddNewListLine() {
   line.Low = ERRORCODE;
   line.High = MaxInt;
   line.Xlate.clear();
-  if (DebugOn())
-    DebugReport(U"Adding list line " + reader_.linesource + U" as #" + IntToText(n) + U" in list " +
-                program_.ListHeader[program_.NumListHeaders()].Name);
+  if (DebugOn()) {
+    out_.StartDebugLine() << "Adding list line " << reader_.linesource << " as #" << n
+                          << " in list " << program_.ListHeader[program_.NumListHeaders()].Name;
+    out_.EmitDebugLine();
+  }
 }
 
 }  // namespace rollwright

@@ -83,6 +83,28 @@ class ExtremeResults {
   std::vector<double> large_;
 };
 
+// The kept dice of a small plain term, such as "<h3|4d6>": the plain path of
+// RollDice without its bounded heap of doubles, which a term of any size needs
+// but which costs more than the roll of a few dice. The dice are drawn in the
+// same order, and plain dice are whole numbers from 1 to the sides, so sorting
+// them as integers keeps the same dice and the sum is exact either way. The
+// caller has checked that the term is plain, keeps some dice and has at most
+// kFewDice of them.
+constexpr long long kFewDice = 16;
+
+double SumOfFewKeptDice(RandomGenerator& random, const DiceType& dice) {
+  const int number = dice.Number;
+  const int keep = int(std::min<long long>(std::llabs(dice.HiLo), number));
+  std::array<long long, kFewDice> rolls;
+  for (int i = 0; i < number; ++i) rolls[size_t(i)] = (long long)random.Draw(uint32_t(dice.Sides)) + 1;
+  std::sort(rolls.begin(), rolls.begin() + number);
+  // Sorted from the lowest: the highest dice are the last `keep`, the lowest the first.
+  const int from = dice.HiLo > 0 ? number - keep : 0;
+  long long sum = 0;
+  for (int i = from; i < from + keep; ++i) sum += rolls[size_t(i)];
+  return double(sum);
+}
+
 }  // namespace
 
 double Engine::DiceRoll(TextView SourceText, int& Index) {
@@ -102,7 +124,18 @@ bool ParseLoneDice(TextView text, DiceType& dice) {
     return at > start;
   };
   if (text.size() < 4 || text.front() != U'<' || text.back() != U'>') return false;
+  // A keep prefix, "h3|" or "l2|": the highest or the lowest dice count. A
+  // count of 0 or none at all is left to the general parser (which keeps one).
+  int hiLo = 0;
+  if (const char32_t c = AsciiLower(text[at]); c == U'h' || c == U'l') {
+    ++at;
+    int keep = 0;
+    if (!number(keep) || keep == 0 || text[at] != U'|') return false;
+    ++at;
+    hiLo = c == U'h' ? keep : -keep;
+  }
   dice = DiceType{};
+  dice.HiLo = hiLo;
   int count = 0, sides = 0, bonus = 0;
   number(count);
   if (text[at] != U'd' && text[at] != U'D') return false;
@@ -145,6 +178,8 @@ double Engine::RollDice(const DiceType& DiceToRoll) {
       for (long long i = 0; i < number; ++i) sum += random.Draw(uint32_t(sides));
       return DiceToRoll.Op == 0 ? double(sum) : WithBonus(double(sum), DiceToRoll);
     }
+    if (type == rfNormal && number <= kFewDice)
+      return WithBonus(SumOfFewKeptDice(random, DiceToRoll), DiceToRoll);
     const long long hot = type == rfNormal ? 0 : HotRangeOf(sides);
     const long long hotLow = (type == rfOpen || type == rfOpenLow) ? hot : 0;
     const long long hotHigh = (type == rfOpen || type == rfOpenHigh) ? sides - hot + 1 : sides + 1;

@@ -46,8 +46,8 @@ inline long long HotRangeOf(long long sides) {
 constexpr int kDivideOp = 4;
 
 // Reads a text that is one plain dice term and nothing else ("<3d6+2>",
-// "<1d20>") into `dice` as the engine's dice parser would; false for anything
-// else, which the engine's parser reads instead.
+// "<1d20>", "<h3|4d6>") into `dice` as the engine's dice parser would; false
+// for anything else, which the engine's parser reads instead.
 bool ParseLoneDice(TextView text, DiceType& dice);
 
 }  // namespace rollwright

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "debug_line.h"
 #include "host.h"
 #include "records.h"
 #include "run_request.h"
@@ -153,6 +154,11 @@ class Formatter {
   void DebugLine(std::string_view ascii) {
     if (debug_) host_.AppendOutputLine(ascii);
   }
+  // A debug line built piece by piece as UTF-8 (see debug_line.h), for the
+  // many lines of the listing and the reader's trace: start it, append the
+  // pieces with <<, then emit it. Only while debug lines are on.
+  DebugLineBuilder& StartDebugLine() { return scratchLine_.Start(); }
+  void EmitDebugLine() { DebugLine(scratchLine_.Line()); }
 
  private:
   // A trailing "+" joins the next piece unless it is escaped. In expanded text
@@ -198,6 +204,7 @@ class Formatter {
   static constexpr unsigned kLinesPerAbortCheck = 64;
   unsigned wrappedLines_ = 0;
   std::string scratch_;  // the UTF-8 of the line being emitted, reused
+  DebugLineBuilder scratchLine_;  // the debug line being built, reused
 };
 
 }  // namespace rollwright

@@ -4,76 +4,88 @@
 #include "engine.h"
 
 namespace rollwright {
-namespace {
-
-Text Ascii(std::string_view s) { return Text(s.begin(), s.end()); }
-
-}  // namespace
 
 void Engine::WriteListing() {
   if (!DebugOn()) return;  // the listing only ever goes to the debug channel
-  const Text stars(46, U'*');
-  const Text dashes(92, U'-');
+  // Streamed: each line is built as UTF-8 in one reused buffer and handed on
+  // at once, and the statements' texts are copied from the bytes they are
+  // stored in. Asking the text stores for decoded texts instead would keep a
+  // decoded copy of every text of the file for the rest of the run.
+  DebugLineBuilder& line = out_.StartDebugLine();
+  auto emit = [this] { out_.EmitDebugLine(); };
+  const std::string stars(46, '*');
+  const std::string dashes(92, '-');
 
-  auto operandText = [this](int k, OperandFlavorType flavor, int link) -> Text {
-    Text label = U", Operand" + IntToText(k);
+  auto operandText = [this, &line](int k, OperandFlavorType flavor, int link) {
     switch (flavor) {
       case ofNumber:
-        return label + U" (num): " +
-               NumberToText(program_.NumberOp.Holds(link) ? program_.NumberOp[link] : 0);
+        line << ", Operand" << k << " (num): "
+             << NumberToText(program_.NumberOp.Holds(link) ? program_.NumberOp[link] : 0);
+        break;
       case ofText:
       case ofTextPlus:
-        return label + U" (text): " +
-               (program_.TextOp.Holds(link) ? program_.TextOp[link] : Text());
-      case ofVar:
-        return label + U" (var): " +
-               (program_.UserVar.Holds(link) ? program_.UserVar[link].Name : Text());
       case ofExpression:
-        return label + U" (expr): " +
-               (program_.TextOp.Holds(link) ? program_.TextOp[link] : Text());
+        line << ", Operand" << k << (flavor == ofExpression ? " (expr): " : " (text): ");
+        if (program_.TextOp.Holds(link)) line << program_.TextOp.Utf8(link);
+        break;
+      case ofVar:
+        line << ", Operand" << k << " (var): ";
+        if (program_.UserVar.Holds(link)) line << program_.UserVar[link].Name;
+        break;
       default:
-        return U", (other) ";
+        line << ", (other) ";
     }
   };
 
   DebugReport(stars);
-  DebugReport(IntToText(program_.NumTableHeaders()) + U" tables found");
+  line.Start() << program_.NumTableHeaders() << " tables found";
+  emit();
   DebugReport(dashes);
   for (int t = 1; t <= program_.NumTableHeaders(); ++t) {
     const TableHeaderType& table = program_.TableHeader[t];
-    DebugReport(U"TABLE: " + table.Name + U", entries: " + IntToText(table.NumInits) + U"/" +
-                IntToText(table.NumRegulars));
-    DebugReport(U"  first regular: " + IntToText(table.FirstRegular) +
-                U" number of regulars: " + IntToText(table.NumRegulars));
+    line.Start() << "TABLE: " << table.Name << ", entries: " << table.NumInits << "/"
+                 << table.NumRegulars;
+    emit();
+    line.Start() << "  first regular: " << table.FirstRegular
+                 << " number of regulars: " << table.NumRegulars;
+    emit();
     for (int e = table.FirstRegular; e < table.FirstRegular + table.NumRegulars; ++e) {
       const TableEntryType& entry = program_.TableEntry[e];
-      DebugReport(U"  prelim/main entry " + IntToText(e - table.FirstRegular + 1) + U"(" +
-                  IntToText(e) + U") range: " + IntToText(entry.Low) + U" to " +
-                  IntToText(entry.High) + U", first line: " + IntToText(entry.FirstLine));
+      line.Start() << "  prelim/main entry " << e - table.FirstRegular + 1 << "(" << e
+                   << ") range: " << entry.Low << " to " << entry.High
+                   << ", first line: " << entry.FirstLine;
+      emit();
       for (int l = entry.FirstLine; l < entry.FirstLine + entry.NumLines; ++l) {
-        const TableLineType& line = program_.TableLine[l];
-        DebugReport(U"    line " + IntToText(l - entry.FirstLine + 1) + U"(" + IntToText(l) +
-                    U") OpCode: " + Ascii(ShowOpcode(line.Opcode)) +
-                    operandText(1, line.Operand1Flavor, line.Operand1Link) +
-                    operandText(2, line.Operand2Flavor, line.Operand2Link) +
-                    operandText(3, line.Operand3Flavor, line.Operand3Link) + U" (source: " +
-                    program_.SourceTexts[line.sourcetext] + U")");
+        const TableLineType& statement = program_.TableLine[l];
+        line.Start() << "    line " << l - entry.FirstLine + 1 << "(" << l
+                     << ") OpCode: " << ShowOpcode(statement.Opcode);
+        operandText(1, statement.Operand1Flavor, statement.Operand1Link);
+        operandText(2, statement.Operand2Flavor, statement.Operand2Link);
+        operandText(3, statement.Operand3Flavor, statement.Operand3Link);
+        line << " (source: " << program_.SourceTexts.Utf8(statement.sourcetext) << ")";
+        emit();
       }
     }
     DebugReport(dashes);
   }
   for (int l = 1; l <= program_.NumListHeaders(); ++l) {
     const ListHeaderType& list = program_.ListHeader[l];
-    DebugReport(U"LIST: " + list.Name);
-    for (int i = list.FirstLine; i < list.FirstLine + list.NumLines; ++i)
-      DebugReport(IntToText(program_.ListLine[i].Low) + U", " +
-                  IntToText(program_.ListLine[i].High) + U", " + program_.ListLine[i].Xlate);
+    line.Start() << "LIST: " << list.Name;
+    emit();
+    for (int i = list.FirstLine; i < list.FirstLine + list.NumLines; ++i) {
+      line.Start() << program_.ListLine[i].Low << ", " << program_.ListLine[i].High << ", "
+                   << program_.ListLine[i].Xlate;
+      emit();
+    }
   }
   DebugReport(dashes);
-  DebugReport(IntToText(program_.NumUserVars()) + U" user variables found.");
-  for (int i = 1; i <= program_.NumUserVars(); ++i)
-    DebugReport(U"#" + IntToText(i) + U": " + program_.UserVar[i].Name + U" (" +
-                Ascii(ShowUserVarFlavor(program_.UserVar[i].Flavor)) + U")");
+  line.Start() << program_.NumUserVars() << " user variables found.";
+  emit();
+  for (int i = 1; i <= program_.NumUserVars(); ++i) {
+    line.Start() << "#" << i << ": " << program_.UserVar[i].Name << " ("
+                 << ShowUserVarFlavor(program_.UserVar[i].Flavor) << ")";
+    emit();
+  }
   DebugReport(stars);
 }
 

@@ -38,7 +38,9 @@ void PrepareLine(Text& line) {
 }  // namespace
 
 void Engine::TraceLine(std::string_view label, const Text& rest) {
-  if (DebugOn()) DebugReport(Ascii(label) + rest);
+  if (!DebugOn()) return;
+  out_.StartDebugLine() << label << rest;
+  out_.EmitDebugLine();
 }
 
 void Engine::ReadTable(const std::string& path) {

@@ -14,6 +14,15 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 256u << 10;
 
+// The block for the first pass over a file of `size` bytes: no larger than the
+// file needs. Most table files are a few KiB, and a whole block would be
+// allocated (by mmap, at this size) and zeroed for each one: at the start of a
+// short run that is a good part of the time before the first line. A file that
+// grew since it was measured is still read whole, in more blocks.
+std::size_t FirstBlockBytes(std::size_t size) {
+  return std::clamp<std::size_t>(size + 1, 4096, kBlockBytes);
+}
+
 // Reads up to `size` bytes, retrying interrupted reads; returns the bytes read,
 // or -1 on an error.
 long ReadSome(int fd, char* to, std::size_t size) {
@@ -72,7 +81,7 @@ TableFile::OpenResult TableFile::Open(const std::string& path, std::size_t maxBy
 
   // First pass: size, line count and encoding. The file may have grown since
   // it was measured, so the limit is checked on what is actually read.
-  block_.resize(kBlockBytes);
+  block_.resize(FirstBlockBytes(std::size_t(info.st_size)));
   Utf8Checker checker;
   std::size_t total = 0, lines = 0;
   char first[3] = {}, last = '\n';

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text.h"
@@ -38,6 +39,12 @@ class TextStore {
     const size_t n = size_t(number);
     if (n < decoded_.size() && decoded_[n]) return *decoded_[n];
     return Decode(number);
+  }
+  // The text of `number` as the UTF-8 it is stored in, without decoding it or
+  // keeping a decoded copy: for texts read once, as the listing reads them.
+  std::string_view Utf8(int number) const {
+    const Span& span = spans_[size_t(number)];
+    return std::string_view(bytes_).substr(span.offset, span.length);
   }
 
  private:

@@ -1,14 +1,16 @@
-/* The floor for the treasure-hoard benchmark: the grammar of hoard.tbl with every
- * text pre-built, so that a line costs only its random draws and the copying of
- * its pieces. Nothing is read or parsed at run time. A table engine has to do
- * more than this; the ratio to this program shows how much more.
+/* The floor for the treasure-hoard benchmarks: the grammars of hoard.tbl and
+ * vault.tbl with every text pre-built, so that a line costs only its random
+ * draws, the copying of its pieces and, for the vaults, the wrapping of each
+ * paragraph at 80 columns. Nothing is read or parsed at run time. A table
+ * engine has to do more than this; the ratio to this program shows how much more.
  *
- *   hoard_floor COUNT SEED [--stats]
+ *   hoard_floor COUNT SEED [--stats] [--vault]
  *
  * Draws use the table engine's 32-bit LCG in the engine's order (the roll of a
  * table, then the pieces of the chosen entry left to right), so for a given seed
- * the output equals `rollwright-cli -s SEED -w 1000 -n COUNT hoard.tbl`.
- * --stats writes the draws per line and the mean line length to stderr.
+ * the output equals `rollwright-cli -s SEED -w 1000 -n COUNT hoard.tbl`, and
+ * with --vault that of `rollwright-cli -s SEED -n COUNT vault.tbl`.
+ * --stats writes the draws per pass and the mean text per pass to stderr.
  */
 #include <stdint.h>
 #include <stdio.h>
@@ -26,8 +28,16 @@ static inline uint32_t Draw(uint32_t n) {
 /* A piece of an entry. The small tables (colours, metals, ...) hold plain words,
  * each stored twice: bare and with its article ("an amber", "a pale"), both
  * built before the run. */
-enum Kind { END, LIT, PLURAL, DICE, WORD, WORD_A, WORD_N, CALL };
-enum Small { COLOUR, METAL, MATERIAL, CREATURE, POWER, NSMALL };
+enum Kind {
+  END, LIT, PLURAL, DICE, WORD, WORD_A, WORD_N, CALL,
+  /* the vaults only */
+  SET,    /* guards := 1d6 (a variable set by a die) */
+  VAR,    /* writes guards, which becomes the count that agreement looks at */
+  DICE2,  /* 2d6, written */
+  ORD,    /* 1d4 as an ordinal: 1st, 2nd, 3rd, 4th */
+  WORD_C  /* a word of a small table with its first letter in upper case */
+};
+enum Small { COLOUR, METAL, MATERIAL, CREATURE, POWER, GUARD, PLACE, NSMALL };
 enum Mid { GEMS, ART, MAGIC };
 
 typedef struct {
@@ -44,6 +54,11 @@ typedef struct {
 #define A(t) {WORD_A, t, 0, 0, 0, 0}
 #define N(t) {WORD_N, t, 0, 0, 0, 0} /* singular or plural after a count */
 #define C(t) {CALL, t, 0, 0, 0, 0}
+#define SETV {SET, 0, 0, 0, 0, 0}
+#define V {VAR, 0, 0, 0, 0, 0}
+#define D2 {DICE2, 0, 0, 0, 0, 0}
+#define ORDINAL {ORD, 0, 0, 0, 0, 0}
+#define CAP(t) {WORD_C, t, 0, 0, 0, 0}
 
 static Piece *hoard[] = {
   E(L("A locked chest: "), C(GEMS), L(" and "), C(ART), L(".")),
@@ -125,6 +140,31 @@ static Piece *magic[] = {
   E(A(METAL), L(" helm of "), W(POWER)),
 };
 
+static Piece *vault[] = {
+  E(SETV, CAP(PLACE), L(" hides a vault on the "), ORDINAL, L(" level. "), V, L(" "), N(GUARD),
+    P(" keeps watch over ", " keep watch over "), C(GEMS), L(", "), C(ART), L(" and "), A(COLOUR),
+    L(" chest of "), D2, L(" "), W(METAL), P(" coin; the ", " coins; the "), N(GUARD),
+    L(" carry "), C(MAGIC), L(".")),
+  E(SETV, L("Behind "), A(METAL), L(" door in "), W(PLACE), L(" "), V, L(" "), N(CREATURE),
+    P(" sleeps on a bed of ", " sleep on a bed of "), C(GEMS), L(" and "), C(ART),
+    L(". Among the bones lie "), C(MAGIC), L(" and "), D, L(" "), W(COLOUR),
+    P(" potion.", " potions.")),
+  E(SETV, CAP(PLACE), L(" is empty but for "), A(MATERIAL), L(" altar. On it rest "), C(ART),
+    L(", "), C(GEMS), L(" and "), D, L(" "), W(METAL), P(" ring. Sworn to the ", " rings. Sworn to the "),
+    ORDINAL, L(" order, "), V, L(" "), N(GUARD),
+    P(" stands beside it, armed with ", " stand beside it, armed with "), C(MAGIC), L(".")),
+  E(SETV, L("A map found in "), W(PLACE), L(" leads to "), A(COLOUR), L(" vault: "), V, L(" "),
+    N(GUARD), L(", "), C(GEMS), L(", "), C(ART), L(", "), C(MAGIC), L(" and "), A(CREATURE),
+    L(" egg worth "), D2, L(" "), W(METAL), P(" crown.", " crowns.")),
+  E(SETV, CAP(PLACE), L(": "), V, P(" lock of ", " locks of "), W(METAL), P(" seals ", " seal "),
+    A(MATERIAL), L(" door. The vault behind it keeps "), C(MAGIC), L(", "), C(MAGIC), L(" and "),
+    C(GEMS), L(", and "), A(CREATURE), L(" skull with "), D, L(" "), W(COLOUR), P(" eye.", " eyes.")),
+  E(SETV, L("In "), W(PLACE), L(" the floor gives way to the "), ORDINAL, L(" cellar, where "), V,
+    L(" "), N(CREATURE), P(" hoards ", " hoard "), C(ART), L(", "), C(GEMS), L(" and "), D2, L(" "),
+    W(METAL), P(" bar. Under the ", " bars. Under the "), W(CREATURE), L(" bones: "), C(MAGIC),
+    L(".")),
+};
+
 static Piece **mids[] = {gems, art, magic};
 static const unsigned mid_sizes[] = {16, 14, 18};
 
@@ -135,15 +175,20 @@ static const char *creature[] = {"basilisk", "dragon", "eagle", "griffon", "hydr
                                  "manticore", "ogre", "orc", "owlbear", "wyvern"};
 static const char *power[] = {"flying", "healing", "invisibility", "protection", "strength",
                               "warding", "frost", "lightning"};
-static const char **small_words[] = {colour, metal, material, creature, power};
-static const unsigned small_sizes[] = {8, 8, 8, 10, 8};
+static const char *guard[] = {"skeleton", "knight", "golem", "gargoyle", "ghoul", "troll"};
+static const char *place[] = {"the old keep", "a ruined chapel", "the sunken crypt", "a dwarven hall",
+                              "the wizard's tower", "a bandit cave", "the drowned temple",
+                              "an iron fortress"};
+static const char **small_words[] = {colour, metal, material, creature, power, guard, place};
+static const unsigned small_sizes[] = {8, 8, 8, 10, 8, 6, 8};
 
 typedef struct { const char *s; unsigned len; } Text;
-static Text words[NSMALL][10], with_article[NSMALL][10], plurals[NSMALL][10];
+static Text words[NSMALL][10], with_article[NSMALL][10], plurals[NSMALL][10], capitalised[NSMALL][10];
 
 static char *out, *out_end, *cursor;
 static unsigned long long bytes_written;
-static unsigned count_value = 1; /* the last 1d6, for singular or plural */
+static unsigned count_value = 1; /* the last number written, for singular or plural */
+static unsigned guards = 0;      /* the vaults' variable */
 
 static inline void Put(const char *s, unsigned len) {
   if (cursor + len > out_end) {
@@ -190,7 +235,64 @@ static void Run(Piece **table, unsigned size) {
         break;
       }
       case CALL: Run(mids[p->which], mid_sizes[p->which]); break;
+      case SET: ++dice; guards = Draw(6) + 1; break;
+      case VAR: {
+        count_value = guards;
+        char digit = (char)('0' + guards);
+        Put(&digit, 1);
+        break;
+      }
+      case DICE2: {
+        dice += 2;
+        count_value = Draw(6) + 1;
+        count_value += Draw(6) + 1;
+        char digits[2] = {(char)('0' + count_value / 10), (char)('0' + count_value % 10)};
+        if (count_value < 10) Put(digits + 1, 1); else Put(digits, 2);
+        break;
+      }
+      case ORD: {
+        static const char *ordinals[] = {"1st", "2nd", "3rd", "4th"};
+        ++dice;
+        count_value = Draw(4) + 1;
+        Put(ordinals[count_value - 1], 3);
+        break;
+      }
+      case WORD_C: {
+        ++choices;
+        const Text *t = &capitalised[p->which][Draw(small_sizes[p->which])];
+        Put(t->s, t->len);
+        break;
+      }
     }
+  }
+}
+
+/* The engine wraps a line as it grows; cutting the finished paragraph gives the
+ * same lines, since every cut looks only at the first WIDTH characters left:
+ * at the last space among them (which stays at the end of the line), or after
+ * exactly WIDTH characters when there is none. */
+enum { WIDTH = 80, ROOM = 4096 /* more than a paragraph and its line breaks */ };
+static unsigned long long lines_written;
+
+static void WrapParagraph(char *start) {
+  char text[ROOM];
+  size_t left = (size_t)(cursor - start);
+  memcpy(text, start, left);
+  cursor = start;
+  const char *p = text;
+  while (left > 0) {
+    size_t cut = left;
+    if (left >= WIDTH) {
+      cut = WIDTH;
+      for (size_t i = WIDTH; i > 0; --i)
+        if (p[i - 1] == ' ') { cut = i; break; }
+    }
+    memcpy(cursor, p, cut);
+    cursor += cut;
+    *cursor++ = '\n';
+    ++lines_written;
+    p += cut;
+    left -= cut;
   }
 }
 
@@ -204,14 +306,19 @@ static void Prepare(Piece **table, unsigned size) {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: hoard_floor COUNT SEED [--stats]\n");
+    fprintf(stderr, "usage: hoard_floor COUNT SEED [--stats] [--vault]\n");
     return 2;
   }
   long long count = atoll(argv[1]);
   state = (uint32_t)strtoull(argv[2], NULL, 10);
-  int stats = argc > 3 && strcmp(argv[3], "--stats") == 0;
+  int stats = 0, vaults = 0;
+  for (int a = 3; a < argc; ++a) {
+    if (strcmp(argv[a], "--stats") == 0) stats = 1;
+    else if (strcmp(argv[a], "--vault") == 0) vaults = 1;
+  }
 
   Prepare(hoard, 20);
+  Prepare(vault, 6);
   for (unsigned m = 0; m < 3; ++m) Prepare(mids[m], mid_sizes[m]);
   for (unsigned t = 0; t < NSMALL; ++t)
     for (unsigned i = 0; i < small_sizes[t]; ++i) {
@@ -221,6 +328,10 @@ int main(int argc, char **argv) {
       char *plural = malloc(n + 2), *article = malloc(n + 4);
       sprintf(plural, "%ss", w);
       sprintf(article, strchr("aeiouAEIOU", w[0]) ? "an %s" : "a %s", w);
+      char *capital = malloc(n + 1);
+      memcpy(capital, w, n + 1);
+      if (capital[0] >= 'a' && capital[0] <= 'z') capital[0] = (char)(capital[0] - 'a' + 'A');
+      capitalised[t][i] = (Text){capital, (unsigned)n};
       words[t][i] = (Text){w, (unsigned)n};
       plurals[t][i] = (Text){plural, (unsigned)n + 1};
       with_article[t][i] = (Text){article, (unsigned)strlen(article)};
@@ -230,16 +341,32 @@ int main(int argc, char **argv) {
   out = malloc(size);
   out_end = out + size;
   cursor = out;
+  unsigned long long text_bytes = 0;
   for (long long i = 0; i < count; ++i) {
-    Run(hoard, 20);
-    Put("\n", 1);
+    if (!vaults) {
+      Run(hoard, 20);
+      Put("\n", 1);
+      ++lines_written;
+      continue;
+    }
+    /* A paragraph is built where its lines will go, then wrapped in place. */
+    if ((size_t)(out_end - cursor) < ROOM) {
+      fwrite(out, 1, (size_t)(cursor - out), stdout);
+      bytes_written += (unsigned long long)(cursor - out);
+      cursor = out;
+    }
+    char *start = cursor;
+    Run(vault, 6);
+    text_bytes += (unsigned long long)(cursor - start);
+    WrapParagraph(start);
   }
   fwrite(out, 1, (size_t)(cursor - out), stdout);
   bytes_written += (unsigned long long)(cursor - out);
+  if (!vaults) text_bytes = bytes_written - (unsigned long long)count;
   if (stats && count > 0)
     fprintf(stderr,
-            "lines %lld; per line: %.3f table choices, %.3f dice, %.1f characters\n",
-            count, (double)choices / (double)count, (double)dice / (double)count,
-            (double)bytes_written / (double)count - 1.0);
+            "passes %lld, lines %llu; per pass: %.3f table choices, %.3f dice, %.1f characters\n",
+            count, lines_written, (double)choices / (double)count, (double)dice / (double)count,
+            (double)text_bytes / (double)count);
   return 0;
 }

@@ -1,8 +1,10 @@
-// Treasure hoards with tracery: the grammar of hoard.tbl, written for tracery.
+// Treasure hoards with tracery: the grammars of hoard.tbl and vault.tbl, written
+// for tracery.
 //
-//   node hoard_tracery.js COUNT SEED [clear|plain]
+//   node hoard_tracery.js COUNT SEED [clear|plain] [hoard|vault]
 //
-// Writes COUNT lines to stdout. "clear" (the default) calls grammar.clearState()
+// Writes COUNT hoard lines, or COUNT vault paragraphs wrapped at 80 columns as
+// rollwright wraps them, to stdout. "clear" (the default) calls grammar.clearState()
 // after every line, as a program that expands many independent lines should;
 // "plain" leaves the state alone.
 //
@@ -23,8 +25,10 @@ const tracery = require('tracery-grammar');
 const count = Number(process.argv[2] || 10);
 let state = Number(process.argv[3] || 1) >>> 0;
 const mode = process.argv[4] || 'clear';
-if (!(count >= 0) || (mode !== 'clear' && mode !== 'plain')) {
-  process.stderr.write('usage: node hoard_tracery.js COUNT SEED [clear|plain]\n');
+const grammarName = process.argv[5] || 'hoard';
+if (!(count >= 0) || (mode !== 'clear' && mode !== 'plain') ||
+    (grammarName !== 'hoard' && grammarName !== 'vault')) {
+  process.stderr.write('usage: node hoard_tracery.js COUNT SEED [clear|plain] [hoard|vault]\n');
   process.exit(2);
 }
 
@@ -150,6 +154,81 @@ const rules = {
           'warding', 'frost', 'lightning'],
 };
 
+// ---- The vaults (vault.tbl)
+// Every rule of a symbol is a draw, even a symbol of one rule, so the vault's
+// variable (.set guards <1d6>, read several times) is not a pushed tracery
+// variable, whose every read would draw: the vault's six entries each become six
+// rules, one per value of the die, with the count and its agreement written in.
+// A 2d6 count is two symbols of six rules, one inside the other: two draws.
+function twoDice(name, plural) {
+  rules[name] = [];
+  for (let a = 1; a <= 6; a++) {
+    rules[name].push('#' + name + a + '#');
+    rules[name + a] = [];
+    for (let b = 1; b <= 6; b++) rules[name + a].push((a + b) + ' ' + plural);
+  }
+  return '#' + name + '#';
+}
+function vaultEntry(name, text) {  // text(n, one): the paragraph for n guards
+  const one = (n) => (singular, plural) => (n === 1 ? singular : plural);
+  rules[name] = [];
+  for (let n = 1; n <= 6; n++) rules[name].push(text(n, one(n)));
+  return '#' + name + '#';
+}
+if (grammarName === 'vault') {
+  const coins = twoDice('coins', '#metal# coins');
+  const crowns = twoDice('crowns', '#metal# crowns');
+  const bars = twoDice('bars', '#metal# bars');
+  Object.assign(rules, {
+    guard: ['skeleton', 'knight', 'golem', 'gargoyle', 'ghoul', 'troll'],
+    place: ['the old keep', 'a ruined chapel', 'the sunken crypt', 'a dwarven hall',
+            "the wizard's tower", 'a bandit cave', 'the drowned temple', 'an iron fortress'],
+    ord: ['1st', '2nd', '3rd', '4th'],
+    potions: d6('#colour# potion', '#colour# potions'),
+    rings: d6('#metal# ring', '#metal# rings'),
+    eyes: d6('#colour# eye', '#colour# eyes'),
+  });
+  rules.origin = [
+    vaultEntry('vault1', (n, one) =>
+      `#place.capitalize# hides a vault on the #ord# level. ${n} ${one('#guard#', '#guard.s#')} ` +
+      `${one('keeps', 'keep')} watch over #gems#, #art# and #colour.a# chest of ${coins}; ` +
+      'the #guard.s# carry #magic#.'),
+    vaultEntry('vault2', (n, one) =>
+      `Behind #metal.a# door in #place# ${n} ${one('#creature#', '#creature.s#')} ` +
+      `${one('sleeps', 'sleep')} on a bed of #gems# and #art#. Among the bones lie #magic# and #potions#.`),
+    vaultEntry('vault3', (n, one) =>
+      '#place.capitalize# is empty but for #material.a# altar. On it rest #art#, #gems# and #rings#. ' +
+      `Sworn to the #ord# order, ${n} ${one('#guard#', '#guard.s#')} ${one('stands', 'stand')} ` +
+      'beside it, armed with #magic#.'),
+    vaultEntry('vault4', (n, one) =>
+      `A map found in #place# leads to #colour.a# vault: ${n} ${one('#guard#', '#guard.s#')}, ` +
+      `#gems#, #art#, #magic# and #creature.a# egg worth ${crowns}.`),
+    vaultEntry('vault5', (n, one) =>
+      `#place.capitalize#: ${n} ${one('lock', 'locks')} of #metal# ${one('seals', 'seal')} ` +
+      '#material.a# door. The vault behind it keeps #magic#, #magic# and #gems#, and ' +
+      '#creature.a# skull with #eyes#.'),
+    vaultEntry('vault6', (n, one) =>
+      `In #place# the floor gives way to the #ord# cellar, where ${n} ` +
+      `${one('#creature#', '#creature.s#')} ${one('hoards', 'hoard')} #art#, #gems# and ${bars}. ` +
+      'Under the #creature# bones: #magic#.'),
+  ];
+}
+
+// Wraps a paragraph as rollwright does at width 80: each line is cut at the last
+// space among its first 80 characters (the space stays at its end), or after
+// exactly 80 characters when there is none.
+function wrap(text) {
+  const WIDTH = 80;
+  let out = '';
+  while (text.length >= WIDTH) {
+    const space = text.lastIndexOf(' ', WIDTH - 1);
+    const cut = space >= 0 ? space + 1 : WIDTH;
+    out += text.slice(0, cut) + '\n';
+    text = text.slice(cut);
+  }
+  return text.length > 0 ? out + text : out.slice(0, -1);
+}
+
 const grammar = tracery.createGrammar(rules);
 grammar.addModifiers(tracery.baseEngModifiers);
 
@@ -158,7 +237,8 @@ grammar.addModifiers(tracery.baseEngModifiers);
 const BLOCK = 4096;
 let lines = [];
 for (let i = 0; i < count; i++) {
-  lines.push(grammar.flatten('#origin#'));
+  const text = grammar.flatten('#origin#');
+  lines.push(grammarName === 'vault' ? wrap(text) : text);
   if (mode === 'clear') grammar.clearState();
   if (lines.length === BLOCK) {
     process.stdout.write(lines.join('\n') + '\n');

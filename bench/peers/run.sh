@@ -4,6 +4,8 @@
 #   hoard      100,000 treasure-hoard lines: hoard.tbl against the same grammar in
 #              tracery (hoard_tracery.js, with clearState() after each line and
 #              without) and against a pre-built C floor (hoard_floor.c)
+#   vaults     100,000 treasure-vault paragraphs wrapped at 80 columns: the
+#              heavier vault.tbl against tracery (with clearState()) and the floor
 #   3d6+2      1,000,000 printed rolls: rolls_3d6.tbl against droll and
 #              @dice-roller/rpg-dice-roller
 #   4d6k3      the same for 4d6 keeping the highest three (rolls_4d6k3.tbl)
@@ -87,6 +89,10 @@ CMD_rw_hoard=("$CLI" -s "$SEED" -w 1000 --max-lines "$MAX_LINES" -n "$HOARD_LINE
 CMD_tracery_clear=(node "$WORK/hoard_tracery.js" "$HOARD_LINES" "$SEED" clear)
 CMD_tracery_plain=(node "$WORK/hoard_tracery.js" "$HOARD_LINES" "$SEED" plain)
 CMD_floor=("$WORK/hoard_floor" "$HOARD_LINES" "$SEED")
+# A vault paragraph wraps into two to four lines.
+CMD_rw_vault=("$CLI" -s "$SEED" --max-lines $((HOARD_LINES * 8 + 100)) -n "$HOARD_LINES" "$here/vault.tbl")
+CMD_tracery_vault=(node "$WORK/hoard_tracery.js" "$HOARD_LINES" "$SEED" clear vault)
+CMD_floor_vault=("$WORK/hoard_floor" "$HOARD_LINES" "$SEED" --vault)
 CMD_rw_3d6=("$CLI" -s "$SEED" --max-lines "$MAX_LINES" -n "$ROLLS" "$here/rolls_3d6.tbl")
 CMD_droll_3d6=(node "$WORK/rolls_droll.js" 3d6+2 "$ROLLS")
 CMD_rpg_3d6=(node "$WORK/rolls_rpg.mjs" 3d6+2 "$RPG_ROLLS")
@@ -105,6 +111,8 @@ CHECK_rpg_4d6=(node "$WORK/rolls_rpg.mjs" 4d6k3 20000)
 declare -A LABEL=(
   [rw_hoard]="rollwright-cli hoard.tbl" [tracery_clear]="tracery, clearState() per line"
   [tracery_plain]="tracery, plain" [floor]="C floor (hoard_floor.c)"
+  [rw_vault]="rollwright-cli vault.tbl" [tracery_vault]="tracery vaults, clearState()"
+  [floor_vault]="C floor --vault"
   [rw_3d6]="rollwright-cli rolls_3d6.tbl" [droll_3d6]="droll" [rpg_3d6]="rpg-dice-roller"
   [rw_4d6]="rollwright-cli rolls_4d6k3.tbl" [droll_4d6]="droll (+ drop lowest in JS)"
   [rpg_4d6]="rpg-dice-roller (4d6kh3)"
@@ -114,7 +122,8 @@ declare -A LABEL=(
 )
 declare -A UNITS=(
   [rw_hoard]=$HOARD_LINES [tracery_clear]=$HOARD_LINES [tracery_plain]=$HOARD_LINES
-  [floor]=$HOARD_LINES [rw_3d6]=$ROLLS [droll_3d6]=$ROLLS [rpg_3d6]=$RPG_ROLLS
+  [floor]=$HOARD_LINES [rw_vault]=$HOARD_LINES [tracery_vault]=$HOARD_LINES
+  [floor_vault]=$HOARD_LINES [rw_3d6]=$ROLLS [droll_3d6]=$ROLLS [rpg_3d6]=$RPG_ROLLS
   [rw_4d6]=$ROLLS [droll_4d6]=$ROLLS [rpg_4d6]=$RPG_ROLLS [rw_first]=1 [tracery_first]=1
   [rw_read]=100000 [rw_parse]=100000
 )
@@ -177,6 +186,26 @@ if [ $HAVE_PEERS = 1 ]; then
     fi
   done
 fi
+# The vaults: a pass is a paragraph of several lines, so the sides are compared
+# on their text, and the floor's line count is the one expected of the others.
+if check_lines floor_vault "$("${CMD_floor_vault[@]}" | wc -l)"; then
+  OK[floor_vault]=1; cp "$WORK/check.out" "$WORK/floor_vault.txt"
+  vault_lines=$(wc -l <"$WORK/floor_vault.txt")
+  "${CMD_floor_vault[@]}" --stats 2>&1 >/dev/null | sed 's/^/  vault grammar: /'
+  vault_sides=(); [ $HAVE_CLI = 1 ] && vault_sides+=(rw_vault); [ $HAVE_PEERS = 1 ] && vault_sides+=(tracery_vault)
+  for side in "${vault_sides[@]}"; do
+    check_lines "$side" "$vault_lines" || continue
+    OK[$side]=1
+    if cmp -s "$WORK/check.out" "$WORK/floor_vault.txt"; then
+      echo "  ${LABEL[$side]}: same text as the floor for seed $SEED"
+    else
+      echo "  ${LABEL[$side]}: DIFFERENT text from the floor for seed $SEED; first differences:"
+      diff "$WORK/floor_vault.txt" "$WORK/check.out" | head -n 6 | sed 's/^/    /'
+      note "timed all the same; the figures compare unequal work"
+    fi
+  done
+fi
+
 for pair in "3d6 5 20" "4d6 3 18"; do
   set -- $pair
   sides=(); [ $HAVE_CLI = 1 ] && sides+=("rw_$1"); [ $HAVE_PEERS = 1 ] && sides+=("droll_$1" "rpg_$1")
@@ -314,20 +343,27 @@ run_rounds rw_hoard tracery_clear tracery_plain floor
 report lines rw_hoard tracery_clear tracery_plain floor
 ratio rw_hoard tracery_clear "target: at least 20x"
 ratio rw_hoard tracery_plain "no target"
-ratio floor rw_hoard "the floor is this much faster; target: at most 10x"
+ratio floor rw_hoard "the floor is this much faster; target: at most 2x"
+
+echo
+echo "== Treasure vaults: $HOARD_LINES paragraphs wrapped at 80 columns =="
+run_rounds rw_vault tracery_vault floor_vault
+report passes rw_vault tracery_vault floor_vault
+ratio rw_vault tracery_vault "target: at least 20x"
+ratio floor_vault rw_vault "the floor is this much faster; target: at most 2x"
 
 echo
 echo "== Rolls of 3d6+2: $ROLLS lines (rpg-dice-roller: $RPG_ROLLS) =="
 run_rounds rw_3d6 droll_3d6 rpg_3d6
 report rolls rw_3d6 droll_3d6 rpg_3d6
-ratio rw_3d6 droll_3d6 "target: at least 5x"
+ratio rw_3d6 droll_3d6 "target: at least 10x"
 ratio rw_3d6 rpg_3d6 "target: at least 100x"
 
 echo
 echo "== Rolls of 4d6 keeping the highest 3: $ROLLS lines (rpg-dice-roller: $RPG_ROLLS) =="
 run_rounds rw_4d6 droll_4d6 rpg_4d6
 report rolls rw_4d6 droll_4d6 rpg_4d6
-ratio rw_4d6 droll_4d6 "no target"
+ratio rw_4d6 droll_4d6 "target: at least 6x"
 ratio rw_4d6 rpg_4d6 "no target"
 
 echo
@@ -374,7 +410,12 @@ if [ ${#first_sides[@]} -gt 0 ]; then
   if [ -s "$WORK/rw_first.ms" ] && [ -s "$WORK/tracery_first.ms" ]; then
     cut -d' ' -f1 "$WORK/rw_first.ms" >"$WORK/col1"; cut -d' ' -f1 "$WORK/tracery_first.ms" >"$WORK/col2"
     awk -v a="$(median "$WORK/col1")" -v b="$(median "$WORK/col2")" \
-      'BEGIN { printf "  node + tracery takes %.1fx as long   [target: rollwright under 10 ms]\n", b / a }'
+      'BEGIN { printf "  node + tracery takes %.1fx as long\n", b / a }'
+  fi
+  if [ -s "$WORK/rw_first.ms" ] && [ -s "$WORK/floor_first.ms" ]; then
+    cut -d' ' -f1 "$WORK/rw_first.ms" >"$WORK/col1"; cut -d' ' -f1 "$WORK/floor_first.ms" >"$WORK/col2"
+    awk -v a="$(median "$WORK/col1")" -v b="$(median "$WORK/col2")" \
+      'BEGIN { printf "  rollwright takes %.2f ms more than starting the floor   [target: at most 1 ms more]\n", a - b }'
   fi
   echo "  (medians and CPU: over the rounds' batches of 20 runs; fastest: the fastest single run)"
 fi
@@ -384,7 +425,8 @@ echo "== Reading a generated 100,000-line table file =="
 run_rounds rw_read rw_parse
 report lines rw_read rw_parse
 echo "  (-n 0 reads the file and runs no pass; --parse-only also writes the listing of"
-echo "   what was read. Target for reading: under 100 ms)"
+echo "   what was read. Targets: -n 0 at most 25 ms and 12 MiB; --parse-only at most"
+echo "   0.15 s and 32 MiB)"
 
 echo
 echo "Load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

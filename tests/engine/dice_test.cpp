@@ -67,6 +67,8 @@ TEST(dice_parser, parses_each_term_into_its_record) {
       {"<h0|3d6>", Dice(1, 3, rfNormal, 6, 0, 0), 9},       // a count below 1 keeps one
       {"<H2|3D8>", Dice(2, 3, rfNormal, 8, 0, 0), 9},       // letters in either case
       {"<h3|4>", Dice(3, 4, rfNormal, 6, 0, 0), 7},
+      {"<l2|5d10+3>", Dice(-2, 5, rfNormal, 10, 1, 3), 12},
+      {"<h5|3d6>", Dice(5, 3, rfNormal, 6, 0, 0), 9},       // keeping more than are rolled
       {"<1o100>", Dice(0, 1, rfOpen, 100, 0, 0), 8},
       {"<1o+100>", Dice(0, 1, rfOpenHigh, 100, 0, 0), 9},
       {"<1o-100>", Dice(0, 1, rfOpenLow, 100, 0, 0), 9},
@@ -114,13 +116,13 @@ TEST(dice_parser, a_term_is_read_without_a_table_file) {
 TEST(dice_parser, lone_plain_terms_take_the_straight_line_reader) {
   DiceType dice;
   for (const char* text : {"<3d6>", "<1d20>", "<2d10+5>", "<4d6-2>", "<2d6*3>", "<1d6/4>", "<3D8>",
-                           "<999999d999999>"})
+                           "<999999d999999>", "<h3|4d6>", "<L1|2d20+1>"})
     EXPECT_TRUE(ParseLoneDice(FromUtf8(text), dice)) << text;
-  // Defaults, zeros, limits, spaces, keeps, open ends, variables, nesting and
-  // trailing text are left to the general parser.
+  // Defaults, zeros, limits, spaces, keeps without a count, open ends,
+  // variables, nesting and trailing text are left to the general parser.
   for (const char* text : {"<d20>", "<3>", "<0d6>", "<3d0>", "<1d6*0>", "<1d6*>", "<1000000d6>",
-                           "<2d6x2>", "< 2d6>", "<h3|4d6>", "<1o100>", "<{n}d6>", "<<1d4>d6>",
-                           "<3d6> ", "<3d6", "3d6", "<>"})
+                           "<2d6x2>", "< 2d6>", "<h|4d6>", "<h0|4d6>", "<h3 |4d6>", "<h3d6>",
+                           "<h3|>", "<1o100>", "<{n}d6>", "<<1d4>d6>", "<3d6> ", "<3d6", "3d6", "<>"})
     EXPECT_FALSE(ParseLoneDice(FromUtf8(text), dice)) << text;
 }
 
@@ -168,6 +170,13 @@ TEST(dice_roll, seeded_rolls_give_exact_results) {
       {"<1o30>", 30, 57, "29 28: d30's hot range is 2"},
       {"<1o10>", 29, 11, "10 1: d10's hot range is at least 1"},
       {"<1o10>", 1, -8, "1 9: falling"},
+      // Up to 16 plain dice are kept by sorting them, more through a bounded
+      // heap: both give the same dice (values from the heap path).
+      {"<l2|5d10+3>", 3, 9, "the lowest two of five, plus 3"},
+      {"<h15|16d6>", 5, 54, "sixteen dice, the most sorted"},
+      {"<l1|16d20>", 8, 2, "the lowest one of sixteen"},
+      {"<h2|17d6>", 5, 12, "seventeen dice take the heap"},
+      {"<H4|6d8*2>", 12, 48, "the highest four of six, times 2"},
       {"<h3|2000d6>", 1, 18, "more than 1000 dice, highest three"},
       {"<l1500|2000d6>", 1, 4150, "the lowest 1500 of 2000"},
       {"<h1200|2000d100>", 5, 84940, "the highest 1200 of 2000"},
