@@ -1,0 +1,252 @@
+// Rolling read dice terms on the engine's random generator: the general roll of
+// any term, and the named shortcuts RollDice takes for the common ones.
+// Owners: writes RunState (steps) and the engine's random generator.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "dice.h"
+#include "engine.h"
+
+namespace rollwright {
+
+namespace {
+
+// One die: a roll in the low hot range starts a falling chain (later rolls are
+// subtracted), one in the high hot range a rising chain (rolls are added while
+// they stay high).
+double RollOneDie(RandomGenerator& random, long long sides, long long hotLow, long long hotHigh) {
+  double value = 0;
+  double sign = 1;
+  long long low = hotLow, high = hotHigh, r;
+  do {
+    r = (long long)random.Draw(uint32_t(sides)) + 1;
+    value += double(r) * sign;
+    if (r <= low) {
+      high = sides + 1;
+      sign = -1;
+    }
+    if (r >= high) low = 0;
+  } while (r <= low || r >= high);
+  return value;
+}
+
+// The `count` most extreme results seen, highest or lowest, in a bounded heap
+// whose root is the weakest of them, so a term of a million dice keeps only the
+// results it needs and a small selection never allocates.
+class ExtremeResults {
+ public:
+  ExtremeResults(int count, bool highest) : count_(count), weaker_{highest} {
+    if (count_ > int(small_.size())) {
+      large_.resize(size_t(count_));
+      heap_ = large_.data();
+    } else {
+      heap_ = small_.data();
+    }
+  }
+  void Offer(double value) {
+    if (size_ < count_) {
+      heap_[size_++] = value;
+      std::push_heap(heap_, heap_ + size_, weaker_);
+    } else if (weaker_(value, heap_[0])) {
+      std::pop_heap(heap_, heap_ + size_, weaker_);
+      heap_[size_ - 1] = value;
+      std::push_heap(heap_, heap_ + size_, weaker_);
+    }
+  }
+  double Sum() const {
+    double sum = 0;
+    for (int i = 0; i < size_; ++i) sum += heap_[i];
+    return sum;
+  }
+
+ private:
+  // Orders the kept results so that the heap's top is the first to give way.
+  struct Weaker {
+    bool highest;
+    bool operator()(double a, double b) const { return highest ? a > b : a < b; }
+  };
+  int count_;
+  Weaker weaker_;
+  int size_ = 0;
+  double* heap_;
+  std::array<double, 64> small_;
+  std::vector<double> large_;
+};
+
+// How many dice a term keeps: all of them without "h" or "l", and never more
+// than it rolls.
+long long KeptCount(const DiceType& dice) {
+  const long long number = dice.Number;
+  return dice.HiLo == 0 ? number : std::min<long long>(std::llabs(dice.HiLo), number);
+}
+
+// Up to this many plain dice, a term that drops some is summed by SumOfFewKeptDice.
+constexpr int kFewDice = 16;
+
+// The sum of `number` plain dice: each counts from 1. At most a million dice of
+// below 2^31 sides sum far below 2^53, so the sum converts to a double exactly.
+long long SumOfPlainDice(RandomGenerator& random, int number, uint32_t sides) {
+  long long sum = number;
+  for (int i = 0; i < number; ++i) sum += random.Draw(sides);
+  return sum;
+}
+
+// What SumOfFewKeptDice follows while it draws: the sum of all dice, and the
+// sum of the tracked ones as they are compared, times its sign (see there).
+struct TrackedSums {
+  long long all = 0;
+  long long tracked = 0;
+};
+
+// One die tracked ("<h3|4d6>", "<h1|2d20>"): a running maximum.
+TrackedSums TrackOneDie(RandomGenerator& random, int number, long long sign, uint32_t sides) {
+  TrackedSums sums;
+  long long best = LLONG_MIN;
+  for (int i = 0; i < number; ++i) {
+    const long long die = (long long)random.Draw(sides) + 1;
+    sums.all += die;
+    best = std::max(best, sign * die);
+  }
+  sums.tracked = best;
+  return sums;
+}
+
+// Up to kFewDice / 2 dice tracked: the largest so far in a short array kept in
+// order by insertion. Out of line, so that tracking one die does not pay for
+// its registers.
+[[gnu::noinline]] TrackedSums TrackSomeDice(RandomGenerator& random, int number, int tracked, long long sign,
+                                            uint32_t sides) {
+  TrackedSums sums;
+  std::array<long long, kFewDice / 2> top{};  // largest first
+  int held = 0;
+  for (int i = 0; i < number; ++i) {
+    const long long die = (long long)random.Draw(sides) + 1;
+    sums.all += die;
+    const long long key = sign * die;
+    int at;
+    if (held < tracked) {
+      at = held++;
+    } else if (key > top[size_t(tracked - 1)]) {
+      at = tracked - 1;
+    } else {
+      continue;
+    }
+    for (; at > 0 && top[size_t(at - 1)] < key; --at) top[size_t(at)] = top[size_t(at - 1)];
+    top[size_t(at)] = key;
+  }
+  for (int i = 0; i < tracked; ++i) sums.tracked += top[size_t(i)];
+  return sums;
+}
+
+// The kept dice of a few plain dice ("<h3|4d6>", "<l2|5d10>"), without the
+// general roll's bounded heap of doubles, which a term of a million dice needs
+// but which costs more than the roll of a few. Only the smaller side is
+// tracked, the kept dice or the dropped ones (whose sum is then taken from the
+// sum of all), as integers; the commonest terms keep or drop one die. The dice
+// are drawn in the same order and are whole numbers, so the sums are exact,
+// and tied dice are worth the same whichever of them is kept: the total is the
+// general roll's. The caller has checked that 0 < keep < number <= kFewDice.
+// Out of line, so that plain sums do not pay for its registers.
+[[gnu::noinline]] long long SumOfFewKeptDice(RandomGenerator& random, int number, int keep, bool highest,
+                                             uint32_t sides) {
+  const bool trackKept = keep <= number - keep;
+  const int tracked = trackKept ? keep : number - keep;  // 1 .. kFewDice / 2
+  // The tracked dice are the highest when keeping the highest ones or dropping
+  // the lowest. The lowest are tracked as the highest of the negated dice, so
+  // one comparison serves both.
+  const long long sign = trackKept == highest ? 1 : -1;
+  const TrackedSums sums =
+      tracked == 1 ? TrackOneDie(random, number, sign, sides) : TrackSomeDice(random, number, tracked, sign, sides);
+  const long long trackedSum = sign * sums.tracked;
+  return trackKept ? trackedSum : sums.all - trackedSum;
+}
+
+}  // namespace
+
+// Terms of plain dice (not open-ended, or one-sided, which never leave their
+// hot range) take the integer shortcuts: all dice, or up to kFewDice of which
+// some are dropped. They skip the general roll's doubles, its heap and the
+// out-of-line bonus; everything else, including every term that ends the run
+// with an error, takes RollAnyDice.
+double Engine::RollDice(const DiceType& dice) {
+  const int number = dice.Number;
+  const bool plain = dice.RollType == rfNormal || dice.Sides == 1;
+  if (number < 1 || number > kMaxDice || dice.Sides < 1 || !plain) return RollAnyDice(dice);
+  const long long keep = KeptCount(dice);
+  if (keep < number && number > kFewDice) return RollAnyDice(dice);
+
+  Spend(number);
+  const uint32_t sides = uint32_t(dice.Sides);
+  const long long sum = keep == number ? SumOfPlainDice(Random(), number, sides)
+                                       : SumOfFewKeptDice(Random(), number, int(keep), dice.HiLo > 0, sides);
+  // A whole bonus added to or taken from a sum below 2^53 stays exact in
+  // integers, as it does in doubles; the product is the general roll's own.
+  switch (dice.Op) {
+    case 0: return double(sum);
+    case 1: return double(sum + dice.Bonus);
+    case 2: return double(sum - dice.Bonus);
+    case 3: return double(sum) * dice.Bonus;
+    default: return WithBonus(double(sum), dice);
+  }
+}
+
+// Kept out of RollDice so that the shortcuts do not pay for its heap's frame.
+[[gnu::noinline]] double Engine::RollAnyDice(const DiceType& DiceToRoll) {
+  const long long number = DiceToRoll.Number;
+  const long long sides = DiceToRoll.Sides;
+  double total = 0;
+
+  if (number > 0) {
+    if (number > kMaxDice) DropDeadOf(erLimitExceeded, TooManyDice(), run_.CurrentLine);
+    if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", run_.CurrentLine);
+    Spend(number);
+
+    // A one-sided die never leaves its hot range, so it is never open-ended.
+    RollFlavorType type = sides == 1 ? rfNormal : DiceToRoll.RollType;
+    RandomGenerator& random = Random();
+    const long long hot = type == rfNormal ? 0 : HotRangeOf(sides);
+    const long long hotLow = (type == rfOpen || type == rfOpenLow) ? hot : 0;
+    const long long hotHigh = (type == rfOpen || type == rfOpenHigh) ? sides - hot + 1 : sides + 1;
+    auto rollOne = [&]() -> double {
+      if (type == rfNormal) return double(random.Draw(uint32_t(sides))) + 1;
+      return RollOneDie(random, sides, hotLow, hotHigh);
+    };
+
+    const long long keep = KeptCount(DiceToRoll);
+    if (keep == number) {
+      for (long long i = 0; i < number; ++i) total += rollOne();
+    } else {
+      // Keep whichever side is smaller: the kept dice themselves, or the dropped
+      // ones, whose sum is then taken from the sum of all.
+      const bool highest = DiceToRoll.HiLo > 0;
+      const bool trackKept = keep <= number - keep;
+      ExtremeResults tracked(int(trackKept ? keep : number - keep), trackKept == highest);
+      double all = 0;
+      for (long long i = 0; i < number; ++i) {
+        double value = rollOne();
+        all += value;
+        tracked.Offer(value);
+      }
+      total = trackKept ? tracked.Sum() : all - tracked.Sum();
+    }
+  }
+
+  return WithBonus(total, DiceToRoll);
+}
+
+double Engine::WithBonus(double total, const DiceType& dice) {
+  switch (dice.Op) {
+    case 1: return total + dice.Bonus;
+    case 2: return total - dice.Bonus;
+    case 3: return total * dice.Bonus;
+    case kDivideOp:
+      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", run_.CurrentLine);
+      return total / dice.Bonus;
+    default: return total;
+  }
+}
+
+}  // namespace rollwright
