@@ -149,8 +149,7 @@ TrackedSums TrackOneDie(RandomGenerator& random, int number, long long sign, uin
 // are drawn in the same order and are whole numbers, so the sums are exact,
 // and tied dice are worth the same whichever of them is kept: the total is the
 // general roll's. The caller has checked that 0 < keep < number <= kFewDice.
-// Out of line, so that plain sums do not pay for its registers.
-[[gnu::noinline]] long long SumOfFewKeptDice(RandomGenerator& random, int number, int keep, bool highest,
+long long SumOfFewKeptDice(RandomGenerator& random, int number, int keep, bool highest,
                                              uint32_t sides) {
   const bool trackKept = keep <= number - keep;
   const int tracked = trackKept ? keep : number - keep;  // 1 .. kFewDice / 2
@@ -184,13 +183,11 @@ double Engine::RollDice(const DiceType& dice) {
                                        : SumOfFewKeptDice(Random(), number, int(keep), dice.HiLo > 0, sides);
   // A whole bonus added to or taken from a sum below 2^53 stays exact in
   // integers, as it does in doubles; the product is the general roll's own.
-  switch (dice.Op) {
-    case 0: return double(sum);
-    case 1: return double(sum + dice.Bonus);
-    case 2: return double(sum - dice.Bonus);
-    case 3: return double(sum) * dice.Bonus;
-    default: return WithBonus(double(sum), dice);
-  }
+  if (dice.Op == 0) return double(sum);
+  if (dice.Op == 1) return double(sum + dice.Bonus);
+  if (dice.Op == 2) return double(sum - dice.Bonus);
+  if (dice.Op == 3) return double(sum) * dice.Bonus;
+  return WithBonus(double(sum), dice);
 }
 
 // Kept out of RollDice so that the shortcuts do not pay for its heap's frame.
