@@ -170,10 +170,10 @@ TEST(dice_roll, seeded_rolls_give_exact_results) {
       {"<1o30>", 30, 57, "29 28: d30's hot range is 2"},
       {"<1o10>", 29, 11, "10 1: d10's hot range is at least 1"},
       {"<1o10>", 1, -8, "1 9: falling"},
-      // Up to 16 plain dice are kept by sorting them, more through a bounded
+      // Up to 16 plain dice are kept by a shortcut, more through a bounded
       // heap: both give the same dice (values from the heap path).
       {"<l2|5d10+3>", 3, 9, "the lowest two of five, plus 3"},
-      {"<h15|16d6>", 5, 54, "sixteen dice, the most sorted"},
+      {"<h15|16d6>", 5, 54, "sixteen dice, the most the shortcut takes"},
       {"<l1|16d20>", 8, 2, "the lowest one of sixteen"},
       {"<h2|17d6>", 5, 12, "seventeen dice take the heap"},
       {"<H4|6d8*2>", 12, 48, "the highest four of six, times 2"},
