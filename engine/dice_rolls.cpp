@@ -117,8 +117,8 @@ TrackedSums TrackOneDie(RandomGenerator& random, int number, long long sign, uin
 // Up to kFewDice / 2 dice tracked: the largest so far in a short array kept in
 // order by insertion. Out of line, so that tracking one die does not pay for
 // its registers.
-[[gnu::noinline]] TrackedSums TrackSomeDice(RandomGenerator& random, int number, int tracked, long long sign,
-                                            uint32_t sides) {
+[[gnu::noinline]] TrackedSums TrackSomeDice(RandomGenerator& random, int number, int tracked,
+                                            long long sign, uint32_t sides) {
   TrackedSums sums;
   std::array<long long, kFewDice / 2> top{};  // largest first
   int held = 0;
@@ -150,15 +150,15 @@ TrackedSums TrackOneDie(RandomGenerator& random, int number, long long sign, uin
 // and tied dice are worth the same whichever of them is kept: the total is the
 // general roll's. The caller has checked that 0 < keep < number <= kFewDice.
 long long SumOfFewKeptDice(RandomGenerator& random, int number, int keep, bool highest,
-                                             uint32_t sides) {
+                           uint32_t sides) {
   const bool trackKept = keep <= number - keep;
   const int tracked = trackKept ? keep : number - keep;  // 1 .. kFewDice / 2
   // The tracked dice are the highest when keeping the highest ones or dropping
   // the lowest. The lowest are tracked as the highest of the negated dice, so
   // one comparison serves both.
   const long long sign = trackKept == highest ? 1 : -1;
-  const TrackedSums sums =
-      tracked == 1 ? TrackOneDie(random, number, sign, sides) : TrackSomeDice(random, number, tracked, sign, sides);
+  const TrackedSums sums = tracked == 1 ? TrackOneDie(random, number, sign, sides)
+                                        : TrackSomeDice(random, number, tracked, sign, sides);
   const long long trackedSum = sign * sums.tracked;
   return trackKept ? trackedSum : sums.all - trackedSum;
 }
@@ -179,8 +179,11 @@ double Engine::RollDice(const DiceType& dice) {
 
   Spend(number);
   const uint32_t sides = uint32_t(dice.Sides);
-  const long long sum = keep == number ? SumOfPlainDice(Random(), number, sides)
-                                       : SumOfFewKeptDice(Random(), number, int(keep), dice.HiLo > 0, sides);
+  const bool highest = dice.HiLo > 0;
+  RandomGenerator& random = Random();
+  const long long sum = keep == number
+                            ? SumOfPlainDice(random, number, sides)
+                            : SumOfFewKeptDice(random, number, int(keep), highest, sides);
   // A whole bonus added to or taken from a sum below 2^53 stays exact in
   // integers, as it does in doubles; the product is the general roll's own.
   if (dice.Op == 0) return double(sum);

@@ -236,9 +236,10 @@ TEST(dice_roll, shortcuts_match_the_general_roll) {
     f.random.Seed(5);
     EXPECT_EQ(f.engine.RollAnyDice(dice), quick);
   }
-  for (const DiceType& dice : {Dice(0, 2, rfNormal, 0, 0, 0), Dice(2, 3, rfNormal, -1, 0, 0),
-                               Dice(0, kMaxDice + 1, rfNormal, 6, 0, 0), Dice(0, 2, rfNormal, 6, 4, 0),
-                               Dice(1, 3, rfNormal, 6, 4, 0)}) {
+  for (const DiceType& dice :
+       {Dice(0, 2, rfNormal, 0, 0, 0), Dice(2, 3, rfNormal, -1, 0, 0),
+        Dice(0, kMaxDice + 1, rfNormal, 6, 0, 0), Dice(0, 2, rfNormal, 6, 4, 0),
+        Dice(1, 3, rfNormal, 6, 4, 0)}) {
     SCOPED_TRACE(Shown(dice));
     DiceFixture quick, general;
     const std::string line = quick.ErrorLineOf([&] { quick.engine.RollDice(dice); });
