@@ -83,7 +83,7 @@ long long KeptCount(const DiceType& dice) {
   return dice.HiLo == 0 ? number : std::min<long long>(std::llabs(dice.HiLo), number);
 }
 
-// Up to this many plain dice, a term that drops some is summed by SumOfFewKeptDice.
+// Up to this many plain dice, a term that drops some is rolled by TotalOfFewKeptDice.
 constexpr int kFewDice = 16;
 
 // The sum of `number` plain dice: each counts from 1. At most a million dice of
@@ -94,37 +94,35 @@ long long SumOfPlainDice(RandomGenerator& random, int number, uint32_t sides) {
   return sum;
 }
 
-// What SumOfFewKeptDice follows while it draws: the sum of all dice, and the
-// sum of the tracked ones as they are compared, times its sign (see there).
-struct TrackedSums {
-  long long all = 0;
-  long long tracked = 0;
-};
+// A whole bonus added to or taken from a sum below 2^53 stays exact in
+// integers, as it does in doubles; the product is the general roll's own. The
+// caller takes division, which may end the run, to WithBonus.
+double WithWholeBonus(long long sum, const DiceType& dice) {
+  if (dice.Op == 1) return double(sum + dice.Bonus);
+  if (dice.Op == 2) return double(sum - dice.Bonus);
+  if (dice.Op == 3) return double(sum) * dice.Bonus;
+  return double(sum);
+}
 
-// One die tracked ("<h3|4d6>", "<h1|2d20>"): a running maximum.
-TrackedSums TrackOneDie(RandomGenerator& random, int number, long long sign, uint32_t sides) {
-  TrackedSums sums;
-  long long best = LLONG_MIN;
-  for (int i = 0; i < number; ++i) {
-    const long long die = (long long)random.Draw(sides) + 1;
-    sums.all += die;
-    best = std::max(best, sign * die);
-  }
-  sums.tracked = best;
-  return sums;
+// The total of a few kept dice (see TotalOfFewKeptDice) from the sum of all
+// of them and the sum of the tracked ones times `sign`.
+double KeptTotal(bool trackKept, long long sign, long long all, long long trackedKeys,
+                 const DiceType& dice) {
+  const long long tracked = sign * trackedKeys;
+  return WithWholeBonus(trackKept ? tracked : all - tracked, dice);
 }
 
 // Up to kFewDice / 2 dice tracked: the largest so far in a short array kept in
 // order by insertion. Out of line, so that tracking one die does not pay for
 // its registers.
-[[gnu::noinline]] TrackedSums TrackSomeDice(RandomGenerator& random, int number, int tracked,
-                                            long long sign, uint32_t sides) {
-  TrackedSums sums;
+[[gnu::noinline]] double TotalTrackingSomeDice(RandomGenerator& random, const DiceType& dice,
+                                               int tracked, long long sign, bool trackKept) {
   std::array<long long, kFewDice / 2> top{};  // largest first
   int held = 0;
-  for (int i = 0; i < number; ++i) {
-    const long long die = (long long)random.Draw(sides) + 1;
-    sums.all += die;
+  long long all = 0;
+  for (int i = 0; i < dice.Number; ++i) {
+    const long long die = (long long)random.Draw(uint32_t(dice.Sides)) + 1;
+    all += die;
     const long long key = sign * die;
     int at;
     if (held < tracked) {
@@ -137,60 +135,61 @@ TrackedSums TrackOneDie(RandomGenerator& random, int number, long long sign, uin
     for (; at > 0 && top[size_t(at - 1)] < key; --at) top[size_t(at)] = top[size_t(at - 1)];
     top[size_t(at)] = key;
   }
-  for (int i = 0; i < tracked; ++i) sums.tracked += top[size_t(i)];
-  return sums;
+  long long trackedKeys = 0;
+  for (int i = 0; i < tracked; ++i) trackedKeys += top[size_t(i)];
+  return KeptTotal(trackKept, sign, all, trackedKeys, dice);
 }
 
 // The kept dice of a few plain dice ("<h3|4d6>", "<l2|5d10>"), without the
 // general roll's bounded heap of doubles, which a term of a million dice needs
 // but which costs more than the roll of a few. Only the smaller side is
 // tracked, the kept dice or the dropped ones (whose sum is then taken from the
-// sum of all), as integers; the commonest terms keep or drop one die. The dice
-// are drawn in the same order and are whole numbers, so the sums are exact,
-// and tied dice are worth the same whichever of them is kept: the total is the
-// general roll's. The caller has checked that 0 < keep < number <= kFewDice.
-long long SumOfFewKeptDice(RandomGenerator& random, int number, int keep, bool highest,
-                           uint32_t sides) {
+// sum of all), as integers. The dice are drawn in the same order and are whole
+// numbers, so the sums are exact, and tied dice are worth the same whichever
+// of them is kept: the total is the general roll's. The caller has checked
+// that 0 < keep < number <= kFewDice and that the bonus does not divide. Out
+// of line, so that plain sums do not pay for its registers.
+[[gnu::noinline]] double TotalOfFewKeptDice(RandomGenerator& random, const DiceType& dice,
+                                            int keep) {
+  const int number = dice.Number;
   const bool trackKept = keep <= number - keep;
   const int tracked = trackKept ? keep : number - keep;  // 1 .. kFewDice / 2
   // The tracked dice are the highest when keeping the highest ones or dropping
   // the lowest. The lowest are tracked as the highest of the negated dice, so
   // one comparison serves both.
-  const long long sign = trackKept == highest ? 1 : -1;
-  const TrackedSums sums = tracked == 1 ? TrackOneDie(random, number, sign, sides)
-                                        : TrackSomeDice(random, number, tracked, sign, sides);
-  const long long trackedSum = sign * sums.tracked;
-  return trackKept ? trackedSum : sums.all - trackedSum;
+  const long long sign = trackKept == (dice.HiLo > 0) ? 1 : -1;
+  if (tracked > 1) return TotalTrackingSomeDice(random, dice, tracked, sign, trackKept);
+  // The commonest terms ("<h3|4d6>", "<h1|2d20>") keep or drop one die: a
+  // running maximum.
+  long long all = 0, best = LLONG_MIN;
+  for (int i = 0; i < number; ++i) {
+    const long long die = (long long)random.Draw(uint32_t(dice.Sides)) + 1;
+    all += die;
+    best = std::max(best, sign * die);
+  }
+  return KeptTotal(trackKept, sign, all, best, dice);
 }
 
 }  // namespace
 
 // Terms of plain dice (not open-ended, or one-sided, which never leave their
 // hot range) take the integer shortcuts: all dice, or up to kFewDice of which
-// some are dropped. They skip the general roll's doubles, its heap and the
-// out-of-line bonus; everything else, including every term that ends the run
-// with an error, takes RollAnyDice.
+// some are dropped (without a dividing bonus). They skip the general roll's
+// doubles, its heap and the out-of-line bonus; everything else, including
+// every term that ends the run with an error, takes RollAnyDice.
 double Engine::RollDice(const DiceType& dice) {
   const int number = dice.Number;
   const bool plain = dice.RollType == rfNormal || dice.Sides == 1;
   if (number < 1 || number > kMaxDice || dice.Sides < 1 || !plain) return RollAnyDice(dice);
   const long long keep = KeptCount(dice);
-  if (keep < number && number > kFewDice) return RollAnyDice(dice);
-
+  if (keep < number) {
+    if (number > kFewDice || dice.Op == kDivideOp) return RollAnyDice(dice);
+    Spend(number);
+    return TotalOfFewKeptDice(Random(), dice, int(keep));
+  }
   Spend(number);
-  const uint32_t sides = uint32_t(dice.Sides);
-  const bool highest = dice.HiLo > 0;
-  RandomGenerator& random = Random();
-  const long long sum = keep == number
-                            ? SumOfPlainDice(random, number, sides)
-                            : SumOfFewKeptDice(random, number, int(keep), highest, sides);
-  // A whole bonus added to or taken from a sum below 2^53 stays exact in
-  // integers, as it does in doubles; the product is the general roll's own.
-  if (dice.Op == 0) return double(sum);
-  if (dice.Op == 1) return double(sum + dice.Bonus);
-  if (dice.Op == 2) return double(sum - dice.Bonus);
-  if (dice.Op == 3) return double(sum) * dice.Bonus;
-  return WithBonus(double(sum), dice);
+  const long long sum = SumOfPlainDice(Random(), number, uint32_t(dice.Sides));
+  return dice.Op == kDivideOp ? WithBonus(double(sum), dice) : WithWholeBonus(sum, dice);
 }
 
 // Kept out of RollDice so that the shortcuts do not pay for its heap's frame.
