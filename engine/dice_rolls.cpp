@@ -176,7 +176,7 @@ double KeptTotal(bool trackKept, long long sign, long long all, long long tracke
 // hot range) take the integer shortcuts: all dice, or up to kFewDice of which
 // some are dropped (without a dividing bonus). They skip the general roll's
 // doubles, its heap and the out-of-line bonus; everything else, including
-// every term that ends the run with an error, takes RollAnyDice.
+// every term whose count or sides end the run, takes RollAnyDice.
 double Engine::RollDice(const DiceType& dice) {
   const int number = dice.Number;
   const bool plain = dice.RollType == rfNormal || dice.Sides == 1;
