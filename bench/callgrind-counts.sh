@@ -8,7 +8,7 @@
 #   ROLLWRIGHT_CLI=other/rollwright-cli bench/callgrind-counts.sh
 #
 # The work (as bench/peers/run.sh gives it): 100,000 hoard lines, 100,000
-# vault paragraphs, 1,000,000 rolls of 3d6+2, and reading the generated
+# vault paragraphs, 1,000,000 rolls of 3d6+2 and of h3|4d6, and reading the generated
 # 100,000-line file with -n 0 (no pass) and with --parse-only; and the table
 # author's tools against them: --stats 100000 on the hoard (target: at most
 # twice the plain hoard run) and --check of the 100,000-line file (target: under
@@ -40,6 +40,7 @@ count hoard -s "$seed" -w 1000 --max-lines 2000100 -n 100000 "$root/bench/peers/
 count hoard-stats -s "$seed" -w 1000 --max-lines 2000100 --stats 100000 "$root/bench/peers/hoard.tbl"
 count vault -s "$seed" --max-lines 2000100 -n 100000 "$root/bench/peers/vault.tbl"
 count 3d6+2 -s "$seed" --max-lines 2000100 -n 1000000 "$root/bench/peers/rolls_3d6.tbl"
+count 4d6k3 -s "$seed" --max-lines 2000100 -n 1000000 "$root/bench/peers/rolls_4d6k3.tbl"
 count read100k -n 0 "$work/parse_100k.tbl"
 count parse100k --parse-only "$work/parse_100k.tbl"
 count check100k --check "$work/parse_100k.tbl"

@@ -1,12 +1,6 @@
 // Dice notation: parses one angle-bracket term into a DiceType (the rules of
-// dice_reading.h) and rolls it on the engine's random generator.
+// dice_reading.h) and rolls it (dice_rolls.cpp).
 // Owners: reads Program, writes RunState (evaluation depth, steps).
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdlib>
-#include <vector>
-
 #include "dice.h"
 #include "dice_reading.h"
 #include "engine.h"
@@ -18,94 +12,6 @@ namespace rollwright {
 Text TooManyDice() { return U"more than " + IntToText(kMaxDice) + U" dice in one dice term"; }
 Text TooManySides() { return U"more than " + IntToText(MaxInt) + U" sides on a die"; }
 Text BonusTooLarge() { return U"dice bonus above " + IntToText(MaxInt); }
-
-namespace {
-
-// One die: a roll in the low hot range starts a falling chain (later rolls are
-// subtracted), one in the high hot range a rising chain (rolls are added while
-// they stay high).
-double RollOneDie(RandomGenerator& random, long long sides, long long hotLow, long long hotHigh) {
-  double value = 0;
-  double sign = 1;
-  long long low = hotLow, high = hotHigh, r;
-  do {
-    r = (long long)random.Draw(uint32_t(sides)) + 1;
-    value += double(r) * sign;
-    if (r <= low) {
-      high = sides + 1;
-      sign = -1;
-    }
-    if (r >= high) low = 0;
-  } while (r <= low || r >= high);
-  return value;
-}
-
-// The `count` most extreme results seen, highest or lowest, in a bounded heap
-// whose root is the weakest of them, so a term of a million dice keeps only the
-// results it needs and a small selection never allocates.
-class ExtremeResults {
- public:
-  ExtremeResults(int count, bool highest) : count_(count), weaker_{highest} {
-    if (count_ > int(small_.size())) {
-      large_.resize(size_t(count_));
-      heap_ = large_.data();
-    } else {
-      heap_ = small_.data();
-    }
-  }
-  void Offer(double value) {
-    if (size_ < count_) {
-      heap_[size_++] = value;
-      std::push_heap(heap_, heap_ + size_, weaker_);
-    } else if (weaker_(value, heap_[0])) {
-      std::pop_heap(heap_, heap_ + size_, weaker_);
-      heap_[size_ - 1] = value;
-      std::push_heap(heap_, heap_ + size_, weaker_);
-    }
-  }
-  double Sum() const {
-    double sum = 0;
-    for (int i = 0; i < size_; ++i) sum += heap_[i];
-    return sum;
-  }
-
- private:
-  // Orders the kept results so that the heap's top is the first to give way.
-  struct Weaker {
-    bool highest;
-    bool operator()(double a, double b) const { return highest ? a > b : a < b; }
-  };
-  int count_;
-  Weaker weaker_;
-  int size_ = 0;
-  double* heap_;
-  std::array<double, 64> small_;
-  std::vector<double> large_;
-};
-
-// The kept dice of a small plain term, such as "<h3|4d6>": the plain path of
-// RollDice without its bounded heap of doubles, which a term of any size needs
-// but which costs more than the roll of a few dice. The dice are drawn in the
-// same order, and plain dice are whole numbers from 1 to the sides, so sorting
-// them as integers keeps the same dice and the sum is exact either way. The
-// caller has checked that the term is plain, keeps some dice and has at most
-// kFewDice of them.
-constexpr long long kFewDice = 16;
-
-double SumOfFewKeptDice(RandomGenerator& random, const DiceType& dice) {
-  const int number = dice.Number;
-  const int keep = int(std::min<long long>(std::llabs(dice.HiLo), number));
-  std::array<long long, kFewDice> rolls;
-  for (int i = 0; i < number; ++i) rolls[size_t(i)] = (long long)random.Draw(uint32_t(dice.Sides)) + 1;
-  std::sort(rolls.begin(), rolls.begin() + number);
-  // Sorted from the lowest: the highest dice are the last `keep`, the lowest the first.
-  const int from = dice.HiLo > 0 ? number - keep : 0;
-  long long sum = 0;
-  for (int i = from; i < from + keep; ++i) sum += rolls[size_t(i)];
-  return double(sum);
-}
-
-}  // namespace
 
 double Engine::DiceRoll(TextView SourceText, int& Index) {
   NestingLevel level(run_.EvalDepth, *this, run_.CurrentLine);
@@ -156,70 +62,6 @@ bool ParseLoneDice(TextView text, DiceType& dice) {
 DiceType Engine::ParseDice(TextView PassedString, int& Index) {
   Rolling reading(*this);
   return ReadDiceTerm(reading, PassedString, Index);
-}
-
-double Engine::RollDice(const DiceType& DiceToRoll) {
-  const long long number = DiceToRoll.Number;
-  const long long sides = DiceToRoll.Sides;
-  double total = 0;
-
-  if (number > 0) {
-    if (number > kMaxDice) DropDeadOf(erLimitExceeded, TooManyDice(), run_.CurrentLine);
-    if (sides < 1) DropDeadOf(erEvalExIssue, U"Die with fewer than one side", run_.CurrentLine);
-    Spend(number);
-
-    // A one-sided die never leaves its hot range, so it is never open-ended.
-    RollFlavorType type = sides == 1 ? rfNormal : DiceToRoll.RollType;
-    RandomGenerator& random = Random();
-    if (type == rfNormal && DiceToRoll.HiLo == 0) {
-      // Plain dice, by far the commonest: nothing to track but the sum, which
-      // stays far below 2^63 (at most a million dice of below 2^31 sides).
-      long long sum = number;  // each die counts from 1
-      for (long long i = 0; i < number; ++i) sum += random.Draw(uint32_t(sides));
-      return DiceToRoll.Op == 0 ? double(sum) : WithBonus(double(sum), DiceToRoll);
-    }
-    if (type == rfNormal && number <= kFewDice)
-      return WithBonus(SumOfFewKeptDice(random, DiceToRoll), DiceToRoll);
-    const long long hot = type == rfNormal ? 0 : HotRangeOf(sides);
-    const long long hotLow = (type == rfOpen || type == rfOpenLow) ? hot : 0;
-    const long long hotHigh = (type == rfOpen || type == rfOpenHigh) ? sides - hot + 1 : sides + 1;
-    auto rollOne = [&]() -> double {
-      if (type == rfNormal) return double(random.Draw(uint32_t(sides))) + 1;
-      return RollOneDie(random, sides, hotLow, hotHigh);
-    };
-
-    const long long keep = std::min<long long>(std::llabs(DiceToRoll.HiLo), number);
-    if (DiceToRoll.HiLo == 0 || keep == number) {
-      for (long long i = 0; i < number; ++i) total += rollOne();
-    } else {
-      // Keep whichever side is smaller: the kept dice themselves, or the dropped
-      // ones, whose sum is then taken from the sum of all.
-      const bool highest = DiceToRoll.HiLo > 0;
-      const bool trackKept = keep <= number - keep;
-      ExtremeResults tracked(int(trackKept ? keep : number - keep), trackKept == highest);
-      double all = 0;
-      for (long long i = 0; i < number; ++i) {
-        double value = rollOne();
-        all += value;
-        tracked.Offer(value);
-      }
-      total = trackKept ? tracked.Sum() : all - tracked.Sum();
-    }
-  }
-
-  return WithBonus(total, DiceToRoll);
-}
-
-double Engine::WithBonus(double total, const DiceType& dice) {
-  switch (dice.Op) {
-    case 1: return total + dice.Bonus;
-    case 2: return total - dice.Bonus;
-    case 3: return total * dice.Bonus;
-    case kDivideOp:
-      if (dice.Bonus == 0) DropDeadOf(erEvalExIssue, U"Dividing by zero", run_.CurrentLine);
-      return total / dice.Bonus;
-    default: return total;
-  }
 }
 
 }  // namespace rollwright

@@ -78,7 +78,12 @@ class Engine : private OutputLimitHandler {
     return ParseDice(term, index);
   }
   double DiceRoll(TextView SourceText, int& Index);  // reads the term at Index and rolls it
+  // Rolls a read term; common plain terms take integer shortcuts (dice_rolls.cpp).
   double RollDice(const DiceType& DiceToRoll);
+  // Rolls any term the general way, each die a double and kept dice in a
+  // bounded heap: the same draws and total as RollDice, which takes it for
+  // every term without a shortcut.
+  double RollAnyDice(const DiceType& DiceToRoll);
   // The exact distribution of an expression's value (odds_reading.cpp), read
   // by the same rules: an invalid expression ends the run as it would;
   // throws OddsUnavailable for a variable or too many outcomes.

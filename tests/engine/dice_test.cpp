@@ -170,10 +170,10 @@ TEST(dice_roll, seeded_rolls_give_exact_results) {
       {"<1o30>", 30, 57, "29 28: d30's hot range is 2"},
       {"<1o10>", 29, 11, "10 1: d10's hot range is at least 1"},
       {"<1o10>", 1, -8, "1 9: falling"},
-      // Up to 16 plain dice are kept by sorting them, more through a bounded
+      // Up to 16 plain dice are kept by a shortcut, more through a bounded
       // heap: both give the same dice (values from the heap path).
       {"<l2|5d10+3>", 3, 9, "the lowest two of five, plus 3"},
-      {"<h15|16d6>", 5, 54, "sixteen dice, the most sorted"},
+      {"<h15|16d6>", 5, 54, "sixteen dice, the most the shortcut takes"},
       {"<l1|16d20>", 8, 2, "the lowest one of sixteen"},
       {"<h2|17d6>", 5, 12, "seventeen dice take the heap"},
       {"<H4|6d8*2>", 12, 48, "the highest four of six, times 2"},
@@ -187,6 +187,64 @@ TEST(dice_roll, seeded_rolls_give_exact_results) {
     DiceFixture f(c.seed);
     int index = 1;
     EXPECT_DOUBLE_EQ(f.engine.DiceRoll(FromUtf8(c.text), index), c.expected);
+  }
+}
+
+// RollDice takes integer shortcuts for plain terms (all dice summed, or a few
+// of which some are dropped); RollAnyDice rolls every term the general way.
+// From the same state they must draw the same dice, spend the same steps and
+// give the same total, over many seeds so that ties and every order of the
+// dice come up.
+TEST(dice_roll, shortcuts_match_the_general_roll) {
+  const char* const terms[] = {
+      // keep the highest or the lowest, one tracked die or several, ties on d2
+      "<h3|4d6>", "<l3|4d6>", "<h1|2d20>", "<l1|2d20>", "<h1|4d6>", "<l1|4d6>", "<h2|5d6>",
+      "<l2|5d6>", "<h3|5d6>", "<l3|5d6>", "<h8|16d6>", "<l8|16d6>", "<h9|16d6>", "<l7|16d6>",
+      "<h15|16d6>", "<l1|16d20>", "<h2|4d2>", "<l3|7d2>", "<h2|3d1>",
+      // keeping as many as are rolled or more, one die, a count of 0 (one die)
+      "<h4|4d6>", "<h5|4d6>", "<l20|3d6>", "<h1|1d6>", "<1d6>", "<0d6>", "<3d6>", "<100d100>",
+      // bonuses on plain and kept dice
+      "<3d6+2>", "<3d6-7>", "<3d6*3>", "<3d6/4>", "<h3|4d6+2>", "<l1|3d6-1>", "<h2|3d6*5>",
+      "<l2|5d10/3>", "<1000d2147483647*2147483647>", "<2d6*0>", "<h3|4d6+2147483647>",
+      // more dice than the shortcuts keep, open-ended dice, one-sided open dice
+      "<h2|17d6>", "<l16|40d6>", "<3o20>", "<h2|4o10>", "<2o+100>", "<l1|3o-100>", "<3o1+1>",
+      "<h2|3o1>",
+  };
+  DiceFixture f;
+  for (const char* text : terms) {
+    const DiceType dice = f.engine.ParseDice(FromUtf8(text));
+    for (uint32_t seed = 0; seed < 300; ++seed) {
+      SCOPED_TRACE(std::string(text) + " seed " + std::to_string(seed));
+      const long long before = f.engine.Running().StepsTaken;
+      f.random.Seed(seed * 2654435761u);
+      const double quick = f.engine.RollDice(dice);
+      const uint32_t quickState = f.random.State();
+      const long long between = f.engine.Running().StepsTaken;
+      f.random.Seed(seed * 2654435761u);
+      EXPECT_EQ(f.engine.RollAnyDice(dice), quick);
+      EXPECT_EQ(f.random.State(), quickState);
+      EXPECT_EQ(f.engine.Running().StepsTaken - between, between - before);
+    }
+  }
+  // Records the notation cannot write: no dice, and the errors, which both end
+  // the run with the same line.
+  for (const DiceType& dice : {Dice(0, 0, rfNormal, 6, 1, 5), Dice(2, -3, rfNormal, 6, 3, 4),
+                               Dice(-5, 3, rfNormal, 6, 0, 0), Dice(0, 2, rfNormal, 6, 7, 9)}) {
+    SCOPED_TRACE(Shown(dice));
+    f.random.Seed(5);
+    const double quick = f.engine.RollDice(dice);
+    f.random.Seed(5);
+    EXPECT_EQ(f.engine.RollAnyDice(dice), quick);
+  }
+  for (const DiceType& dice :
+       {Dice(0, 2, rfNormal, 0, 0, 0), Dice(2, 3, rfNormal, -1, 0, 0),
+        Dice(0, kMaxDice + 1, rfNormal, 6, 0, 0), Dice(0, 2, rfNormal, 6, 4, 0),
+        Dice(1, 3, rfNormal, 6, 4, 0)}) {
+    SCOPED_TRACE(Shown(dice));
+    DiceFixture quick, general;
+    const std::string line = quick.ErrorLineOf([&] { quick.engine.RollDice(dice); });
+    EXPECT_EQ(line.rfind("%% ERROR: ", 0), 0u) << line;
+    EXPECT_EQ(general.ErrorLineOf([&] { general.engine.RollAnyDice(dice); }), line);
   }
 }
 
