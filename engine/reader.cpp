@@ -90,7 +90,8 @@ void Engine::ReadTable(const std::string& path) {
       // has nothing that would, so it is cleared here and the line is read again once.
       if (reader_.TypeOfUnit == utTable) reader_.RecycleLine = false;
     } else {
-      reader_.TableFiles[slot].ReadLine(line.working);
+      std::string_view bytes;
+      reader_.TableFiles[slot].ReadLineBytes(bytes);
       ++reader_.CurrentLineNum;
       ++reader_.CumulativeLineNum;
       // Built in a buffer that is reused: a line costs no allocation here.
@@ -100,6 +101,8 @@ void Engine::ReadTable(const std::string& path) {
       counter += " lines read.";
       host_.SetLineCounter(counter);
       if (host_.LetMessagesThrough()) RaiseAbort();
+      if (ReadPlainEntryLine(bytes, line)) continue;
+      DecodeBytesInto(bytes, reader_.TableFiles[slot].IsUtf8(), line.working);
     }
     // The line as read is kept only for the trace lines that show it.
     if (DebugOn()) line.raw = line.working;
@@ -267,6 +270,14 @@ void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
   reader_.DoingPredicate = false;
   reader_.ChanceState = csNone;
   TraceLine("RANGE> ", line.raw);
+  FinishEntryBeforeRange();
+  rangeText = GetRangeString(line.working, 1);
+  int low, high;
+  ParseRangeString(rangeText, low, high);
+  SetEntryRange(low, high);
+}
+
+void Engine::FinishEntryBeforeRange() {
   // The entry before this range is complete. Inside an init block nothing is
   // attached: the range then applies to the init entry.
   if (reader_.TempEntry.NumLines > 0) {
@@ -279,8 +290,11 @@ void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
       DebugReport("AttachEntryTo: seMain");
     }
   }
-  rangeText = GetRangeString(line.working, 1);
-  ParseRangeString(rangeText, reader_.TempEntry.Low, reader_.TempEntry.High);
+}
+
+void Engine::SetEntryRange(int low, int high) {
+  reader_.TempEntry.Low = low;
+  reader_.TempEntry.High = high;
   reader_.TempEntry.Ranged = true;
   program_.TableHeader[program_.NumTableHeaders()].TotalRangedEntries += 1;
 }

@@ -26,6 +26,12 @@ int TextStore::Add() {
   return Count();
 }
 
+int TextStore::AddUtf8(std::string_view utf8) {
+  spans_.push_back(Span{uint32_t(bytes_.size()), uint32_t(utf8.size())});
+  bytes_.append(utf8);
+  return Count();
+}
+
 void TextStore::Set(int number, TextView text) {
   assert(Holds(number));
   // The old bytes stay behind unused: texts are replaced only while a file is

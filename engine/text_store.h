@@ -29,6 +29,9 @@ class TextStore {
   void ReserveMore(int texts, std::size_t bytes);
   // Replaces the text of `number`; other texts keep theirs.
   void Set(int number, TextView text);
+  // Appends a text given as UTF-8 (it must be valid) and returns its number:
+  // Add and Set in one, without the text passing through engine text.
+  int AddUtf8(std::string_view utf8);
 
   int Count() const { return int(spans_.size()) - 1; }
   bool Holds(int number) const { return number >= 1 && number <= Count(); }
