@@ -1,6 +1,7 @@
 // The table file reader: the file stack, the reading loop and table mode, which
 // turns each line into structure (tables, sections, ranges) or a statement.
 // Owners: reads and writes ReaderState, writes Program.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -82,7 +83,6 @@ void Engine::ReadTable(const std::string& path) {
   }
 
   ReaderLine line;
-  std::string counter;
   while (!reader_.TableFiles[slot].AtEnd()) {
     if (reader_.RecycleLine) {
       line.working = reader_.linesource;
@@ -94,12 +94,12 @@ void Engine::ReadTable(const std::string& path) {
       reader_.TableFiles[slot].ReadLineBytes(bytes);
       ++reader_.CurrentLineNum;
       ++reader_.CumulativeLineNum;
-      // Built in a buffer that is reused: a line costs no allocation here.
-      char digits[16];
-      counter.assign(digits,
-                     std::to_chars(digits, digits + sizeof digits, reader_.CumulativeLineNum).ptr);
-      counter += " lines read.";
-      host_.SetLineCounter(counter);
+      // Built on the stack: a line costs no allocation or string growth here.
+      constexpr std::string_view kLinesRead = " lines read.";
+      char counter[16 + kLinesRead.size()];
+      char* end = std::to_chars(counter, counter + 16, reader_.CumulativeLineNum).ptr;
+      end = std::copy(kLinesRead.begin(), kLinesRead.end(), end);
+      host_.SetLineCounter(std::string_view(counter, std::size_t(end - counter)));
       if (host_.LetMessagesThrough()) RaiseAbort();
       if (ReadPlainEntryLine(bytes, line)) continue;
       DecodeBytesInto(bytes, reader_.TableFiles[slot].IsUtf8(), line.working);
