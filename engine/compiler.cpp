@@ -1,8 +1,10 @@
 // The statement compiler: one keyword statement becomes one compiled line whose
 // operands point into the number, text and variable pools.
 // Owners: writes Program, reads and writes ReaderState.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine.h"
 #include "keywords.h"
@@ -12,6 +14,15 @@ namespace rollwright {
 namespace {
 
 bool IsBlank(const Text& text) { return TestNextNonBlank(text) < 0; }
+
+// A tilde at either end of a print text keeps the spaces next to it from
+// being trimmed away; the tilde itself is not printed.
+template <typename View>
+View WithoutGuardTildes(View text) {
+  if (text.size() > 1 && text.front() == '~') text.remove_prefix(1);
+  if (text.size() > 1 && text.back() == '~') text.remove_suffix(1);
+  return text;
+}
 
 Text TildesToSpaces(Text word) {
   for (char32_t& c : word)
@@ -115,14 +126,18 @@ const Engine::StatementShape* Engine::ShapeOf(OpCodeType keyword) {
   return row < 0 ? nullptr : &kShapes[row];
 }
 
-void Engine::DoKeywordStuff(OpCodeType keyword, Text& text) {
+int Engine::BeginStatement() {
   if (!reader_.DoingPredicate) reader_.ChanceState = csNone;
   AddNewTableLine();
   IncTempEntryLinecount();
   const int n = program_.NumTableLines();
   program_.TableLine[n].AlsoState = reader_.ChanceState;
   program_.TableLine[n].SourceLine = reader_.CurrentLineNum;
+  return n;
+}
 
+void Engine::DoKeywordStuff(OpCodeType keyword, Text& text) {
+  const int n = BeginStatement();
   const StatementShape* shape = ShapeOf(keyword);
   if (shape == nullptr) {  // recognised behind a condition, but compiles to nothing
     TraceLine("NOT IMPLEMENTED (" + std::string(ShowOpcode(keyword)) + ")> ", text);
@@ -175,13 +190,22 @@ void Engine::CompileRoll(Text& text) {
 
 void Engine::CompilePrintText(Text& text) {
   const bool expands = FindFirstIn(text, ExpansionChars) != Text::npos;
-  program_.TextOp.Add();
-  // A tilde at either end keeps the spaces next to it from being trimmed away.
-  if (text.size() > 1 && text.front() == U'~') text.erase(0, 1);
-  if (text.size() > 1 && text.back() == U'~') text.pop_back();
-  program_.TextOp.Set(program_.NumTextOps(), text);
-  program_.TableLine[program_.NumTableLines()].Operand1Flavor = expands ? ofTextPlus : ofText;
-  program_.TableLine[program_.NumTableLines()].Operand1Link = program_.NumTextOps();
+  const int n = program_.TextOp.Add();
+  program_.TextOp.Set(n, WithoutGuardTildes(TextView(text)));
+  PointAtPrintText(n, expands);
+}
+
+void Engine::CompilePrintBytes(std::string_view text) {
+  const bool expands = std::any_of(text.begin(), text.end(), [](char c) {
+    return ExpansionChars.Contains(char32_t(static_cast<unsigned char>(c)));
+  });
+  PointAtPrintText(program_.TextOp.AddUtf8(WithoutGuardTildes(text)), expands);
+}
+
+void Engine::PointAtPrintText(int text, bool expands) {
+  TableLineType& line = program_.TableLine[program_.NumTableLines()];
+  line.Operand1Flavor = expands ? ofTextPlus : ofText;
+  line.Operand1Link = text;
 }
 
 void Engine::CompileLockout(Text& text) {

@@ -138,6 +138,9 @@ class Engine : private OutputLimitHandler {
   // Compiles one statement; its words are taken off `statement` as they are read
   // (no copy: a statement may be as long as the file).
   void DoKeywordStuff(OpCodeType keyword, Text& statement);
+  // Adds the statement that DoKeywordStuff fills in to the entry being built,
+  // with its line and chance state; returns its number.
+  int BeginStatement();
 
   // ---- Table structure builders (builders.cpp) -----------------------------------
   // Ends the run when the file holds more items than the request allows.
@@ -188,7 +191,14 @@ class Engine : private OutputLimitHandler {
     Text raw;       // as read, kept only while debug lines are on: trace lines show it
     Text working;   // what is left of the prepared line as words are taken off
     OpCodeType keyword = OpCodeType::undefined;
+    Text range;     // the range of a plain entry line, without its spaces
   };
+  // Reads a plain entry line (a range and a print text, all printable ASCII)
+  // straight from its bytes; false, having changed nothing, for any other line.
+  bool ReadPlainEntryLine(std::string_view bytes, ReaderLine& line);
+  // Finishes the entry before a range line, as the range starts a new one.
+  void FinishEntryBeforeRange();
+  void SetEntryRange(int low, int high);
   void TraceLine(std::string_view label, const Text& rest);
   void ReadTableModeLine(ReaderLine& line);
   void ReadBeforeFirstTable(ReaderLine& line);
@@ -215,6 +225,9 @@ class Engine : private OutputLimitHandler {
   // Irregular statements, read after their regular operands.
   void CompileRoll(Text& text);
   void CompilePrintText(Text& text);
+  // CompilePrintText for a text of printable ASCII, stored as its bytes.
+  void CompilePrintBytes(std::string_view text);
+  void PointAtPrintText(int text, bool expands);  // operand 1 of the last statement
   void CompileLockout(Text& text);
   void CompileClear(Text& text);
   void CompileResetTable(Text& text);

@@ -10,6 +10,24 @@
 #endif
 
 namespace rollwright {
+namespace {
+
+// Fills in the pages of a large block's first `bytes` beyond its last whole
+// 2 MiB stretch, which get no huge page.
+void PopulateTail(void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::size_t kPage = 4096;
+  const std::size_t from = bytes & ~(kLargeBlockBytes - 1);
+  const std::size_t to = (bytes + kPage - 1) & ~(kPage - 1);
+  // Older kernels refuse the advice; their pages are then filled in on first write.
+  if (to > from) ::madvise(static_cast<char*>(block) + from, to - from, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+}  // namespace
 
 void* AllocateLargeBlock(std::size_t bytes) {
   // aligned_alloc wants a multiple of the alignment.
@@ -17,7 +35,13 @@ void* AllocateLargeBlock(std::size_t bytes) {
   if (rounded < bytes) throw std::bad_alloc();
   void* block = std::aligned_alloc(kLargeBlockBytes, rounded);
   if (block == nullptr) throw std::bad_alloc();
-  AdviseLargeBlock(block, rounded);
+  // Huge pages only under the whole stretches of what was asked for: a huge
+  // page counts in full once touched, so one under the part beyond, which the
+  // rounding added, would cost up to 2 MiB for nothing. That last part of
+  // what was asked for is filled in now, in one call, rather than by a page
+  // fault for every 4 KiB as it is first written.
+  AdviseLargeBlock(block, bytes);
+  PopulateTail(block, bytes);
   return block;
 }
 

@@ -1,6 +1,7 @@
 // The table file reader: the file stack, the reading loop and table mode, which
 // turns each line into structure (tables, sections, ranges) or a statement.
 // Owners: reads and writes ReaderState, writes Program.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -82,7 +83,6 @@ void Engine::ReadTable(const std::string& path) {
   }
 
   ReaderLine line;
-  std::string counter;
   while (!reader_.TableFiles[slot].AtEnd()) {
     if (reader_.RecycleLine) {
       line.working = reader_.linesource;
@@ -90,16 +90,19 @@ void Engine::ReadTable(const std::string& path) {
       // has nothing that would, so it is cleared here and the line is read again once.
       if (reader_.TypeOfUnit == utTable) reader_.RecycleLine = false;
     } else {
-      reader_.TableFiles[slot].ReadLine(line.working);
+      std::string_view bytes;
+      reader_.TableFiles[slot].ReadLineBytes(bytes);
       ++reader_.CurrentLineNum;
       ++reader_.CumulativeLineNum;
-      // Built in a buffer that is reused: a line costs no allocation here.
-      char digits[16];
-      counter.assign(digits,
-                     std::to_chars(digits, digits + sizeof digits, reader_.CumulativeLineNum).ptr);
-      counter += " lines read.";
-      host_.SetLineCounter(counter);
+      // Built on the stack: a line costs no allocation or string growth here.
+      constexpr std::string_view kLinesRead = " lines read.";
+      char counter[16 + kLinesRead.size()];
+      char* end = std::to_chars(counter, counter + 16, reader_.CumulativeLineNum).ptr;
+      end = std::copy(kLinesRead.begin(), kLinesRead.end(), end);
+      host_.SetLineCounter(std::string_view(counter, std::size_t(end - counter)));
       if (host_.LetMessagesThrough()) RaiseAbort();
+      if (ReadPlainEntryLine(bytes, line)) continue;
+      DecodeBytesInto(bytes, reader_.TableFiles[slot].IsUtf8(), line.working);
     }
     // The line as read is kept only for the trace lines that show it.
     if (DebugOn()) line.raw = line.working;
@@ -267,6 +270,14 @@ void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
   reader_.DoingPredicate = false;
   reader_.ChanceState = csNone;
   TraceLine("RANGE> ", line.raw);
+  FinishEntryBeforeRange();
+  rangeText = GetRangeString(line.working, 1);
+  int low, high;
+  ParseRangeString(rangeText, low, high);
+  SetEntryRange(low, high);
+}
+
+void Engine::FinishEntryBeforeRange() {
   // The entry before this range is complete. Inside an init block nothing is
   // attached: the range then applies to the init entry.
   if (reader_.TempEntry.NumLines > 0) {
@@ -279,8 +290,11 @@ void Engine::ReadRange(ReaderLine& line, Text& rangeText) {
       DebugReport("AttachEntryTo: seMain");
     }
   }
-  rangeText = GetRangeString(line.working, 1);
-  ParseRangeString(rangeText, reader_.TempEntry.Low, reader_.TempEntry.High);
+}
+
+void Engine::SetEntryRange(int low, int high) {
+  reader_.TempEntry.Low = low;
+  reader_.TempEntry.High = high;
   reader_.TempEntry.Ranged = true;
   program_.TableHeader[program_.NumTableHeaders()].TotalRangedEntries += 1;
 }

@@ -158,10 +158,18 @@ bool TableFile::ReadBlock() {
 }
 
 bool TableFile::ReadLine(Text& line) {
+  std::string_view bytes;
+  if (!ReadLineBytes(bytes)) return false;
+  DecodeBytesInto(bytes, utf8_, line);
+  return true;
+}
+
+bool TableFile::ReadLineBytes(std::string_view& bytes) {
   if (AtEnd()) return false;
+  // The bytes of a line longer than a few blocks are not kept for the next one.
+  if (pieces_.capacity() > 4 * kBlockBytes) std::string().swap(pieces_);
   pieces_.clear();
   bool spans = false;  // the line started in an earlier block
-  std::string_view bytes;
   for (;;) {
     if (at_ >= block_.size() && !ReadBlock()) {
       bytes = pieces_;  // the last line, without a line break
@@ -185,9 +193,6 @@ bool TableFile::ReadLine(Text& line) {
     break;
   }
   if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
-  DecodeBytesInto(bytes, utf8_, line);
-  // The bytes of a line longer than a few blocks are not kept for the next one.
-  if (pieces_.capacity() > 4 * kBlockBytes) std::string().swap(pieces_);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "text.h"
@@ -41,6 +42,11 @@ class TableFile {
 
   // The next line without its line ending; false at the end of the file.
   bool ReadLine(Text& line);
+  // The next line's bytes without its line ending, as they stand in the file:
+  // valid until the next read. Decoded, they are what ReadLine gives.
+  bool ReadLineBytes(std::string_view& bytes);
+  // Whether the file is read as UTF-8 (else as Windows-1252).
+  bool IsUtf8() const { return utf8_; }
   bool AtEnd() const { return fd_ < 0 || (at_ >= block_.size() && unread_ == 0); }
   // Lines of the file (a last line without a line break counts).
   std::size_t LineCount() const { return lines_; }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "large_blocks.h"
 #include "text.h"
 
 namespace rollwright {
@@ -29,6 +30,9 @@ class TextStore {
   void ReserveMore(int texts, std::size_t bytes);
   // Replaces the text of `number`; other texts keep theirs.
   void Set(int number, TextView text);
+  // Appends a text given as UTF-8 (it must be valid) and returns its number:
+  // Add and Set in one, without the text passing through engine text.
+  int AddUtf8(std::string_view utf8);
 
   int Count() const { return int(spans_.size()) - 1; }
   bool Holds(int number) const { return number >= 1 && number <= Count(); }
@@ -44,7 +48,7 @@ class TextStore {
   // keeping a decoded copy: for texts read once, as the listing reads them.
   std::string_view Utf8(int number) const {
     const Span& span = spans_[size_t(number)];
-    return std::string_view(bytes_).substr(span.offset, span.length);
+    return std::string_view(bytes_.data() + span.offset, span.length);
   }
 
  private:
@@ -54,7 +58,10 @@ class TextStore {
     uint32_t offset = 0;
     uint32_t length = 0;
   };
-  std::string bytes_;
+  // In large blocks when a big file is read: a huge page for every whole
+  // 2 MiB of its texts rather than a page fault for every 4 KiB.
+  std::vector<char, LargeBlockAllocator<char>> bytes_;
+  std::string encoded_;  // a text being encoded to UTF-8, before it joins bytes_
   std::vector<Span> spans_{Span{}};  // slot 0 never holds a text
   // Decoded texts by number, null until first asked for; each text has its own
   // allocation, so that references stay put as the table grows.

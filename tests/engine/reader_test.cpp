@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -450,6 +451,79 @@ TEST(reader_loop, an_abort_stops_reading_without_an_error_line) {
   EXPECT_EQ(run.engine.Reading().TFtop, 0);
   for (const std::string& line : run.host.lines) EXPECT_EQ(line.rfind("%%", 0), std::string::npos);
 }
+
+
+// ---- Plain entry lines: the fast path against the plain one -----------------
+
+// A line of a range and a print text in printable ASCII is read from its
+// bytes; any other line takes the plain path. A tab at the end of a line keeps
+// it off the fast path and is trimmed away when the line is prepared, so each
+// source is read once as written and once with a tab after every line: both
+// must compile to the same program and print the same lines.
+struct PlainEntryCase {
+  const char* name;
+  const char* source;
+};
+const PlainEntryCase kPlainEntryCases[] = {
+    {"ranges", ".table t\n1 one\n2-3 two\n-2--1 negative\n4 5 spaced digits\n7-5 falling\n"
+               "  8   spaces around   \n9 carriage return\r\n"},
+    {"texts", ".table t\n1 ~  kept spaces  ~\n2 ~\n3 ~~\n4 {v} and <1d6> and (2+3)\n5 back\\slash\n"
+              "6 a\\n [u] call\n7 !#$%&'*+,/;=>?@^_`|} marks\n.table u\n1 called\n"},
+    {"around_other_statements",
+     ".variable v\n.table t\n.roll <1d4>\n.init\n10 init text\n.endinit\n1 one\n.set v = 2\n"
+     "2 two\n.chanceof 50% .print three\n3 after a chance\n.if v >= 1 Rich\n4 after a condition\n"
+     ".also four\nNo range\n5 five\n"},
+    {"not_plain", ".table t\n1 caf\xc3\xa9\n2 .print keyword\n3 \x7f\n"},
+    {"range_too_large", ".table t\n1 fine\n99999999999 refused\n"},
+    {"range_alone", ".table t\n1 fine\n2  \n"},
+    {"range_and_colon", ".table t\n1 fine\n2 :text\n"},
+};
+
+class plain_entry_line : public ::testing::TestWithParam<PlainEntryCase> {};
+
+TEST_P(plain_entry_line, compiles_as_the_plain_path_does) {
+  std::string tabbed;
+  for (const char* c = GetParam().source; *c != '\0'; ++c) tabbed += *c == '\n' ? "\t\n" : std::string(1, *c);
+  const testing::RunOptions options{.count = 5, .seed = 7};
+  // The same name, in folders of their own: error lines name the file.
+  testing::KeptRun fast(testing::WriteTempFile("entries.tbl", GetParam().source), options);
+  testing::KeptRun plain(testing::WriteTempFile("entries.tbl", tabbed), options);
+  EXPECT_EQ(fast.error, plain.error);
+  EXPECT_EQ(fast.host.lines, plain.host.lines);
+
+  const Program& a = fast.engine.Compiled();
+  const Program& b = plain.engine.Compiled();
+  ASSERT_EQ(a.NumTableHeaders(), b.NumTableHeaders());
+  for (int t = 1; t <= a.NumTableHeaders(); ++t) {
+    SCOPED_TRACE("table " + std::to_string(t));
+    const TableHeaderType &x = a.TableHeader[t], &y = b.TableHeader[t];
+    EXPECT_EQ(std::tie(x.FirstInit, x.NumInits, x.FirstRegular, x.NumRegulars, x.TotalRangedEntries),
+              std::tie(y.FirstInit, y.NumInits, y.FirstRegular, y.NumRegulars, y.TotalRangedEntries));
+  }
+  ASSERT_EQ(a.NumTableEntries(), b.NumTableEntries());
+  for (int e = 1; e <= a.NumTableEntries(); ++e) {
+    SCOPED_TRACE("entry " + std::to_string(e));
+    const TableEntryType &x = a.TableEntry[e], &y = b.TableEntry[e];
+    EXPECT_EQ(std::tie(x.Low, x.High, x.FirstLine, x.NumLines, x.Backlink, x.Ranged),
+              std::tie(y.Low, y.High, y.FirstLine, y.NumLines, y.Backlink, y.Ranged));
+  }
+  ASSERT_EQ(a.NumTableLines(), b.NumTableLines());
+  for (int n = 1; n <= a.NumTableLines(); ++n) {
+    SCOPED_TRACE("statement " + std::to_string(n));
+    const TableLineType &x = a.TableLine[n], &y = b.TableLine[n];
+    EXPECT_EQ(std::tie(x.SourceLine, x.SourceFile, x.AlsoState, x.Opcode, x.Operand1Flavor,
+                       x.Operand2Flavor, x.Operand3Flavor, x.Operand1Link, x.Operand2Link,
+                       x.Operand3Link),
+              std::tie(y.SourceLine, y.SourceFile, y.AlsoState, y.Opcode, y.Operand1Flavor,
+                       y.Operand2Flavor, y.Operand3Flavor, y.Operand1Link, y.Operand2Link,
+                       y.Operand3Link));
+  }
+  ASSERT_EQ(a.NumTextOps(), b.NumTextOps());
+  for (int n = 1; n <= a.NumTextOps(); ++n) EXPECT_EQ(a.TextOp[n], b.TextOp[n]) << "text " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, plain_entry_line, ::testing::ValuesIn(kPlainEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rollwright

@@ -34,6 +34,21 @@ TEST(text_store, a_reference_follows_its_text_and_outlives_growth) {
   EXPECT_EQ(&store[roll], &seen);
 }
 
+TEST(text_store, texts_added_as_utf8_read_as_texts_set_from_engine_text) {
+  const Text texts[] = {U"", U"12 gold <1d6>", U"café ~ 𝄞", Text(300, U'y')};
+  TextStore store;
+  for (const Text& text : texts) {
+    store.Set(store.Add(), text);
+    store.AddUtf8(ToUtf8(text));
+  }
+  ASSERT_EQ(store.Count(), 8);
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(store[2 * n], texts[n - 1]);
+    EXPECT_EQ(store.Utf8(2 * n), store.Utf8(2 * n - 1));
+  }
+}
+
 TEST(text_store, reset_empties_it) {
   TextStore store;
   store.Set(store.Add(), U"gold");
