@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine.h"
+#include "system_texts.h"
 
 namespace rollwright {
 
@@ -56,6 +57,7 @@ void Engine::ProcessTable(const RunRequest& request) {
 
   run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
   if (request_.countChoices) run_.StartCounting(program_.NumTableHeaders(), program_.NumTableEntries());
+  run_.KeepSystemTexts = MayReadSystemTexts(program_);
 
   if (!prefs_.parseonly) {
     host_.SetPhase("Starting table execution");
