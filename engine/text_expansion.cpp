@@ -135,7 +135,12 @@ inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
   Text& out = o_.ExpandedString;
   if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
-  for (char ch : ascii) out.push_back(char32_t(static_cast<unsigned char>(ch)));  // numbers: a few digits
+  // Widened through a pointer into room made at once: a push_back per
+  // character checks the capacity each time.
+  const size_t at = out.size();
+  out.resize(at + ascii.size());
+  char32_t* to = out.data() + at;
+  for (char ch : ascii) *to++ = char32_t(static_cast<unsigned char>(ch));
   o_.LastChar = out.back();
 }
 
