@@ -341,8 +341,11 @@ inline void Engine::Expander::Expression(bool angle) {
 
 inline void Engine::Expander::WriteNumber(double value, TextView source) {
   if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
-  // Dice and sums of whole numbers need no rounding.
-  double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
+  // Dice and sums of whole numbers need no rounding. Below 9e15 a double
+  // converts to a 64-bit integer and back exactly when it is whole: a cheaper
+  // test than comparing it with std::trunc.
+  const bool whole = std::abs(value) < 9e15 && value == double(static_cast<long long>(value));
+  double rounded = whole ? value : RoundHalfEven(value);
   e_.SetLastNumber(TruncatedToInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));
