@@ -20,6 +20,8 @@ class CliHost : public EngineHost {
 
   void AppendOutputLine(std::string_view line) override;
   void ClearOutput() override {}
+  OutputBuffer LendOutputBuffer() override { return {&pending_, kBlockBytes}; }
+  void OutputGathered() override { WritePending(); }
   void AppendScreenLine(std::string_view line) override;
   bool AbortRequested() override;
   // Once per line read: the clock is read every time, as one line may be long.

@@ -22,6 +22,7 @@ void Formatter::BeginRun(int width, const RunLimits& limits, bool debug) {
   debug_ = debug;
   writingError_ = false;
   linesWritten_ = charactersWritten_ = 0;
+  lent_ = host_.LendOutputBuffer();
 }
 
 void Formatter::ResetForTopLevel(int width) {
@@ -34,6 +35,12 @@ void Formatter::ResetForTopLevel(int width) {
 
 void Formatter::WriteLiteral(TextView piece) {
   OutputState& s = state_;
+  // Nearly always no article or case request is pending and no whitespace is
+  // held for one: the piece is then added as it stands, in one append.
+  if (s.Hanging_N == NULLCHAR && !s.UpperFlag && !s.LowerFlag && s.StoredWhitespace.empty()) {
+    AddToPrintBuffer(piece);
+    return;
+  }
   // A pending "a\n" is settled by the first visible character of this piece.
   if (s.Hanging_N != NULLCHAR) {
     auto visible = std::find_if(piece.begin(), piece.end(),
@@ -134,10 +141,24 @@ void Formatter::EmitLine(int margin, TextView text) {
     ExceedCharacterLimit();
   ++linesWritten_;
   charactersWritten_ += characters;
+  if (lent_.lines != nullptr) {
+    EmitIntoLentBuffer(margin, text);
+    return;
+  }
   scratch_.clear();
   if (margin > 0) scratch_.append(size_t(margin), ' ');
   AppendUtf8(scratch_, text);
   host_.AppendOutputLine(scratch_);
+}
+
+// The line goes straight into the host's buffer instead of through scratch_
+// and AppendOutputLine: the bytes are the same and land in the same place.
+void Formatter::EmitIntoLentBuffer(int margin, TextView text) {
+  std::string& lines = *lent_.lines;
+  if (margin > 0) lines.append(size_t(margin), ' ');
+  AppendUtf8(lines, text);
+  lines.push_back('\n');
+  if (lines.size() >= lent_.blockBytes) host_.OutputGathered();
 }
 
 void Formatter::ExceedLineLimit() {

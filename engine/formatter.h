@@ -186,6 +186,7 @@ class Formatter {
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
   // Emits `margin` spaces (none when negative) and the text as one output line.
   void EmitLine(int margin, TextView text);
+  void EmitIntoLentBuffer(int margin, TextView text);
   // Whether the line in progress fits within the page and the output limits.
   bool LineInProgressFits() const;
   [[noreturn]] void ExceedLineLimit();
@@ -204,6 +205,7 @@ class Formatter {
   static constexpr unsigned kLinesPerAbortCheck = 64;
   unsigned wrappedLines_ = 0;
   std::string scratch_;  // the UTF-8 of the line being emitted, reused
+  EngineHost::OutputBuffer lent_;  // the host's own buffer for output lines, if it lends one
   DebugLineBuilder scratchLine_;  // the debug line being built, reused
 };
 

@@ -5,6 +5,7 @@
 // The engine never sees a window; everything it shows goes through here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,19 @@ class EngineHost {
   // The output panel. Lines arrive in UTF-8, without a line ending.
   virtual void AppendOutputLine(std::string_view line) = 0;
   virtual void ClearOutput() = 0;
+
+  // A host that gathers output lines in a buffer of its own may lend it for a
+  // run: the formatter then appends the lines it emits (UTF-8, each ended by
+  // "\n") to it directly, sparing a copy and a call per line, and calls
+  // OutputGathered once it holds `blockBytes` or more. Debug lines still come
+  // through AppendOutputLine, which must append to the same buffer so that
+  // the lines keep their order.
+  struct OutputBuffer {
+    std::string* lines = nullptr;  // none: every line comes through AppendOutputLine
+    std::size_t blockBytes = 0;
+  };
+  virtual OutputBuffer LendOutputBuffer() { return {}; }
+  virtual void OutputGathered() {}
 
   // The generation window.
   virtual void SetRunTitle(std::string_view text) {}    // Label_RunningTable

@@ -163,7 +163,8 @@ void Engine::DoRoll(const TableLineType& line) {
   // Evaluating runs no table, so neither text can change under this reference.
   const bool compiled = overrideRoll.empty();
   const Text& rollText = compiled ? OperandText(line, 1) : overrideRoll;
-  StoreCut(run_.Vars[program_.SVrolltext].TextContent, rollText, kLineTextLimit);
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVrolltext].TextContent, rollText, kLineTextLimit);
   double value;
   if (compiled && !rollText.empty()) {
     Spend((long long)rollText.size());  // as PlainEvaluate does
@@ -227,7 +228,8 @@ void Engine::DoGosub(const TableLineType& line) {
   run_.CurrentTable = caller;
   SetUserVarNumber(program_.SVmore_rolls, run_.Tables[caller].RollsToGo);
   if (called != ERRORCODE) run_.Tables[called].OverrideRoll.clear();
-  run_.Vars[program_.SVtable_name].TextContent = program_.TableHeader[caller].Name;
+  if (run_.KeepSystemTexts)
+    run_.Vars[program_.SVtable_name].TextContent = program_.TableHeader[caller].Name;
 }
 
 // ---- Choosing entries ------------------------------------------------------

@@ -32,7 +32,8 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   if (run_.GosubDepth >= MAXGOSUBDEPTH)
     DropDeadOf(erGosubTooDeep, Text(TableToRun), run_.CurrentLine);
 
-  StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
   run_.CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
   if (run_.CurrentTable == ERRORCODE)
     DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine.h"
+#include "system_texts.h"
 
 namespace rollwright {
 
@@ -64,6 +65,9 @@ void Engine::ProcessTable(const RunRequest& request) {
     // than as a call of a table without a name. The line is the last one read.
     if (program_.NumTableHeaders() == 0)
       DropDeadOf(erNoTableInFile, {}, reader_.CurrentLineNum);
+    // Looked for only when passes will be made: the look walks the whole
+    // program, which reading a large file with no passes (-n 0) need not pay.
+    if (request_.timesToRun > 0) run_.KeepSystemTexts = MayReadSystemTexts(program_);
     ExecuteTable(program_.TableHeader[1].Name, request_.timesToRun);
     if (program_.TableHeader.Holds(run_.CurrentTable))
       SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);

@@ -60,6 +60,9 @@ struct RunState {
   int LoopCounter = 0;
   int LoopLimit = MAXTABLELOOPS;
   ChanceResultType ChanceResult = crNone;  // of the last condition or chance
+  // Whether table calls and rolls store $table_name and $RollText. A run of a
+  // program that cannot read them (MayReadSystemTexts) skips the copies.
+  bool KeepSystemTexts = true;
   int EvalDepth = 0;                       // expressions and dice terms open inside each other
 
   // ---- Counters against the run's limits ---------------------------------------

@@ -135,7 +135,12 @@ inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
   Text& out = o_.ExpandedString;
   if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
-  for (char ch : ascii) out.push_back(char32_t(static_cast<unsigned char>(ch)));  // numbers: a few digits
+  // Widened through a pointer into room made at once: a push_back per
+  // character checks the capacity each time.
+  const size_t at = out.size();
+  out.resize(at + ascii.size());
+  char32_t* to = out.data() + at;
+  for (char ch : ascii) *to++ = char32_t(static_cast<unsigned char>(ch));
   o_.LastChar = out.back();
 }
 
@@ -336,8 +341,11 @@ inline void Engine::Expander::Expression(bool angle) {
 
 inline void Engine::Expander::WriteNumber(double value, TextView source) {
   if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
-  // Dice and sums of whole numbers need no rounding.
-  double rounded = std::abs(value) < 9e15 && value == std::trunc(value) ? value : RoundHalfEven(value);
+  // Dice and sums of whole numbers need no rounding. Below 9e15 a double
+  // converts to a 64-bit integer and back exactly when it is whole: a cheaper
+  // test than comparing it with std::trunc.
+  const bool whole = std::abs(value) < 9e15 && value == double(static_cast<long long>(value));
+  double rounded = whole ? value : RoundHalfEven(value);
   e_.SetLastNumber(TruncatedToInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));

@@ -440,6 +440,12 @@ const RunCase kRunCases[] = {
      100,
      {"Hello+", "world"}},
     {"escaped_backslash_before_a_plus_still_joins", ".table t\na\\\\+\nb\n", 100, {"a\\b"}},
+    // The called table writes nothing: finishing the caller's piece still wraps
+    // the line in progress at the width it set.
+    {"a_width_set_by_a_called_table_applies_when_the_calling_text_ends",
+     ".table t\naaaa bbbb cccc dddd eeee ffff [Narrow]\nnext\n.table Narrow\n.linewidth 10\n",
+     100,
+     {"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "next"}},
     // The fourth line is refused; the error path flushes what was not yet emitted, once.
     {"limit_while_wrapping",
      ".table t\n.linewidth 10\naaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\n",
@@ -470,6 +476,67 @@ TEST_P(formatter_runs, write_the_expected_lines) {
 
 INSTANTIATE_TEST_SUITE_P(formatter, formatter_runs, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A host that lends its own buffer for output lines ------------------------
+
+// Gathers lines as the command line's host does: in one buffer that the
+// formatter fills directly, handed on in blocks of a few bytes here so that a
+// block ends between lines and in the middle of a run. Debug lines arrive
+// through AppendOutputLine and join the same buffer.
+class LendingHost : public CaptureHost {
+ public:
+  void AppendOutputLine(std::string_view line) override {
+    gathered.append(line);
+    gathered.push_back('\n');
+  }
+  OutputBuffer LendOutputBuffer() override { return {&gathered, 16}; }
+  void OutputGathered() override {
+    written += gathered;
+    gathered.clear();
+    ++blocks;
+  }
+  std::string gathered, written;
+  int blocks = 0;
+};
+
+TEST(formatter_lent_buffer, gives_the_lines_a_host_gets_one_by_one) {
+  struct Case {
+    const char* name;
+    std::string source;
+    testing::RunOptions options;
+  };
+  const std::string margins =
+      ".table Main\n.indent 4\nA line long enough to wrap at the narrow width of this case, twice over.\n"
+      ".hangindent 2\nAnother long line that wraps, now with a hanging indent after its first line.\n"
+      ".outdent\n\u00c4rger und \u00dcbel \u2014 beyond ASCII\n";
+  for (const Case& c : {
+           Case{"margins_wrapping_and_text_beyond_ascii", margins, {.width = 30}},
+           Case{"debug_lines_between_output_lines", ".table Main\n.roll <1d3>\n1-3 [Sub]!\n.table Sub\nsub\n",
+                {.count = 3, .debug = true}},
+           Case{"a_limit_ends_the_run_with_its_error_line", ".table Main\nline <1d6>\n",
+                {.count = 50, .limits = RunLimits{.maxOutputLines = 20}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::string path = testing::WriteTempFile("test.tbl", c.source);
+    const testing::RunResult oneByOne = testing::RunFile(path, c.options);
+
+    LendingHost host;
+    host.prefs.debugcode = c.options.debug;
+    host.prefs.PrefWidth = c.options.width;
+    RandomGenerator random(c.options.seed);
+    Engine engine(host, random);
+    RunRequest request = testing::Request(path, c.options.count);
+    request.limits = c.options.limits;
+    const std::optional<EngineError> error = testing::EngineErrorOf([&] { engine.ProcessTable(request); });
+    EXPECT_EQ(error.has_value(), !oneByOne.finished);
+
+    std::string expected;
+    for (const std::string& line : oneByOne.lines) expected += line + "\n";
+    EXPECT_EQ(host.written + host.gathered, expected);
+    EXPECT_GT(host.blocks, 0);
+    EXPECT_TRUE(host.lines.empty());
+  }
+}
 
 }  // namespace
 }  // namespace rollwright

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "capture_host.h"
+#include "system_texts.h"
 
 namespace rollwright {
 namespace {
@@ -140,6 +141,57 @@ TEST_P(variables_system, writing_them_takes_effect_at_once) {
 
 INSTANTIATE_TEST_SUITE_P(variables, variables_system, ::testing::ValuesIn(kSteerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The text system variables ------------------------------------------------
+// A run stores $table_name and $RollText only when its program can read them
+// (MayReadSystemTexts); reading them must then give what a run always gave.
+
+TEST(variables_system_texts, read_in_texts_and_conditions_they_hold_the_call_and_the_roll) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {
+           Case{"a_text_call_leaves_the_name_as_written",
+                ".table Main\n[Sub] then {$table_name}\n.table Sub\nin {$table_name}\n",
+                {"in Sub then Sub"}},
+           Case{"a_gosub_gives_the_caller_its_own_name_back",
+                ".table Main\n.gosub SUB once\nback in {$table_name}\n.table Sub\nin {$Table_Name}\n",
+                {"in SUB", "back in main"}},
+           Case{"the_roll_text", ".table Main\n.roll <1d1+2>\n3 rolled {$RollText}\n",
+                {"rolled <1d1+2>"}},
+           Case{"a_condition_on_the_length_of_the_name",
+                ".table Main\n.if $table_name > 3 long\n.otherwise short\n", {"long"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto result = RunSource(c.source);
+    ASSERT_TRUE(result.finished) << result.error;
+    EXPECT_EQ(result.lines, c.lines) << testing::Joined(result.lines);
+  }
+}
+
+TEST(variables_system_texts, a_program_may_read_them_when_it_names_them_anywhere) {
+  struct Case {
+    const char* name;
+    std::string source;
+    bool mayRead;
+  };
+  for (const Case& c : {
+           Case{"no_dollar_anywhere",
+                ".var x\n.table Main\n.roll <1d6>\n1 [Sub] {x} <1d4>\n.table Sub\nx\n: a $ in a comment\n",
+                false},
+           Case{"in_a_printed_text", ".table Main\n{$table_name}\n", true},
+           Case{"in_a_roll_text", ".table Main\n.roll <1d6+{$RollText}>\n", true},
+           Case{"as_a_statement_operand", ".table Main\n.if $rolltext > 3 long\n", true},
+           Case{"in_a_list_line", ".var v\n.table Main\n.lookup v L\n.list L\n1 {$roll}\n", true},
+           Case{"in_a_table_name", ".table Pay$\nx\n", true},
+       }) {
+    SCOPED_TRACE(c.name);
+    Declared d(c.source);
+    EXPECT_EQ(MayReadSystemTexts(d.program()), c.mayRead);
+  }
+}
 
 // ---- Reading numbers and texts -------------------------------------------------
 
