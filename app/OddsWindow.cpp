@@ -39,7 +39,12 @@ OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
 void OddsWindow::ShowDice(const QString& diceText, std::optional<int> lastRoll) {
   setWindowTitle("Odds of " + diceText);
   const PanelOdds odds = OddsOfPanelDice(diceText);
-  if (odds.odds) {
+  if (odds.approximate) {
+    chart_->SetApproximate(*odds.approximate, lastRoll ? std::optional<double>(*lastRoll) : std::nullopt);
+    summary_->setText(QString::fromStdString(ApproximateOddsSummary(*odds.approximate)) + "\n" +
+                      odds.problem);
+    text_ = QString::fromStdString(ApproximateOddsTable(*odds.approximate)) + odds.problem + "\n";
+  } else if (odds.odds) {
     chart_->SetOdds(*odds.odds, lastRoll ? std::optional<double>(*lastRoll) : std::nullopt);
     summary_->setText(QString::fromStdString(OddsSummary(*odds.odds)));
     text_ = QString::fromStdString(OddsTable(*odds.odds));
