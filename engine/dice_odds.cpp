@@ -105,8 +105,10 @@ Odds DiceTotal(const OddsTerm& term, Odds& failing) {
     if (roll.number <= 0 || roll.number > kMaxDice || roll.sides < 1 || roll.hilo == 0 ||
         keep == roll.number)
       continue;
-    total.AddScaled(KeptDiceSum(roll.number, keep, roll.hilo > 0, faces(roll.sides)), 0,
-                    roll.weight);
+    const DenseOdds die = faces(roll.sides);
+    // Open-ended dice may leave out the other half of the cut here too.
+    total.AddScaled(KeptDiceSum(roll.number, keep, roll.hilo > 0, die, die.uniform ? 0 : kOddsCutOff / 2),
+                    0, roll.weight);
   }
   Odds odds = Odds::Dense(total.first, total.p);
   // What open-ended dice left out.

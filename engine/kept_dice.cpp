@@ -13,9 +13,11 @@
 // of the faces: suited to few dice of many faces (open-ended dice).
 #include "kept_dice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "dice_sums.h"
 #include "odds.h"
 
 namespace rollwright {
@@ -103,10 +105,92 @@ DenseOdds HighestByValue(long long count, long long keep, const DenseOdds& die) 
   return total;
 }
 
+// The probabilities of m = 0 .. need - 1 dice out of n falling on a face of
+// share q, into `row`, and of need or more, returned. Worked outward from the
+// likeliest m below need (a start no power of 1 - q can underflow), and the
+// tail summed upward where it is the small side.
+double BinomialRow(long long n, long long need, double q, std::vector<double>& row) {
+  row.assign(size_t(std::min(need, n + 1)), 0.0);
+  if (q >= 1) {
+    if (n < need) row[size_t(n)] = 1;
+    return n >= need ? 1 : 0;
+  }
+  const double odds = q / (1 - q);
+  const long long mode = std::min<long long>((long long)((double(n) + 1) * q), n);
+  const long long start = std::min<long long>(mode, (long long)row.size() - 1);
+  row[size_t(start)] = BinomialPmf(n, start, q);
+  for (long long m = start; m > 0; --m)
+    row[size_t(m - 1)] = row[size_t(m)] * double(m) / (double(n - m + 1) * odds);
+  for (long long m = start; m + 1 < (long long)row.size(); ++m)
+    row[size_t(m + 1)] = row[size_t(m)] * double(n - m) / double(m + 1) * odds;
+  if (need > n) return 0;
+  if (start < mode) {
+    double below = 0;
+    for (double x : row) below += x;
+    return std::max(1 - below, 0.0);
+  }
+  // need - 1 is at or past the likeliest m: the terms only fall from here.
+  double tail = 0, term = row.back();
+  for (long long m = need - 1; m < n; ++m) {
+    term *= double(n - m) / double(m + 1) * odds;
+    tail += term;
+    if (term <= tail * 1e-17) break;
+  }
+  return tail;
+}
+
+// By value as above, for dice that are cut off anyway: a kept total, a share
+// of dice or a far end of a total below its part of `trim` is passed over,
+// so that only the ways of placing the dice that matter are followed.
+DenseOdds HighestByValueTrimmed(long long count, long long keep, const DenseOdds& die, double trim,
+                                const std::string& what) {
+  const size_t faces = die.p.size();
+  std::vector<double> atOrBelow(faces, 0.0);
+  double running = 0;
+  for (size_t t = 0; t < faces; ++t) atOrBelow[t] = running += die.p[t];
+  // Each face and number of dice placed may pass over this much three times:
+  // a kept total, its shares, its ends.
+  const double each = trim / (3 * double(faces) * double(keep));
+
+  std::vector<DenseOdds> placed(static_cast<size_t>(keep));
+  placed[0] = CertainlyWhole(0);
+  DenseOdds total;
+  std::vector<double> row;
+  double work = 0;
+  for (size_t t = faces; t-- > 0;) {
+    if (die.p[t] == 0) continue;
+    const double share = die.p[t] / atOrBelow[t];
+    const long long value = die.first + (long long)t;
+    std::vector<DenseOdds> next(static_cast<size_t>(keep));
+    for (long long j = 0; j < keep; ++j) {
+      const DenseOdds& kept = placed[size_t(j)];
+      if (kept.Empty()) continue;
+      const double mass = kept.Total();
+      if (mass <= each) continue;
+      const long long left = count - j;
+      const double tail = BinomialRow(left, keep - j, share, row);
+      for (size_t m = 0; m < row.size(); ++m) {
+        if (row[m] * mass <= each / double(keep)) continue;
+        next[size_t(j) + m].AddScaled(kept, (long long)m * value, row[m]);
+        work += double(kept.p.size());
+      }
+      if (tail * mass > each / double(keep)) total.AddScaled(kept, (keep - j) * value, tail);
+      work += double(kept.p.size());
+    }
+    CheckOddsWork(work, what.c_str());
+    for (DenseOdds& kept : next) kept = Trimmed(std::move(kept), each);
+    placed.swap(next);
+  }
+  const double inside = std::pow(atOrBelow.back(), double(count));
+  for (double& x : total.p) x *= inside;
+  return total;
+}
+
 }  // namespace
 
-DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const DenseOdds& die) {
-  if (!highest) return KeptDiceSum(count, keep, true, die.Mirrored()).Mirrored();
+DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const DenseOdds& die,
+                      double trim) {
+  if (!highest) return KeptDiceSum(count, keep, true, die.Mirrored(), trim).Mirrored();
   const double faces = double(die.p.size());
   const double tails = faces * double(keep) * double(count);
   const double byThreshold =
@@ -115,6 +199,7 @@ DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const Dense
   const std::string what = "the highest or lowest " + std::to_string(keep) + " of " +
                            std::to_string(count) + " dice with " +
                            std::to_string((long long)faces) + " faces each";
+  if (trim > 0) return HighestByValueTrimmed(count, keep, die, trim, what);
   CheckOddsWork(std::min(byThreshold, byValue), what.c_str());
   return byThreshold <= byValue ? HighestByThreshold(count, keep, die)
                                 : HighestByValue(count, keep, die);

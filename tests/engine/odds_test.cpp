@@ -297,7 +297,8 @@ TEST(odds, terms_of_up_to_a_hundred_open_ended_dice_are_worked_out_within_the_cu
     EXPECT_NEAR(odds.Mean(), mean, 1e-6 * std::abs(mean));
   }
   // Keeping some of many open-ended dice: the cut is reported the same way.
-  for (const char* expression : {"<h3|10o100>", "<l3|100o100>", "<h2|20o20+5>"}) {
+  for (const char* expression : {"<h3|10o100>", "<l3|100o100>", "<h2|20o20+5>", "<h50|100o100+7>",
+                                 "<l50|100o100>", "<h99|100o20>"}) {
     SCOPED_TRACE(expression);
     const Odds odds = OddsOrFail(expression);
     EXPECT_GT(odds.CutOff(), 0);
@@ -358,6 +359,8 @@ TEST(odds, refuses_invalid_expressions_with_the_engines_message) {
       {"<1000000o100>", OddsAnswer::Problem::TooManyOutcomes,
        "Too many outcomes to work out exactly: 1000000 dice of 100 sides"},
       {"<h5000|9999d9999>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
+      // Refused once the work passes the limit: keeping most of many open-ended dice.
+      {"<h90|100o100>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
   };
   for (const ProblemCase& c : cases) {
     SCOPED_TRACE(c.expression);
