@@ -86,9 +86,7 @@ double DenseOdds::Total() const {
   return total;
 }
 
-void DenseOdds::AddScaled(const DenseOdds& from, long long shift, double scale) {
-  if (from.Empty()) return;
-  const long long low = from.first + shift, high = from.Last() + shift;
+void DenseOdds::Cover(long long low, long long high) {
   if (Empty()) {
     first = low;
     p.assign(size_t(high - low + 1), 0.0);
@@ -99,6 +97,12 @@ void DenseOdds::AddScaled(const DenseOdds& from, long long shift, double scale) 
     p.swap(wider);
     first = newFirst;
   }
+}
+
+void DenseOdds::AddScaled(const DenseOdds& from, long long shift, double scale) {
+  if (from.Empty()) return;
+  const long long low = from.first + shift, high = from.Last() + shift;
+  Cover(low, high);
   uniform = false;
   double* out = p.data() + (low - first);
   for (size_t i = 0; i < from.p.size(); ++i) out[i] += scale * from.p[i];

@@ -18,6 +18,8 @@ struct DenseOdds {
   double Total() const;
   // Adds `scale` × `from`, its values moved up by `shift`, widening as needed.
   void AddScaled(const DenseOdds& from, long long shift, double scale);
+  // Widens to hold the values `low` to `high` too, with probability 0.
+  void Cover(long long low, long long high);
   // The values first + from to first + to, inclusive.
   DenseOdds Slice(size_t from, size_t to) const;
   // Every value negated.

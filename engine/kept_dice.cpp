@@ -14,6 +14,7 @@
 #include "kept_dice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -155,27 +156,53 @@ DenseOdds HighestByValueTrimmed(long long count, long long keep, const DenseOdds
   std::vector<DenseOdds> placed(static_cast<size_t>(keep));
   placed[0] = CertainlyWhole(0);
   DenseOdds total;
-  std::vector<double> row;
+  std::vector<std::vector<double>> rows(static_cast<size_t>(keep));
+  std::vector<double> masses(static_cast<size_t>(keep)), tails(static_cast<size_t>(keep));
   double work = 0;
   for (size_t t = faces; t-- > 0;) {
     if (die.p[t] == 0) continue;
     const double share = die.p[t] / atOrBelow[t];
     const long long value = die.first + (long long)t;
-    std::vector<DenseOdds> next(static_cast<size_t>(keep));
+    // The shares of each number of dice placed, then each next total
+    // widened once to all it receives, then the totals added.
     for (long long j = 0; j < keep; ++j) {
       const DenseOdds& kept = placed[size_t(j)];
-      if (kept.Empty()) continue;
-      const double mass = kept.Total();
-      if (mass <= each) continue;
-      const long long left = count - j;
-      const double tail = BinomialRow(left, keep - j, share, row);
-      for (size_t m = 0; m < row.size(); ++m) {
-        if (row[m] * mass <= each / double(keep)) continue;
-        next[size_t(j) + m].AddScaled(kept, (long long)m * value, row[m]);
-        work += double(kept.p.size());
+      rows[size_t(j)].clear();
+      if (kept.Empty() || (masses[size_t(j)] = kept.Total()) <= each) continue;
+      tails[size_t(j)] = BinomialRow(count - j, keep - j, share, rows[size_t(j)]);
+    }
+    std::vector<DenseOdds> next(static_cast<size_t>(keep));
+    std::vector<std::pair<long long, long long>> reach(static_cast<size_t>(keep) + 1, {LLONG_MAX, LLONG_MIN});
+    auto widen = [](std::pair<long long, long long>& r, long long low, long long high) {
+      r = {std::min(r.first, low), std::max(r.second, high)};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        for (long long k = 0; k < keep; ++k)
+          if (reach[size_t(k)].first <= reach[size_t(k)].second)
+            next[size_t(k)].Cover(reach[size_t(k)].first, reach[size_t(k)].second);
+        if (reach.back().first <= reach.back().second) total.Cover(reach.back().first, reach.back().second);
       }
-      if (tail * mass > each / double(keep)) total.AddScaled(kept, (keep - j) * value, tail);
-      work += double(kept.p.size());
+      for (long long j = 0; j < keep; ++j) {
+        const DenseOdds& kept = placed[size_t(j)];
+        const std::vector<double>& row = rows[size_t(j)];
+        for (size_t m = 0; m < row.size(); ++m) {
+          if (row[m] * masses[size_t(j)] <= each / double(keep)) continue;
+          if (pass == 0) {
+            widen(reach[size_t(j) + m], kept.first + (long long)m * value, kept.Last() + (long long)m * value);
+          } else {
+            next[size_t(j) + m].AddScaled(kept, (long long)m * value, row[m]);
+            work += double(kept.p.size());
+          }
+        }
+        if (row.empty() || tails[size_t(j)] * masses[size_t(j)] <= each / double(keep)) continue;
+        if (pass == 0) {
+          widen(reach.back(), kept.first + (keep - j) * value, kept.Last() + (keep - j) * value);
+        } else {
+          total.AddScaled(kept, (keep - j) * value, tails[size_t(j)]);
+          work += double(kept.p.size());
+        }
+      }
     }
     CheckOddsWork(work, what.c_str());
     for (DenseOdds& kept : next) kept = Trimmed(std::move(kept), each);
