@@ -35,6 +35,10 @@ DenseOdds CertainlyWhole(long long value);
 // out is the distribution's shortfall from 1.
 DenseOdds DieFaces(long long sides, RollFlavorType type, double cutOff);
 
+// The sum of independent `a` and `b` by direct convolution; a square (`a`
+// and `b` the same object) takes each pair of different values once.
+DenseOdds Convolved(const DenseOdds& a, const DenseOdds& b);
+
 // `sum` plus one die of `die`.
 DenseOdds PlusDie(const DenseOdds& sum, const DenseOdds& die);
 

@@ -25,33 +25,6 @@ DenseOdds Trimmed(DenseOdds d, double allowed) {
   return d.Slice(low, high - 1);
 }
 
-DenseOdds Convolved(const DenseOdds& a, const DenseOdds& b) {
-  DenseOdds out;
-  out.first = a.first + b.first;
-  out.p.assign(a.p.size() + b.p.size() - 1, 0.0);
-  const size_t n = b.p.size();
-  const double* y = b.p.data();
-  if (&a == &b) {
-    // A square: each pair of different values once, counted twice.
-    for (size_t i = 0; i < n; ++i) {
-      const double x = y[i];
-      if (x == 0) continue;
-      double* row = out.p.data() + i;
-      row[i] += x * x;
-      const double twice = 2 * x;
-      for (size_t j = i + 1; j < n; ++j) row[j] += twice * y[j];
-    }
-    return out;
-  }
-  for (size_t i = 0; i < a.p.size(); ++i) {
-    const double x = a.p[i];
-    if (x == 0) continue;
-    double* row = out.p.data() + i;
-    for (size_t j = 0; j < n; ++j) row[j] += x * y[j];
-  }
-  return out;
-}
-
 DiceSums::DiceSums(const DenseOdds& die, long long mostDice, double trim, double& work,
                    std::string what)
     : powers_{die}, mostDice_(mostDice), work_(work), what_(std::move(what)) {

@@ -38,7 +38,4 @@ class DiceSums {
 // `allowed` / 2 on each side.
 DenseOdds Trimmed(DenseOdds d, double allowed);
 
-// The sum of independent `a` and `b` by direct convolution.
-DenseOdds Convolved(const DenseOdds& a, const DenseOdds& b);
-
 }  // namespace rollwright

@@ -11,6 +11,11 @@
 // dice not yet placed, and the kept total grows until `keep` dice are
 // placed. The work grows with the cube of `keep` but only with the square
 // of the faces: suited to few dice of many faces (open-ended dice).
+//
+// Open-ended dice are cut off anyway: for them the way by value passes over
+// whatever holds less than a share of the cut, which leaves only the few
+// numbers of dice placed that are likely at each face (a hundred open-ended
+// d100, keeping fifty).
 #include "kept_dice.h"
 
 #include <algorithm>
