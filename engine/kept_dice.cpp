@@ -154,9 +154,10 @@ DenseOdds HighestByValueTrimmed(long long count, long long keep, const DenseOdds
   std::vector<double> atOrBelow(faces, 0.0);
   double running = 0;
   for (size_t t = 0; t < faces; ++t) atOrBelow[t] = running += die.p[t];
-  // Each face and number of dice placed may pass over this much three times:
-  // a kept total, its shares, its ends.
-  const double each = trim / (3 * double(faces) * double(keep));
+  // Each face and number of dice placed may pass over this much four times:
+  // a kept total, its shares (each share a keep-th of it), the share of the
+  // total it completes, its ends.
+  const double each = trim / (4 * double(faces) * double(keep));
 
   std::vector<DenseOdds> placed(static_cast<size_t>(keep));
   placed[0] = CertainlyWhole(0);
