@@ -28,6 +28,7 @@ OddsChart::OddsChart(QWidget* parent) : QWidget(parent) {
 void OddsChart::SetOdds(const Odds& odds, std::optional<double> lastRoll) {
   bars_.clear();
   highlighted_.reset();
+  approximate_ = false;
   for (const Outcome& o : odds.Outcomes()) {
     bars_.push_back({o.value, o.probability * 100});
     if (lastRoll && o.value == *lastRoll) highlighted_ = o.value;
@@ -36,7 +37,21 @@ void OddsChart::SetOdds(const Odds& odds, std::optional<double> lastRoll) {
   update();
 }
 
+void OddsChart::SetApproximate(const ApproximateOdds& odds, std::optional<double> lastRoll) {
+  bars_.clear();
+  highlighted_.reset();
+  approximate_ = true;
+  for (const OddsBin& bin : odds.bins) {
+    bars_.push_back({double(bin.low), bin.probability * 100});
+    if (lastRoll && *lastRoll >= double(bin.low) && *lastRoll <= double(bin.high))
+      highlighted_ = double(bin.low);
+  }
+  mean_ = bars_.empty() ? std::nullopt : std::optional<double>(odds.mean);
+  update();
+}
+
 void OddsChart::Clear() {
+  approximate_ = false;
   bars_.clear();
   mean_.reset();
   highlighted_.reset();
@@ -51,8 +66,8 @@ void OddsChart::paintEvent(QPaintEvent*) {
   double most = 0;
   for (const Bar& bar : bars_) most = std::max(most, bar.percent);
   // Values are spread evenly by value, each bar as wide as one step of the
-  // smallest gap (whole numbers: one value), at least one pixel.
-  double step = 1;
+  // smallest gap (whole numbers: one value; bins: one bin), at least one pixel.
+  double step = approximate_ && bars_.size() > 1 ? bars_[1].value - bars_[0].value : 1;
   for (size_t i = 1; i < bars_.size(); ++i) step = std::min(step, bars_[i].value - bars_[i - 1].value);
   const double span = high - low + step;
   auto xOf = [&](double value) { return plot.left() + (value - low) / span * plot.width(); };
@@ -86,6 +101,10 @@ void OddsChart::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x - 40, plot.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter,
                      Number(value));
   }
+
+  if (approximate_)
+    painter.drawText(QRectF(plot.left() + 4, plot.top(), plot.width() / 2, metrics.height()),
+                     Qt::AlignLeft, "approximate");
 
   // The mean: a dashed line through the chart, with its value at the top.
   QPen dashed(QColor(200, 30, 30));

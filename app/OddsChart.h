@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "odds.h"
+#include "odds_approximate.h"
 
 namespace rollwright {
 
@@ -24,6 +25,9 @@ class OddsChart : public QWidget {
 
   // Shows `odds`; `lastRoll` is highlighted when it is one of its values.
   void SetOdds(const Odds& odds, std::optional<double> lastRoll);
+  // Shows approximate odds, one bar per bin at its lowest value, marked
+  // "approximate" in the corner; the bin holding `lastRoll` is highlighted.
+  void SetApproximate(const ApproximateOdds& odds, std::optional<double> lastRoll);
   void Clear();
 
   // What is drawn: one bar per value in ascending order, the mean, the
@@ -31,6 +35,8 @@ class OddsChart : public QWidget {
   const std::vector<Bar>& Bars() const { return bars_; }
   std::optional<double> Mean() const { return mean_; }
   std::optional<double> Highlighted() const { return highlighted_; }
+  // Bars of bins worked out by a formula rather than of exact values.
+  bool Approximate() const { return approximate_; }
 
   QSize sizeHint() const override { return {560, 300}; }
 
@@ -41,6 +47,7 @@ class OddsChart : public QWidget {
   std::vector<Bar> bars_;
   std::optional<double> mean_;
   std::optional<double> highlighted_;
+  bool approximate_ = false;
 };
 
 }  // namespace rollwright

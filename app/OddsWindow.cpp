@@ -27,7 +27,7 @@ OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
   copy_ = buttons->addButton("Copy as text", QDialogButtonBox::ActionRole);
   copy_->setObjectName("Button_CopyOdds");
   connect(copy_, &QPushButton::clicked, this,
-          [this] { QApplication::clipboard()->setText(text_); });
+          [this] { QApplication::clipboard()->setText(Text()); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
   auto* layout = new QVBoxLayout(this);
@@ -38,20 +38,32 @@ OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
 
 void OddsWindow::ShowDice(const QString& diceText, std::optional<int> lastRoll) {
   setWindowTitle("Odds of " + diceText);
-  const PanelOdds odds = OddsOfPanelDice(diceText);
-  if (odds.odds) {
-    chart_->SetOdds(*odds.odds, lastRoll ? std::optional<double>(*lastRoll) : std::nullopt);
-    summary_->setText(QString::fromStdString(OddsSummary(*odds.odds)));
-    text_ = QString::fromStdString(OddsTable(*odds.odds));
+  odds_ = OddsOfPanelDice(diceText);
+  const std::optional<double> last = lastRoll ? std::optional<double>(*lastRoll) : std::nullopt;
+  if (odds_.approximate) {
+    chart_->SetApproximate(*odds_.approximate, last);
+    summary_->setText(QString::fromStdString(ApproximateOddsSummary(*odds_.approximate)) + "\n" +
+                      odds_.problem);
+  } else if (odds_.odds) {
+    chart_->SetOdds(*odds_.odds, last);
+    summary_->setText(QString::fromStdString(OddsSummary(*odds_.odds)));
   } else {
     chart_->Clear();
-    summary_->setText(odds.problem);
-    text_.clear();
+    summary_->setText(odds_.problem);
   }
-  copy_->setEnabled(!text_.isEmpty());
+  copy_->setEnabled(odds_.approximate || odds_.odds);
   show();
   raise();
   activateWindow();
+}
+
+QString OddsWindow::Text() const {
+  // Written only when asked for: the table of a sum of 200,000 values takes
+  // longer than working out the sum.
+  if (odds_.approximate)
+    return QString::fromStdString(ApproximateOddsTable(*odds_.approximate)) + odds_.problem + "\n";
+  if (odds_.odds) return QString::fromStdString(OddsTable(*odds_.odds));
+  return QString();
 }
 
 }  // namespace rollwright

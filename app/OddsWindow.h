@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "PanelDiceOdds.h"
+
 class QLabel;
 class QPushButton;
 
@@ -25,13 +27,13 @@ class OddsWindow : public QDialog {
 
   OddsChart* Chart() const { return chart_; }
   // The table "Copy as text" copies; empty when the odds are not known.
-  const QString& Text() const { return text_; }
+  QString Text() const;
 
  private:
   OddsChart* chart_;
   QLabel* summary_;
   QPushButton* copy_;
-  QString text_;
+  PanelOdds odds_;
 };
 
 }  // namespace rollwright

@@ -86,9 +86,7 @@ double DenseOdds::Total() const {
   return total;
 }
 
-void DenseOdds::AddScaled(const DenseOdds& from, long long shift, double scale) {
-  if (from.Empty()) return;
-  const long long low = from.first + shift, high = from.Last() + shift;
+void DenseOdds::Cover(long long low, long long high) {
   if (Empty()) {
     first = low;
     p.assign(size_t(high - low + 1), 0.0);
@@ -99,6 +97,12 @@ void DenseOdds::AddScaled(const DenseOdds& from, long long shift, double scale) 
     p.swap(wider);
     first = newFirst;
   }
+}
+
+void DenseOdds::AddScaled(const DenseOdds& from, long long shift, double scale) {
+  if (from.Empty()) return;
+  const long long low = from.first + shift, high = from.Last() + shift;
+  Cover(low, high);
   uniform = false;
   double* out = p.data() + (low - first);
   for (size_t i = 0; i < from.p.size(); ++i) out[i] += scale * from.p[i];
@@ -154,18 +158,35 @@ DenseOdds DieFaces(long long sides, RollFlavorType type, double cutOff) {
   return die;
 }
 
-DenseOdds PlusDie(const DenseOdds& sum, const DenseOdds& die) {
-  if (die.uniform) return PlusUniformDie(sum, die);
+DenseOdds Convolved(const DenseOdds& a, const DenseOdds& b) {
   DenseOdds out;
-  out.first = sum.first + die.first;
-  out.p.assign(sum.p.size() + die.p.size() - 1, 0.0);
-  for (size_t i = 0; i < sum.p.size(); ++i) {
-    const double x = sum.p[i];
+  out.first = a.first + b.first;
+  out.p.assign(a.p.size() + b.p.size() - 1, 0.0);
+  const size_t n = b.p.size();
+  const double* y = b.p.data();
+  if (&a == &b) {
+    // A square: each pair of different values once, counted twice.
+    for (size_t i = 0; i < n; ++i) {
+      const double x = y[i];
+      if (x == 0) continue;
+      double* row = out.p.data() + i;
+      row[i] += x * x;
+      const double twice = 2 * x;
+      for (size_t j = i + 1; j < n; ++j) row[j] += twice * y[j];
+    }
+    return out;
+  }
+  for (size_t i = 0; i < a.p.size(); ++i) {
+    const double x = a.p[i];
     if (x == 0) continue;
     double* row = out.p.data() + i;
-    for (size_t j = 0; j < die.p.size(); ++j) row[j] += x * die.p[j];
+    for (size_t j = 0; j < n; ++j) row[j] += x * y[j];
   }
   return out;
+}
+
+DenseOdds PlusDie(const DenseOdds& sum, const DenseOdds& die) {
+  return die.uniform ? PlusUniformDie(sum, die) : Convolved(sum, die);
 }
 
 }  // namespace rollwright

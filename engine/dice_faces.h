@@ -18,6 +18,8 @@ struct DenseOdds {
   double Total() const;
   // Adds `scale` × `from`, its values moved up by `shift`, widening as needed.
   void AddScaled(const DenseOdds& from, long long shift, double scale);
+  // Widens to hold the values `low` to `high` too, with probability 0.
+  void Cover(long long low, long long high);
   // The values first + from to first + to, inclusive.
   DenseOdds Slice(size_t from, size_t to) const;
   // Every value negated.
@@ -32,6 +34,10 @@ DenseOdds CertainlyWhole(long long value);
 // only until less than `cutOff` of its probability is left; what is left
 // out is the distribution's shortfall from 1.
 DenseOdds DieFaces(long long sides, RollFlavorType type, double cutOff);
+
+// The sum of independent `a` and `b` by direct convolution; a square (`a`
+// and `b` the same object) takes each pair of different values once.
+DenseOdds Convolved(const DenseOdds& a, const DenseOdds& b);
 
 // `sum` plus one die of `die`.
 DenseOdds PlusDie(const DenseOdds& sum, const DenseOdds& die);

@@ -10,6 +10,7 @@
 
 #include "dice.h"
 #include "dice_faces.h"
+#include "dice_sums.h"
 #include "kept_dice.h"
 
 namespace rollwright {
@@ -36,12 +37,21 @@ double SumWork(long long count, const DenseOdds& die) {
 }
 
 // Adds the totals of rolls that keep every die, `rolls` all with the same
-// sides: the counts are taken in rising order, a die more at a time.
-void AddSums(DenseOdds& total, std::vector<Roll> rolls, const DenseOdds& die, double& work) {
+// sides. Plain dice are added a die more at a time in rising order of the
+// counts, exactly (a plain die costs two steps a value); other dice by powers
+// of two, their far tails trimmed by at most `trim`.
+void AddSums(DenseOdds& total, std::vector<Roll> rolls, const DenseOdds& die, double trim,
+             double& work) {
   std::sort(rolls.begin(), rolls.end(), [](const Roll& a, const Roll& b) { return a.number < b.number; });
   const Roll& most = rolls.back();
+  const std::string what = DiceName(most.number, most.sides);
+  if (!die.uniform) {
+    DiceSums sums(die, most.number, trim, work, what);
+    for (const Roll& roll : rolls) total.AddScaled(sums.Of(roll.number), 0, roll.weight);
+    return;
+  }
   work += SumWork(most.number, die);
-  CheckOddsWork(work, DiceName(most.number, most.sides).c_str());
+  CheckOddsWork(work, what.c_str());
   DenseOdds sum = CertainlyWhole(0);
   long long dice = 0;
   for (const Roll& roll : rolls) {
@@ -86,16 +96,19 @@ Odds DiceTotal(const OddsTerm& term, Odds& failing) {
                             std::string("Too many outcomes: ") + (open ? "an open-ended" : "a") +
                                 " die of " + std::to_string(sides) + " sides has more than " +
                                 std::to_string(kMaxOddsPairs));
-    return DieFaces(sides, term.RollType, kOddsCutOff / double(mostDice[sides]));
+    return DieFaces(sides, term.RollType, kOddsCutOff / 2 / double(mostDice[sides]));
   };
-  for (auto& [sides, same] : sums) AddSums(total, same, faces(sides), work);
+  // The other half of what may be left out goes to trimming sums of many dice.
+  for (auto& [sides, same] : sums) AddSums(total, same, faces(sides), kOddsCutOff / 2, work);
   for (const Roll& roll : rolls) {
     const long long keep = std::min(std::llabs(roll.hilo), roll.number);
     if (roll.number <= 0 || roll.number > kMaxDice || roll.sides < 1 || roll.hilo == 0 ||
         keep == roll.number)
       continue;
-    total.AddScaled(KeptDiceSum(roll.number, keep, roll.hilo > 0, faces(roll.sides)), 0,
-                    roll.weight);
+    const DenseOdds die = faces(roll.sides);
+    // Open-ended dice may leave out the other half of the cut here too.
+    total.AddScaled(KeptDiceSum(roll.number, keep, roll.hilo > 0, die, die.uniform ? 0 : kOddsCutOff / 2),
+                    0, roll.weight);
   }
   Odds odds = Odds::Dense(total.first, total.p);
   // What open-ended dice left out.

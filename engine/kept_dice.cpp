@@ -11,11 +11,19 @@
 // dice not yet placed, and the kept total grows until `keep` dice are
 // placed. The work grows with the cube of `keep` but only with the square
 // of the faces: suited to few dice of many faces (open-ended dice).
+//
+// Open-ended dice are cut off anyway: for them the way by value passes over
+// whatever holds less than a share of the cut, which leaves only the few
+// numbers of dice placed that are likely at each face (a hundred open-ended
+// d100, keeping fifty).
 #include "kept_dice.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
+#include "dice_sums.h"
 #include "odds.h"
 
 namespace rollwright {
@@ -103,10 +111,119 @@ DenseOdds HighestByValue(long long count, long long keep, const DenseOdds& die) 
   return total;
 }
 
+// The probabilities of m = 0 .. need - 1 dice out of n falling on a face of
+// share q, into `row`, and of need or more, returned. Worked outward from the
+// likeliest m below need (a start no power of 1 - q can underflow), and the
+// tail summed upward where it is the small side.
+double BinomialRow(long long n, long long need, double q, std::vector<double>& row) {
+  row.assign(size_t(std::min(need, n + 1)), 0.0);
+  if (q >= 1) {
+    if (n < need) row[size_t(n)] = 1;
+    return n >= need ? 1 : 0;
+  }
+  const double odds = q / (1 - q);
+  const long long mode = std::min<long long>((long long)((double(n) + 1) * q), n);
+  const long long start = std::min<long long>(mode, (long long)row.size() - 1);
+  row[size_t(start)] = BinomialPmf(n, start, q);
+  for (long long m = start; m > 0; --m)
+    row[size_t(m - 1)] = row[size_t(m)] * double(m) / (double(n - m + 1) * odds);
+  for (long long m = start; m + 1 < (long long)row.size(); ++m)
+    row[size_t(m + 1)] = row[size_t(m)] * double(n - m) / double(m + 1) * odds;
+  if (need > n) return 0;
+  if (start < mode) {
+    double below = 0;
+    for (double x : row) below += x;
+    return std::max(1 - below, 0.0);
+  }
+  // need - 1 is at or past the likeliest m: the terms only fall from here.
+  double tail = 0, term = row.back();
+  for (long long m = need - 1; m < n; ++m) {
+    term *= double(n - m) / double(m + 1) * odds;
+    tail += term;
+    if (term <= tail * 1e-17) break;
+  }
+  return tail;
+}
+
+// By value as above, for dice that are cut off anyway: a kept total, a share
+// of dice or a far end of a total below its part of `trim` is passed over,
+// so that only the ways of placing the dice that matter are followed.
+DenseOdds HighestByValueTrimmed(long long count, long long keep, const DenseOdds& die, double trim,
+                                const std::string& what) {
+  const size_t faces = die.p.size();
+  std::vector<double> atOrBelow(faces, 0.0);
+  double running = 0;
+  for (size_t t = 0; t < faces; ++t) atOrBelow[t] = running += die.p[t];
+  // Each face and number of dice placed may pass over this much four times:
+  // a kept total, its shares (each share a keep-th of it), the share of the
+  // total it completes, its ends.
+  const double each = trim / (4 * double(faces) * double(keep));
+
+  std::vector<DenseOdds> placed(static_cast<size_t>(keep));
+  placed[0] = CertainlyWhole(0);
+  DenseOdds total;
+  std::vector<std::vector<double>> rows(static_cast<size_t>(keep));
+  std::vector<double> masses(static_cast<size_t>(keep)), tails(static_cast<size_t>(keep));
+  double work = 0;
+  for (size_t t = faces; t-- > 0;) {
+    if (die.p[t] == 0) continue;
+    const double share = die.p[t] / atOrBelow[t];
+    const long long value = die.first + (long long)t;
+    // The shares of each number of dice placed, then each next total
+    // widened once to all it receives, then the totals added.
+    for (long long j = 0; j < keep; ++j) {
+      const DenseOdds& kept = placed[size_t(j)];
+      rows[size_t(j)].clear();
+      if (kept.Empty() || (masses[size_t(j)] = kept.Total()) <= each) continue;
+      tails[size_t(j)] = BinomialRow(count - j, keep - j, share, rows[size_t(j)]);
+    }
+    std::vector<DenseOdds> next(static_cast<size_t>(keep));
+    std::vector<std::pair<long long, long long>> reach(static_cast<size_t>(keep) + 1, {LLONG_MAX, LLONG_MIN});
+    auto widen = [](std::pair<long long, long long>& r, long long low, long long high) {
+      r = {std::min(r.first, low), std::max(r.second, high)};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        for (long long k = 0; k < keep; ++k)
+          if (reach[size_t(k)].first <= reach[size_t(k)].second)
+            next[size_t(k)].Cover(reach[size_t(k)].first, reach[size_t(k)].second);
+        if (reach.back().first <= reach.back().second) total.Cover(reach.back().first, reach.back().second);
+      }
+      for (long long j = 0; j < keep; ++j) {
+        const DenseOdds& kept = placed[size_t(j)];
+        const std::vector<double>& row = rows[size_t(j)];
+        for (size_t m = 0; m < row.size(); ++m) {
+          if (row[m] * masses[size_t(j)] <= each / double(keep)) continue;
+          if (pass == 0) {
+            widen(reach[size_t(j) + m], kept.first + (long long)m * value, kept.Last() + (long long)m * value);
+          } else {
+            next[size_t(j) + m].AddScaled(kept, (long long)m * value, row[m]);
+            work += double(kept.p.size());
+          }
+        }
+        if (row.empty() || tails[size_t(j)] * masses[size_t(j)] <= each / double(keep)) continue;
+        if (pass == 0) {
+          widen(reach.back(), kept.first + (keep - j) * value, kept.Last() + (keep - j) * value);
+        } else {
+          total.AddScaled(kept, (keep - j) * value, tails[size_t(j)]);
+          work += double(kept.p.size());
+        }
+      }
+    }
+    CheckOddsWork(work, what.c_str());
+    for (DenseOdds& kept : next) kept = Trimmed(std::move(kept), each);
+    placed.swap(next);
+  }
+  const double inside = std::pow(atOrBelow.back(), double(count));
+  for (double& x : total.p) x *= inside;
+  return total;
+}
+
 }  // namespace
 
-DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const DenseOdds& die) {
-  if (!highest) return KeptDiceSum(count, keep, true, die.Mirrored()).Mirrored();
+DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const DenseOdds& die,
+                      double trim) {
+  if (!highest) return KeptDiceSum(count, keep, true, die.Mirrored(), trim).Mirrored();
   const double faces = double(die.p.size());
   const double tails = faces * double(keep) * double(count);
   const double byThreshold =
@@ -115,6 +232,7 @@ DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const Dense
   const std::string what = "the highest or lowest " + std::to_string(keep) + " of " +
                            std::to_string(count) + " dice with " +
                            std::to_string((long long)faces) + " faces each";
+  if (trim > 0) return HighestByValueTrimmed(count, keep, die, trim, what);
   CheckOddsWork(std::min(byThreshold, byValue), what.c_str());
   return byThreshold <= byValue ? HighestByThreshold(count, keep, die)
                                 : HighestByValue(count, keep, die);

@@ -41,7 +41,9 @@ class OddsUnavailable : public std::runtime_error {
 // rather than kept busy for minutes.
 constexpr long long kMaxOddsPairs = 1'000'000;
 // Multiplications and additions the dice of one expression may take (under
-// half a second); more is refused before any is done.
+// half a second); more is refused, where it can be foreseen before any is
+// done, otherwise (sums of open-ended dice, whose trimmed size shows only
+// as they are added) once the count passes it.
 constexpr long long kMaxOddsWork = 100'000'000;
 
 class Odds {

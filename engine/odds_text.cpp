@@ -45,25 +45,37 @@ std::string ShortestNumber(double value) {
   return std::string(text, end);
 }
 
-std::string OddsTable(const Odds& odds) {
-  const std::vector<Outcome>& outcomes = odds.Outcomes();
+namespace {
+
+// Rows of a label, its percent and its bar, the most likely one's bar
+// kOddsBarWidth characters long.
+std::string Rows(const std::vector<std::pair<std::string, double>>& rows) {
   double most = 0;
-  size_t valueWidth = 0, percentWidth = 0;
-  for (const Outcome& o : outcomes) {
-    most = std::max(most, o.probability);
-    valueWidth = std::max(valueWidth, ShortestNumber(o.value).size());
-    percentWidth = std::max(percentWidth, Percent(o.probability).size());
+  size_t labelWidth = 0, percentWidth = 0;
+  for (const auto& [label, probability] : rows) {
+    most = std::max(most, probability);
+    labelWidth = std::max(labelWidth, label.size());
+    percentWidth = std::max(percentWidth, Percent(probability).size());
   }
   std::string text;
-  for (const Outcome& o : outcomes) {
-    const int eighths = int(std::lround(o.probability / most * kOddsBarWidth * 8));
-    text += Padded(ShortestNumber(o.value), valueWidth);
+  for (const auto& [label, probability] : rows) {
+    const int eighths = int(std::lround(probability / most * kOddsBarWidth * 8));
+    text += Padded(label, labelWidth);
     text += "  ";
-    text += Padded(Percent(o.probability), percentWidth);
+    text += Padded(Percent(probability), percentWidth);
     text += "  ";
     text += Bar(eighths);
     text += '\n';
   }
+  return text;
+}
+
+}  // namespace
+
+std::string OddsTable(const Odds& odds) {
+  std::vector<std::pair<std::string, double>> rows;
+  for (const Outcome& o : odds.Outcomes()) rows.emplace_back(ShortestNumber(o.value), o.probability);
+  std::string text = Rows(rows);
   text += '\n';
   text += OddsSummary(odds);
   text += '\n';
@@ -74,6 +86,20 @@ std::string OddsTable(const Odds& odds) {
     text += "Ends with an error on " + Percent(odds.Failing()) + " of rolls: " +
             ToUtf8(ErrorMessage(odds.Failure()->code, odds.Failure()->info)) + "\n";
   return text;
+}
+
+std::string ApproximateOddsTable(const ApproximateOdds& odds) {
+  std::vector<std::pair<std::string, double>> rows;
+  for (const OddsBin& bin : odds.bins)
+    rows.emplace_back(bin.low == bin.high ? std::to_string(bin.low)
+                                          : std::to_string(bin.low) + "-" + std::to_string(bin.high),
+                      bin.probability);
+  return Rows(rows) + "\n" + ApproximateOddsSummary(odds) + "\n";
+}
+
+std::string ApproximateOddsSummary(const ApproximateOdds& odds) {
+  return "Minimum " + std::to_string(odds.min) + ", maximum " + std::to_string(odds.max) +
+         ", mean " + Figure(odds.mean) + ", standard deviation " + Figure(odds.standardDeviation);
 }
 
 std::string OddsSummary(const Odds& odds) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "odds.h"
+#include "odds_approximate.h"
 
 namespace rollwright {
 
@@ -19,6 +20,11 @@ constexpr int kOddsBarWidth = 40;
 // The summary line under the table: "Minimum 3, maximum 18, mean 10.5,
 // standard deviation 2.95804, median 10".
 std::string OddsSummary(const Odds& odds);
+
+// Approximate odds the same way: one row per bin ("4980-5019"), then
+// minimum, maximum, mean and standard deviation.
+std::string ApproximateOddsTable(const ApproximateOdds& odds);
+std::string ApproximateOddsSummary(const ApproximateOdds& odds);
 
 // "value<TAB>probability" rows, each number as exactly as a double holds
 // it, and nothing else.

@@ -185,7 +185,6 @@ class OddsWindowTest : public WindowTest {
     QTest::addColumn<QString>("message");
     QTest::newRow("divide by zero") << "2d6/0" << "Invalid dice value";
     QTest::newRow("not dice") << "2x6" << "Invalid dice value";
-    QTest::newRow("the largest Set Dice can make") << "9999d9999*9999" << "Too many outcomes";
   }
 
   void dice_without_odds_say_why() {
@@ -202,6 +201,62 @@ class OddsWindowTest : public WindowTest {
     Panel()->ShowOdds("1d4");
     QCOMPARE(Chart()->Bars().size(), size_t(4));
     QVERIFY(Find<QPushButton>("Button_CopyOdds")->isEnabled());
+  }
+
+  // Sums of too many values to work out one by one within a moment are
+  // drawn from a formula, in bins, and say so.
+  void very_large_dice_are_drawn_approximately_data() {
+    QTest::addColumn<QString>("dice");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("lowest");   // the lowest value the dice can make
+    QTest::addColumn<double>("highest");
+    QTest::newRow("the largest Set Dice can make with a bonus") << "9999d9999+9999" << 9999 * 5000.0 + 9999 << 19998.0 << 99980001.0 + 9999;
+    QTest::newRow("a thousand d1000") << "1000d1000" << 500500.0 << 1000.0 << 1e6;
+    QTest::newRow("held at the largest whole number") << "9999d9999*9999" << 2147483647.0 << 2147483647.0 << 2147483647.0;
+    QTest::newRow("divided") << "5000d500/7" << 5000 * 250.5 / 7 << 714.0 << 357142.0;
+  }
+
+  void very_large_dice_are_drawn_approximately() {
+    QFETCH(QString, dice);
+    QFETCH(double, mean);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+    Open();
+    Panel()->ShowOdds(dice);
+    QVERIFY(Window()->isVisible());
+    QVERIFY(Chart()->Approximate());
+    const auto& bars = Chart()->Bars();
+    QVERIFY(!bars.empty());
+    QVERIFY(bars.size() <= size_t(kApproximateBins) + 1);
+    double all = 0;
+    for (const OddsChart::Bar& bar : bars) {
+      all += bar.percent;
+      QVERIFY(bar.value >= lowest && bar.value <= highest);
+    }
+    QVERIFY2(std::abs(all - 100) < 1e-6, qPrintable(QString::number(all)));
+    QVERIFY2(std::abs(*Chart()->Mean() - mean) < 1e-6 * mean + 1,
+             qPrintable(QString::number(*Chart()->Mean(), 'f')));
+    const QString summary = Find<QLabel>("Label_OddsSummary")->text();
+    QVERIFY2(summary.startsWith("Minimum ") && summary.contains("\nApproximate: "), qPrintable(summary));
+    QVERIFY(Find<QPushButton>("Button_CopyOdds")->isEnabled());
+    QVERIFY(Window()->Text().contains("Approximate: "));
+    Chart()->grab();  // paints without trouble
+    // Exact dice after approximate ones are drawn exactly again.
+    Panel()->ShowOdds("2d6");
+    QVERIFY(!Chart()->Approximate());
+    QCOMPARE(Chart()->Bars().size(), size_t(11));
+  }
+
+  void an_approximate_chart_highlights_the_bar_of_the_last_roll() {
+    Open();
+    ApproximateOdds odds;
+    odds.bins = {{10, 19, 0.25}, {20, 29, 0.5}, {30, 39, 0.25}};
+    odds.mean = 24.5;
+    OddsChart chart;
+    chart.SetApproximate(odds, 29);
+    QCOMPARE(chart.Highlighted(), std::optional<double>(20));
+    chart.SetApproximate(odds, 40);
+    QVERIFY(!chart.Highlighted());
   }
 
   void the_chart_draws_large_dice() {

@@ -254,6 +254,59 @@ TEST(odds, open_ended_dice_are_cut_where_less_than_a_billionth_is_left) {
   EXPECT_EQ(d2.count(1), 0u);
 }
 
+Distribution SumOfDice(const Distribution& die, int count) {
+  Distribution sum = die;
+  for (int i = 1; i < count; ++i) sum = Combined(sum, die, std::plus<>());
+  return sum;
+}
+
+TEST(odds, sums_of_many_open_ended_dice_agree_with_adding_enumerated_dice) {
+  const EnumeratedCase cases[] = {
+      {"<6o10>", [] { return SumOfDice(EnumeratedDie(10, 1, 10, 1e-13), 6); }},
+      {"<5o+6>", [] { return SumOfDice(EnumeratedDie(6, 0, 6, 1e-13), 5); }},
+      {"<4o-20>", [] { return SumOfDice(EnumeratedDie(20, 1, 21, 1e-13), 4); }},
+      {"<7o20-3>",
+       [] { return Combined(SumOfDice(EnumeratedDie(20, 1, 20, 1e-13), 7), {{3, 1}}, std::minus<>()); }},
+  };
+  for (const EnumeratedCase& c : cases) {
+    SCOPED_TRACE(c.expression);
+    ExpectSameDistribution(c.expected(), OddsOrFail(c.expression), 1e-9);
+  }
+}
+
+TEST(odds, terms_of_up_to_a_hundred_open_ended_dice_are_worked_out_within_the_cut) {
+  struct Case {
+    const char* expression;
+    const char* die;
+    double dice, bonus;
+  };
+  const Case cases[] = {
+      {"<20o100>", "<1o100>", 20, 0},
+      {"<100o20>", "<1o20>", 100, 0},
+      {"<100o100+50>", "<1o100>", 100, 50},
+      {"<100o+100>", "<1o+100>", 100, 0},
+      {"<100o-100*2>", "<1o-100>", 200, 0},  // the mean doubled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const Odds odds = OddsOrFail(c.expression);
+    EXPECT_GT(odds.CutOff(), 0);
+    EXPECT_LT(odds.CutOff(), 1e-9);
+    EXPECT_NEAR(odds.Total() + odds.CutOff(), 1, 1e-12);
+    const double mean = OddsOrFail(c.die).Mean() * c.dice + c.bonus;
+    EXPECT_NEAR(odds.Mean(), mean, 1e-6 * std::abs(mean));
+  }
+  // Keeping some of many open-ended dice: the cut is reported the same way.
+  for (const char* expression : {"<h3|10o100>", "<l3|100o100>", "<h2|20o20+5>", "<h50|100o100+7>",
+                                 "<l50|100o100>", "<h99|100o20>"}) {
+    SCOPED_TRACE(expression);
+    const Odds odds = OddsOrFail(expression);
+    EXPECT_GT(odds.CutOff(), 0);
+    EXPECT_LT(odds.CutOff(), 1e-9);
+    EXPECT_NEAR(odds.Total() + odds.CutOff(), 1, 1e-12);
+  }
+}
+
 TEST(odds, large_terms_keep_their_whole_probability_and_exact_mean) {
   struct Case {
     const char* expression;
@@ -303,7 +356,11 @@ TEST(odds, refuses_invalid_expressions_with_the_engines_message) {
       {"<9999d9999>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: 9999 dice"},
       {"<1d2000000000>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes: a die of 2000000000 sides"},
       {"<1o1000000>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes: an open-ended die"},
+      {"<1000000o100>", OddsAnswer::Problem::TooManyOutcomes,
+       "Too many outcomes to work out exactly: 1000000 dice of 100 sides"},
       {"<h5000|9999d9999>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
+      // Refused once the work passes the limit: keeping most of many open-ended dice.
+      {"<h90|100o100>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
   };
   for (const ProblemCase& c : cases) {
     SCOPED_TRACE(c.expression);
