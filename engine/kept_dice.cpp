@@ -35,7 +35,7 @@ namespace {
 
 // The work of keeping dice value by value, untrimmed, below which trimmed
 // dice are kept that way too.
-constexpr double kSmallKeep = 1e7;
+constexpr double kSmallKeep = 1e8;
 
 double LogChoose(double n, double k) {
   return std::lgamma(n + 1) - std::lgamma(k + 1) - std::lgamma(n - k + 1);
