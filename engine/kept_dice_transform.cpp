@@ -55,19 +55,31 @@ class LogChoose {
   std::vector<double> logFactorial_;
 };
 
-// The sum over j = from .. to of C(n, j) x^j y^(n-j), for x and y the
-// probabilities of two kinds of face (not adding up to 1); once the terms
-// fall, they fall for good, and the sum stops where the rest cannot count.
-double BinomialSum(const LogChoose& choose, long long n, long long from, long long to, double x,
-                   double y) {
+// The probability that of n dice, each with probability q, at least k come
+// up: summed from k the way the terms fall, or one less the other side where
+// k is below the likeliest number, until the rest cannot count. Going term
+// by term from there costs little even for a million dice.
+double BinomialAtLeast(const LogChoose& choose, long long n, long long k, double q) {
+  if (k <= 0 || q >= 1) return 1;
+  if (k > n || q <= 0) return 0;
+  const double odds = q / (1 - q), logQ = std::log(q), logNotQ = std::log1p(-q);
+  auto term = [&](long long j) { return std::exp(choose(n, j) + double(j) * logQ + double(n - j) * logNotQ); };
+  const long long likeliest = std::min(n, (long long)(double(n + 1) * q));
   double sum = 0;
-  for (long long j = std::max(from, 0LL); j <= std::min(to, n); ++j) {
-    const double term = std::exp(choose(n, j) + LogPower(x, j) + LogPower(y, n - j));
-    sum += term;
-    const bool falling = double(n - j) * x <= double(j + 1) * y;
-    if (falling && term * double(to - j) <= sum * 1e-17) break;
+  if (k > likeliest) {
+    double x = term(k);
+    for (long long j = k; j <= n && x > sum * 1e-17; ++j) {
+      sum += x;
+      x *= double(n - j) / double(j + 1) * odds;
+    }
+    return std::min(sum, 1.0);
   }
-  return sum;
+  double x = term(k - 1);
+  for (long long j = k - 1; j >= 0 && x > sum * 1e-17; --j) {
+    sum += x;
+    x *= double(j) / (double(n - j + 1) * odds);
+  }
+  return std::max(1 - sum, 0.0);
 }
 
 // The discrete Fourier transform of `a` in place, with `roots`[m] =
@@ -109,9 +121,14 @@ void KeptByTransform::FindThresholds() {
   for (size_t t = 1; t < faces; ++t) below[t] = below[t - 1] + p[t - 1];
   const LogChoose choose(count_);
   // The probability that the kept dice's lowest face is below t: fewer than
-  // keep dice at t or above; and above t: keep dice or more above t.
-  auto under = [&](size_t t) { return BinomialSum(choose, count_, 0, keep_ - 1, above_[t] + p[t], below[t]); };
-  auto over = [&](size_t t) { return BinomialSum(choose, count_, keep_, count_, above_[t], below[t] + p[t]); };
+  // keep dice at t or above, that is more than count - keep below; and
+  // above t: keep dice or more above t.
+  const double all = above_[0] + p[0];
+  const double logAll = std::log(all) * double(count_);
+  auto under = [&](size_t t) {
+    return std::exp(logAll) * BinomialAtLeast(choose, count_, count_ - keep_ + 1, below[t] / all);
+  };
+  auto over = [&](size_t t) { return std::exp(logAll) * BinomialAtLeast(choose, count_, keep_, above_[t] / all); };
   const double ends = trim_ / 8;
   size_t lowest = 0, high = faces - 1;  // the highest t with under(t) <= ends
   while (lowest < high) {
@@ -129,13 +146,22 @@ void KeptByTransform::FindThresholds() {
   const double each = trim_ / 4 / (double(highest - std::min(lowest, highest) + 1) * double(keep_));
   for (size_t t = highest + 1; t-- > std::min(lowest, highest);) {
     if (p[t] == 0) continue;
-    // a dice above t (any of count), at least keep - a of the others at t, the rest below.
+    // a dice above t (any of count), at least keep - a of the others at t,
+    // the rest below. From keep - 1 down: below the likeliest number of dice
+    // above t, each share is smaller than the one before, so the first that
+    // does not count ends it.
+    const double atOrBelow = p[t] + below[t];
+    const long long likeliest = (long long)(double(count_ + 1) * above_[t] / all);
     std::vector<double> share(size_t(keep_), 0.0);
     long long first = keep_, last = -1;
-    for (long long a = 0; a < keep_; ++a) {
-      const double rest = BinomialSum(choose, count_ - a, keep_ - a, count_ - a, p[t], below[t]);
-      share[size_t(a)] = rest * std::exp(choose(count_, a) + LogPower(above_[t], a));
-      if (share[size_t(a)] > each) first = std::min(first, a), last = a;
+    for (long long a = keep_ - 1; a >= 0; --a) {
+      const double at = BinomialAtLeast(choose, count_ - a, keep_ - a, p[t] / atOrBelow);
+      const double x = at == 0 ? 0.0
+                               : std::exp(choose(count_, a) + LogPower(above_[t], a) +
+                                          LogPower(atOrBelow, count_ - a) + std::log(at));
+      share[size_t(a)] = x;
+      if (x > each) first = a, last = std::max(last, a);
+      else if (a <= likeliest) break;
     }
     if (last < first) continue;
     thresholds_.push_back({t, first, std::vector<double>(share.begin() + first, share.begin() + last + 1)});
@@ -190,8 +216,9 @@ void KeptByTransform::FindWindow(double allowed) {
 }
 
 double KeptByTransform::Work() const {
-  if (length_ > kMaxLength) return std::numeric_limits<double>::infinity();
-  if (thresholds_.empty()) return 0;
+  // Nothing found to keep is a failure of the arithmetic (far more dice than
+  // doubles serve): refused rather than answered with nothing.
+  if (length_ > kMaxLength || thresholds_.empty()) return std::numeric_limits<double>::infinity();
   double perFrequency = double(die_.p.size() - thresholds_.back().face);
   for (const Threshold& th : thresholds_)
     perFrequency += double(th.share.size()) + 2 * double(std::bit_width((unsigned long long)th.lowest)) + 4;
