@@ -24,6 +24,8 @@
 #include <complex>
 #include <limits>
 
+#include "fourier_transform.h"
+
 namespace rollwright {
 
 namespace {
@@ -80,27 +82,6 @@ double BinomialAtLeast(const LogChoose& choose, long long n, long long k, double
     x *= double(j) / (double(n - j + 1) * odds);
   }
   return std::max(1 - sum, 0.0);
-}
-
-// The discrete Fourier transform of `a` in place, with `roots`[m] =
-// e^(-2πi m / N) for the length N of `a` (a power of two).
-void Transform(std::vector<Complex>& a, const std::vector<Complex>& roots) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t half = 1; half < n; half <<= 1) {
-    const size_t step = n / (2 * half);
-    for (size_t i = 0; i < n; i += 2 * half)
-      for (size_t j = 0; j < half; ++j) {
-        const Complex u = a[i + j], v = a[i + j + half] * roots[j * step];
-        a[i + j] = u + v;
-        a[i + j + half] = u - v;
-      }
-  }
 }
 
 }  // namespace
@@ -212,7 +193,7 @@ void KeptByTransform::FindWindow(double allowed) {
   const long long last = std::min(most, (long long)std::ceil(std::min(high, double(most))));
   high_ = std::max(last, low_);
   const unsigned long long values = (unsigned long long)std::max(last - low_ + 1, 2LL);
-  length_ = values > kMaxLength ? kMaxLength * 2 : std::bit_ceil(values);
+  length_ = values > kMaxLength ? kMaxLength * 2 : SmoothLength(values);
 }
 
 double KeptByTransform::Work() const {
@@ -230,9 +211,7 @@ DenseOdds KeptByTransform::Sum() const {
   if (thresholds_.empty() || length_ > kMaxLength) return DenseOdds();
   const size_t n = length_, half = n / 2 + 1;
   const std::vector<double>& p = die_.p;
-  std::vector<Complex> roots(n);
-  for (size_t m = 0; m < n; ++m)
-    roots[m] = std::polar(1.0, -2 * M_PI * double(m) / double(n));
+  const std::vector<Complex> roots = RootsOfUnity(n);
 
   // At each frequency k of 0 .. n/2, kept apart by real and imaginary part
   // so that every step runs over all frequencies at once.
@@ -277,10 +256,10 @@ DenseOdds KeptByTransform::Sum() const {
           }
       }
       // Times e^(-iω (keep × t - low)), the dice at t and the shift of the values.
-      const unsigned long long shift =
-          (unsigned long long)(keep_ * (die_.first + (long long)t) - low_) & (n - 1);
-      for (size_t k = 0; k < half; ++k) {
-        const Complex& root = roots[(k * shift) & (n - 1)];
+      const long long offset = (keep_ * (die_.first + (long long)t) - low_) % (long long)n;
+      const size_t shift = size_t(offset < 0 ? offset + (long long)n : offset);
+      for (size_t k = 0, at = 0; k < half; ++k, at = at + shift >= n ? at + shift - n : at + shift) {
+        const Complex& root = roots[at];
         const double r = hr[k] * pr[k] - hi[k] * pi[k], i = hr[k] * pi[k] + hi[k] * pr[k];
         xr[k] += r * root.real() - i * root.imag();
         xi[k] += r * root.imag() + i * root.real();
@@ -302,7 +281,7 @@ DenseOdds KeptByTransform::Sum() const {
     values[k] = {xr[k], -xi[k]};
     if (k > 0 && k < n - k) values[n - k] = {xr[k], xi[k]};
   }
-  Transform(values, roots);
+  FourierTransform(values, roots);
   DenseOdds total;
   total.first = low_;
   total.p.resize(n);

@@ -43,7 +43,7 @@ class KeptByTransform {
   std::vector<double> above_;  // above_[t]: the probability of the faces above t
   std::vector<Threshold> thresholds_;  // from the highest face down
   long long low_ = 0, high_ = 0;  // the lowest and highest values worked out
-  size_t length_ = 1;      // of the transform: a power of two that covers the values
+  size_t length_ = 1;      // of the transform: a length that covers the values
 };
 
 }  // namespace rollwright
