@@ -10,12 +10,12 @@
 // cube of `keep` as it does going value by value.
 //
 // Left out, each at most a quarter of the trim: thresholds unlikely to be the
-// kept dice's lowest face (an eighth at each end), and the numbers of dice
-// above a threshold that are unlikely. The transform covers the values
-// outside which lies less than a ten-thousandth of the trim (Chernoff's
-// bound): what lies beyond wraps around into the values covered, so little
-// that it stays below rounding. Values that rounding cannot tell from 0
-// are dropped.
+// kept dice's lowest face (an eighth at each end), the numbers of dice above
+// a threshold that are unlikely, and values that rounding cannot tell from 0
+// (below 1e-14 of the whole, or less where the values are many). The
+// transform covers the values outside which lies less than a ten-thousandth
+// of the trim (Chernoff's bound): what lies beyond wraps around into the
+// values covered, so little that it stays below rounding.
 #include "kept_dice_transform.h"
 
 #include <algorithm>
