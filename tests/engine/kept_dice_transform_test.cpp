@@ -23,25 +23,30 @@ struct TransformCase {
   const char* name;
   DenseOdds die;
   long long count, keep;
+  bool highest;  // the lowest are the highest of the die mirrored
 };
 
 TEST(kept_dice_transform, agrees_with_the_full_way_value_by_value) {
   const TransformCase cases[] = {
-      {"highest 3 of 6 open-ended d10", DieFaces(10, rfOpen, 1e-12), 6, 3},
-      {"highest 9 of 10 open-ended d20", DieFaces(20, rfOpen, 1e-12), 10, 9},
-      {"highest 12 of 16 rising d12", DieFaces(12, rfOpenHigh, 1e-12), 16, 12},
-      {"highest 7 of 8 falling d12", DieFaces(12, rfOpenLow, 1e-12), 8, 7},
-      {"highest 6 of 10 open-ended d100", DieFaces(100, rfOpen, 1e-12), 10, 6},
-      {"highest 1 of 9 uneven", UnevenDie(), 9, 1},
-      {"highest 25 of 30 uneven", UnevenDie(), 30, 25},
-      {"highest 30 of 40 plain d6", DieFaces(6, rfNormal, 0), 40, 30},
+      {"highest 3 of 6 open-ended d10", DieFaces(10, rfOpen, 1e-12), 6, 3, true},
+      {"highest 9 of 10 open-ended d20", DieFaces(20, rfOpen, 1e-12), 10, 9, true},
+      {"lowest 8 of 10 open-ended d20", DieFaces(20, rfOpen, 1e-12), 10, 8, false},
+      {"highest 12 of 16 rising d12", DieFaces(12, rfOpenHigh, 1e-12), 16, 12, true},
+      {"lowest 12 of 16 rising d12", DieFaces(12, rfOpenHigh, 1e-12), 16, 12, false},
+      {"highest 7 of 8 falling d12", DieFaces(12, rfOpenLow, 1e-12), 8, 7, true},
+      {"highest 6 of 10 open-ended d100", DieFaces(100, rfOpen, 1e-12), 10, 6, true},
+      {"highest 1 of 9 uneven", UnevenDie(), 9, 1, true},
+      {"highest 25 of 30 uneven", UnevenDie(), 30, 25, true},
+      {"lowest 20 of 30 uneven", UnevenDie(), 30, 20, false},
+      {"highest 30 of 40 plain d6", DieFaces(6, rfNormal, 0), 40, 30, true},
   };
   const double trim = 1e-10;
   for (const TransformCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DenseOdds full = KeptDiceSum(c.count, c.keep, true, c.die);
-    const KeptByTransform transform(c.count, c.keep, c.die, trim);
-    const DenseOdds quick = transform.Sum();
+    const DenseOdds full = KeptDiceSum(c.count, c.keep, c.highest, c.die);
+    const DenseOdds die = c.highest ? c.die : c.die.Mirrored();
+    const KeptByTransform transform(c.count, c.keep, die, trim);
+    const DenseOdds quick = c.highest ? transform.Sum() : transform.Sum().Mirrored();
     ASSERT_FALSE(quick.Empty());
     ASSERT_GE(quick.first, full.first);
     ASSERT_LE(quick.Last(), full.Last());
