@@ -41,6 +41,11 @@ constexpr Term kTerms[] = {
     {"HighestHalfOfHundredOpenEndedD100", "<h50|100o100+7>"},
     {"LowestThreeOfHundredOpenEndedD100", "<l3|100o100>"},
     {"HighestNinetyNineOfHundredOpenEndedD20", "<h99|100o20>"},
+    {"HighestSixtyOfHundredOpenEndedD100", "<h60|100o100>"},
+    {"HighestNinetyNineOfHundredOpenEndedD100", "<h99|100o100>"},
+    {"LowestSeventyFiveOfHundredOpenEndedD100Plus7", "<l75|100o100+7>"},
+    {"LowestNinetyNineOfHundredOpenEndedD100", "<l99|100o100>"},
+    {"HighestEightyOfHundredRisingD100", "<h80|100o+100>"},
     {"ProductOfTwoTerms", "<10d100>*<1d100>"},
 };
 

@@ -12,10 +12,12 @@
 // placed. The work grows with the cube of `keep` but only with the square
 // of the faces: suited to few dice of many faces (open-ended dice).
 //
-// Open-ended dice are cut off anyway: for them the way by value passes over
-// whatever holds less than a share of the cut, which leaves only the few
-// numbers of dice placed that are likely at each face (a hundred open-ended
-// d100, keeping fifty).
+// Open-ended dice are cut off anyway: for few of them kept (a hundred
+// open-ended d100, keeping three) the way by value passes over whatever holds
+// less than a share of the cut, which leaves only the few numbers of dice
+// placed that are likely at each face. Keeping more of them goes by
+// threshold summed as transforms (kept_dice_transform.cpp), whose work
+// barely grows with the dice kept.
 #include "kept_dice.h"
 
 #include <algorithm>
@@ -24,11 +26,16 @@
 #include <string>
 
 #include "dice_sums.h"
+#include "kept_dice_transform.h"
 #include "odds.h"
 
 namespace rollwright {
 
 namespace {
+
+// The work of keeping dice value by value, untrimmed, below which trimmed
+// dice are kept that way too.
+constexpr double kSmallKeep = 1e8;
 
 double LogChoose(double n, double k) {
   return std::lgamma(n + 1) - std::lgamma(k + 1) - std::lgamma(n - k + 1);
@@ -232,7 +239,15 @@ DenseOdds KeptDiceSum(long long count, long long keep, bool highest, const Dense
   const std::string what = "the highest or lowest " + std::to_string(keep) + " of " +
                            std::to_string(count) + " dice with " +
                            std::to_string((long long)faces) + " faces each";
-  if (trim > 0) return HighestByValueTrimmed(count, keep, die, trim, what);
+  if (trim > 0) {
+    // Few kept dice of few faces: by value, which ends after the highest
+    // faces and follows the far tails well below what rounding leaves a
+    // transform. Otherwise by transform, whose work barely grows with `keep`.
+    if (byValue <= kSmallKeep) return HighestByValueTrimmed(count, keep, die, trim, what);
+    const KeptByTransform transform(count, keep, die, trim);
+    CheckOddsWork(transform.Work(), what.c_str());
+    return transform.Sum();
+  }
   CheckOddsWork(std::min(byThreshold, byValue), what.c_str());
   return byThreshold <= byValue ? HighestByThreshold(count, keep, die)
                                 : HighestByValue(count, keep, die);

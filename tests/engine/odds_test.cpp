@@ -307,6 +307,36 @@ TEST(odds, terms_of_up_to_a_hundred_open_ended_dice_are_worked_out_within_the_cu
   }
 }
 
+TEST(odds, keeping_most_of_many_open_ended_dice_is_worked_out_within_the_cut) {
+  // The kept highest and the rest, the lowest, add up to all the dice: their
+  // means add up to the dice times the mean of one die.
+  struct Case {
+    const char* kept;
+    const char* rest;  // the other dice, kept the other way
+    const char* die;
+    double dice, bonus;
+  };
+  const Case cases[] = {
+      {"<h60|100o100>", "<l40|100o100>", "<1o100>", 100, 0},
+      {"<h99|100o100>", "<l1|100o100>", "<1o100>", 100, 0},
+      {"<l75|100o100+7>", "<h25|100o100>", "<1o100>", 100, 7},
+      {"<l99|100o100>", "<h1|100o100>", "<1o100>", 100, 0},
+      {"<h80|100o+100>", "<l20|100o+100>", "<1o+100>", 100, 0},
+      {"<l70|100o-100-3>", "<h30|100o-100>", "<1o-100>", 100, -3},
+      {"<h5000|10000o100>", "<l5000|10000o100>", "<1o100>", 10000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    const Odds kept = OddsOrFail(c.kept);
+    EXPECT_GT(kept.CutOff(), 0);
+    EXPECT_LT(kept.CutOff(), 1e-9);
+    EXPECT_NEAR(kept.Total() + kept.CutOff(), 1, 1e-12);
+    EXPECT_TRUE(kept.AllWhole());
+    const double all = c.dice * OddsOrFail(c.die).Mean() + c.bonus;
+    EXPECT_NEAR(kept.Mean() + OddsOrFail(c.rest).Mean(), all, 1e-7 * all);
+  }
+}
+
 TEST(odds, large_terms_keep_their_whole_probability_and_exact_mean) {
   struct Case {
     const char* expression;
@@ -359,8 +389,10 @@ TEST(odds, refuses_invalid_expressions_with_the_engines_message) {
       {"<1000000o100>", OddsAnswer::Problem::TooManyOutcomes,
        "Too many outcomes to work out exactly: 1000000 dice of 100 sides"},
       {"<h5000|9999d9999>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
-      // Refused once the work passes the limit: keeping most of many open-ended dice.
-      {"<h90|100o100>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
+      // Refused before the work starts: keeping most of many open-ended dice of a thousand sides.
+      {"<h90|100o1000>", OddsAnswer::Problem::TooManyOutcomes, "Too many outcomes to work out exactly: the highest"},
+      {"<h500000|1000000o100>", OddsAnswer::Problem::TooManyOutcomes,
+       "Too many outcomes to work out exactly: the highest"},
   };
   for (const ProblemCase& c : cases) {
     SCOPED_TRACE(c.expression);
