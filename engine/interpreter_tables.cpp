@@ -79,7 +79,11 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
       DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     if (kObserved && !run_.Counts.Passes.empty()) ++run_.Counts.Passes[size_t(table)];
 
-    if (MakePass<kObserved>(table)) {
+    // A plain table's pass never rerolls (see MakePlainPass).
+    if (!kObserved && run_.Tables[table].PlainPasses) {
+      MakePlainPass(table);
+      barrenRerolls = 0;
+    } else if (MakePass<kObserved>(table)) {
       if (++barrenRerolls > MAXTABLELOOPS)
         DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
@@ -107,6 +111,18 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
   return from + int(base - first) + (base->High < roll ? 1 : 0);
 }
 
+int Engine::NextEntryHolding(const TableHeaderType& header, int e, int last, int roll) const {
+  // From `e` on both ends of the ranges only rise: once a low end lies above
+  // the roll no later entry can hold it, and every entry whose high end lies
+  // below it can be passed by.
+  if (program_.TableEntry[e].Low > roll) return last + 1;
+  const long long slot = (long long)roll - header.RollIndexLow;
+  if (header.RollIndex.empty()) return FirstEntryReaching(e, last, roll);
+  if (slot >= (long long)header.RollIndex.size()) return last + 1;  // above every high end
+  // The index counts from the first ordered entry; we may be past it.
+  return std::max(e, header.RollIndex[size_t(slot)]);
+}
+
 // One pass over the table's regular entries: chooses the entries whose range
 // holds the roll (or, after an unusable one, the next), and runs them. Returns
 // true when the pass ended in a reroll before any ranged entry ran.
@@ -121,18 +137,7 @@ inline bool Engine::MakePass(int table) {
     // Read afresh for each entry: an earlier entry of this pass may have changed it.
     const int roll = run_.Tables[table].CurrentRoll;
     if (!next && ordered != 0 && e >= ordered) {
-      // From here on both ends of the ranges only rise: once a low end lies
-      // above the roll no later entry can hold it, and every entry whose high
-      // end lies below it can be passed by.
-      if (program_.TableEntry[e].Low > roll) break;
-      const TableHeaderType& header = program_.TableHeader[table];
-      const long long slot = (long long)roll - header.RollIndexLow;
-      if (header.RollIndex.empty())
-        e = FirstEntryReaching(e, last, roll);
-      else if (slot >= (long long)header.RollIndex.size())
-        break;  // above every high end
-      else  // the index counts from the first ordered entry; we may be past it
-        e = std::max(e, header.RollIndex[size_t(slot)]);
+      e = NextEntryHolding(program_.TableHeader[table], e, last, roll);
       if (e > last) break;
     }
     run_.CurrentEntry = e;
@@ -167,6 +172,81 @@ inline bool Engine::MakePass(int table) {
     }
   }
   return false;
+}
+
+// ---- Plain passes ------------------------------------------------------------
+
+// A pass over a plain table (plain_tables.h) in the run's plain form: it
+// chooses and runs the entries MakePass would, and leaves the run as MakePass
+// does, without the work that cannot matter for such a table:
+//  - no debug lines and no counts: the plain form writes and counts neither;
+//  - no reroll or next after an entry used up or locked: those actions are set
+//    only by a table's own morethan statements, which a plain table lacks, so
+//    such an entry is passed by as MakePass passes it by without an action;
+//    and a pass without rerolls is never barren;
+//  - no statement dispatch, debug test or chance gating per statement: every
+//    statement is an unconditional print, or the roll of the roll entry, and
+//    gating such a line only clears the last result;
+//  - the current line is not set before the entry runs: its first statement
+//    sets it again before anything can look at it.
+// The steps, the current table, entry and line, the use counts, the roll,
+// $roll and $RollText are left as MakePass and ExecuteEntry leave them.
+[[gnu::always_inline]] inline void Engine::MakePlainPass(int table) {
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  const TableHeaderType& header = program_.TableHeader[table];
+  const int first = header.FirstRegular;
+  const int last = first + header.NumRegulars - 1;
+  const int ordered = header.OrderedFrom;
+  for (int e = first; e <= last; ++e) {
+    // Read afresh for each entry: an entry that calls this table rolls it again.
+    const int roll = tableRun.CurrentRoll;
+    if (ordered != 0 && e >= ordered) {
+      e = NextEntryHolding(header, e, last, roll);
+      if (e > last) break;
+    }
+    run_.CurrentEntry = e;
+    const TableEntryType& entry = program_.TableEntry[e];
+    if (!(entry.Low <= roll && roll <= entry.High)) continue;
+    EntryRun& used = run_.Entries[size_t(e)];
+    if (used.Lockout || used.Used >= tableRun.MaxUses) continue;
+    if (entry.Ranged) used.Used += 1;
+    if (e == first && tableRun.PlainRoll != nullptr) RunPlainRoll(entry, tableRun);
+    else RunPlainPrints(entry);
+  }
+}
+
+// What ExecuteEntry does before an unconditional statement's own work.
+inline void Engine::StartPlainStatement(const TableLineType& line, const TableEntryType& entry) {
+  run_.CurrentLine = line.SourceLine;
+  Spend(1);
+  run_.CurrentTable = entry.Backlink;
+  run_.ChanceResult = crNone;
+}
+
+// The roll entry's one statement: DoRoll for its lone dice term, which the
+// plain table keeps at hand instead of looking its plan up at every roll.
+inline void Engine::RunPlainRoll(const TableEntryType& entry, TableRun& tableRun) {
+  const TableLineType& line = program_.TableLine[entry.FirstLine];
+  StartPlainStatement(line, entry);
+  // A gosub statement's roll replaces the table's own for the passes of its call.
+  if (!tableRun.OverrideRoll.empty()) return DoRoll(line);
+  const TextPlan& plan = *tableRun.PlainRoll;
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVrolltext].TextContent, plan.text, kLineTextLimit);
+  Spend((long long)plan.text.size());  // as DoRoll does
+  const int result = RoundedInteger(RollDice(plan.dice));
+  tableRun.CurrentRoll = result;
+  run_.Vars[program_.SVroll].NumberContent = result;
+}
+
+inline void Engine::RunPlainPrints(const TableEntryType& entry) {
+  const int end = entry.FirstLine + entry.NumLines;
+  for (int n = entry.FirstLine; n < end; ++n) {
+    const TableLineType& line = program_.TableLine[n];
+    StartPlainStatement(line, entry);
+    // A plain table's prints all have a compiled text: no need to ask OperandText.
+    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+  }
 }
 
 }  // namespace rollwright
