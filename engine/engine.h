@@ -258,8 +258,17 @@ class Engine : private OutputLimitHandler {
   int NextEntryHolding(const TableHeaderType& header, int e, int last, int roll) const;
   // Decides which tables take plain passes in this run (run_driver.cpp).
   void MarkPlainTables();
+  // The parts of a table call that every form of it shares.
+  void EnterTable(TextView TableToRun);
+  double StartPasses(int table, int HowManyTimes);
+  void StartPass(int table, TextView TableToRun);
+  void LeaveTable(double callersMoreRolls);
+  // A call of one pass of a leaf table (plain_tables.h), from within another table.
+  bool IsLeafCall(int HowManyTimes, int named) const;
+  void CallLeafTable(TextView TableToRun, int table);
   // A pass of a plain table, and the runs of its entries.
   void MakePlainPass(int table);
+  void RunPlainEntry(int e, int first, int roll, TableRun& tableRun);
   void StartPlainStatement(const TableLineType& line, const TableEntryType& entry);
   void RunPlainRoll(const TableEntryType& entry, TableRun& tableRun);
   void RunPlainPrints(const TableEntryType& entry);

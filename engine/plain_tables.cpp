@@ -27,6 +27,22 @@ const TextPlan* LoneDiceRollOf(const Program& program, const TableEntryType& ent
   return plan != nullptr && plan->loneDice ? plan : nullptr;
 }
 
+// Whether the entries after the roll entry are a leaf's (plain_tables.h).
+bool HoldsLeafEntries(const Program& program, const TableHeaderType& header) {
+  const int first = header.FirstRegular + 1;
+  const int last = header.FirstRegular + header.NumRegulars - 1;
+  if (header.OrderedFrom != first || header.RollIndex.empty()) return false;
+  for (int e = first; e <= last; ++e) {
+    const TableEntryType& entry = program.TableEntry[e];
+    if (!entry.Ranged || (e > first && entry.Low <= program.TableEntry[e - 1].High)) return false;
+    for (int s = entry.FirstLine; s < entry.FirstLine + entry.NumLines; ++s)
+      // The stored UTF-8: nothing is decoded for entries a run may never choose.
+      if (program.TextOp.Utf8(program.TableLine[s].Operand1Link).find('[') != std::string_view::npos)
+        return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PlainTable FindPlainTable(const Program& program, int table) {
@@ -45,6 +61,7 @@ PlainTable FindPlainTable(const Program& program, int table) {
       if (!IsPlainPrint(program, program.TableLine[s])) return {};
   }
   found.plain = true;
+  found.leaf = found.roll != nullptr && HoldsLeafEntries(program, header);
   return found;
 }
 

@@ -12,6 +12,11 @@ namespace rollwright {
 struct PlainTable {
   bool plain = false;              // the passes may take Engine::MakePlainPass
   const TextPlan* roll = nullptr;  // its roll entry's lone dice term; null when it has none
+  // A plain table with a roll entry whose other entries are ranged, indexed
+  // by roll, and rise without overlapping, and whose prints call no table:
+  // a pass runs the roll entry and at most one other, and nothing it runs can
+  // roll the table again. Its calls of one pass may take Engine::CallLeafTable.
+  bool leaf = false;
 };
 
 // A table is plain when it has no init entry and every statement of its

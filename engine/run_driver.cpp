@@ -29,6 +29,7 @@ void Engine::MarkPlainTables() {
     const PlainTable found = FindPlainTable(program_, t);
     run_.Tables[t].PlainPasses = found.plain;
     run_.Tables[t].PlainRoll = found.roll;
+    run_.Tables[t].LeafCalls = found.leaf;
   }
 }
 

@@ -34,6 +34,7 @@ struct TableRun {
   // before the first pass of a run.
   bool PlainPasses = false;
   const TextPlan* PlainRoll = nullptr;
+  bool LeafCalls = false;  // its calls of one pass may take Engine::CallLeafTable
 };
 
 // What a run makes of one entry (by its number).

@@ -23,12 +23,22 @@ struct Case {
   int count;
   std::vector<std::string> plain;     // tables that must take plain passes
   std::vector<std::string> notPlain;  // tables that must not
+  std::vector<std::string> leaves;    // plain tables whose calls from texts must take leaf calls
   long long maxSteps = 100'000'000;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
+    {"leaf calls with missing rolls, escapes and the system variables",
+     ".table Main\n.roll <1d4>\n"
+     "1 [Leaf] {$roll} {$more_rolls} {$last_number}\n"
+     "2 [Leaf]\\, [Leaf] {$table_name}\n"
+     "3 a\\n [Leaf] and <1d6> [Leaf]\\s\n"
+     "4 {$RollText} [Leaf]\n"
+     ".table Leaf\n.roll <1d12>\n1 one\\,\n2-3 two {$roll} {$more_rolls}\n5 five <1d6>\n"
+     "6-8 eight {$table_name} {$RollText}\n9 nine\\s\n",
+     5, {"main", "leaf"}, {}, {"leaf"}},
     {"leaf tables called from texts, reading the system variables",
      ".table Main\n.roll <1d6>\n"
      "1 a\\n [Colour] box and <1d6> [Metal] coin\\s\n"
@@ -66,11 +76,11 @@ const Case kCases[] = {
      ".table Main\n.roll <1d3>\n1 .gosub Leaf 2 <1d2>+3\n2 [Leaf]\n.set $roll 9\n[Leaf] {$roll}\n"
      "3 [Leaf] .gosub Leaf\n"
      ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3-4 three-four {$roll}\n5 five\n",
-     5, {"leaf"}, {"main"}},
+     5, {"leaf"}, {"main"}, {"leaf"}},
     {"the step limit reached inside a plain table",
      ".table Main\n.roll <1d6>\n1-3 [Leaf] and [Leaf]\n4-6 <2d6> [Leaf]\n"
      ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n",
-     40, {"main", "leaf"}, {}, 300},
+     40, {"main", "leaf"}, {}, {"leaf"}, 300},
 };
 
 struct Outcome {
@@ -143,13 +153,14 @@ TEST_P(plain_passes, leave_the_run_as_the_general_passes_do) {
   request.limits.maxSteps = c.maxSteps;
   testing::EngineErrorOf([&] { engine.ProcessTable(request); });
   const Program& program = engine.Compiled();
-  auto plainPasses = [&](const std::string& name) {
+  auto tableRun = [&](const std::string& name) {
     const int t = program.TableNamed(FromUtf8(name));
     EXPECT_NE(t, ERRORCODE) << name;
-    return t != ERRORCODE && engine.Running().Tables[size_t(t)].PlainPasses;
+    return t != ERRORCODE ? engine.Running().Tables[size_t(t)] : TableRun{};
   };
-  for (const std::string& name : c.plain) EXPECT_TRUE(plainPasses(name)) << name;
-  for (const std::string& name : c.notPlain) EXPECT_FALSE(plainPasses(name)) << name;
+  for (const std::string& name : c.plain) EXPECT_TRUE(tableRun(name).PlainPasses) << name;
+  for (const std::string& name : c.notPlain) EXPECT_FALSE(tableRun(name).PlainPasses) << name;
+  for (const std::string& name : c.leaves) EXPECT_TRUE(tableRun(name).LeafCalls) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(tables, plain_passes, ::testing::ValuesIn(kCases),
