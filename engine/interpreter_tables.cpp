@@ -168,7 +168,9 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
   return from + int(base - first) + (base->High < roll ? 1 : 0);
 }
 
-int Engine::NextEntryHolding(const TableHeaderType& header, int e, int last, int roll) const {
+// Inline: the passes ask for it at every entry they look at in the ordered part.
+[[gnu::always_inline]] inline int Engine::NextEntryHolding(const TableHeaderType& header, int e,
+                                                           int last, int roll) const {
   // From `e` on both ends of the ranges only rise: once a low end lies above
   // the roll no later entry can hold it, and every entry whose high end lies
   // below it can be passed by.
