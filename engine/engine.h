@@ -93,7 +93,17 @@ class Engine : private OutputLimitHandler {
   // (MakeTextPlan); it must stay as it is while it is expanded.
   void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
   // The last number that agreement escapes look at: EffectiveNumber and $last_number.
-  void SetLastNumber(int TheNumber);
+  // Inline: every number a text writes sets it.
+  void SetLastNumber(int TheNumber) {
+    // 0 only before the system variables exist (slot 0 is the spare of
+    // undeclared names, never $last_number); once it is set, Vars holds it.
+    if (program_.SVlast_number != 0) run_.Vars[program_.SVlast_number].NumberContent = TheNumber;
+    out_.State().EffectiveNumber = TheNumber;
+  }
+
+  // Whether runs may take the plain passes of plain tables (plain_tables.h);
+  // on unless a test turns it off to compare them with the general passes.
+  void AllowPlainPasses(bool allow) { plainPassesAllowed_ = allow; }
 
   // ---- Read-only views of the owners, for tests and tools -----------------------
   const RunRequest& Request() const { return request_; }
@@ -175,6 +185,7 @@ class Engine : private OutputLimitHandler {
   template <bool kObserved>
   void ExecuteTableAs(TextView TableToRun, int HowManyTimes, int named);
   void ExecuteEntry(int entry);
+  void TraceKeyword(OpCodeType opcode);  // the debug line of a statement about to run
 
   // ---- Expressions and dice (expressions.cpp, dice.cpp) ----------------------------
   char32_t TestNextChar(TextView TextToCheck, int WhereToLook);
@@ -242,6 +253,25 @@ class Engine : private OutputLimitHandler {
   // True when the pass ended in a reroll before any ranged entry ran.
   template <bool kObserved>
   bool MakePass(int table);
+  // The entry at or after `e` (up to `last`) where a pass goes on, given that
+  // the ranges rise in order from `e` on; last + 1 when none can hold the roll.
+  int NextEntryHolding(const TableHeaderType& header, int e, int last, int roll) const;
+  // Decides which tables take plain passes in this run (run_driver.cpp).
+  void MarkPlainTables();
+  // The parts of a table call that every form of it shares.
+  void EnterTable(TextView TableToRun);
+  double StartPasses(int table, int HowManyTimes);
+  void StartPass(int table, TextView TableToRun);
+  void LeaveTable(double callersMoreRolls);
+  // A call of one pass of a leaf table (plain_tables.h), from within another table.
+  bool IsLeafCall(int HowManyTimes, int named) const;
+  void CallLeafTable(TextView TableToRun, int table);
+  // A pass of a plain table, and the runs of its entries.
+  void MakePlainPass(int table);
+  void RunPlainEntry(int e, int first, int roll, TableRun& tableRun);
+  void StartPlainStatement(const TableLineType& line, const TableEntryType& entry);
+  void RunPlainRoll(const TableEntryType& entry, TableRun& tableRun);
+  void RunPlainPrints(const TableEntryType& entry);
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const {
@@ -251,7 +281,13 @@ class Engine : private OutputLimitHandler {
   int OperandInteger(const TableLineType& line, int operand);
   OOBactionType ActionOperand(const TableLineType& line, int operand);
   int IntegerPart(double value);
-  int RoundedInteger(double value);
+  // The nearest integer, halves to the even neighbour. Inline: every roll rounds.
+  int RoundedInteger(double value) {
+    // Dice and whole-number sums, nearly every roll, need no rounding.
+    if (value > -2147483648.0 && value < 2147483647.0 && value == double(int(value))) return int(value);
+    return RoundedFarInteger(value);
+  }
+  int RoundedFarInteger(double value);  // RoundedInteger of any other value
   uint32_t SeedState(double value);
   void DoRoll(const TableLineType& line);
   void DoChance(const TableLineType& line);
@@ -278,6 +314,7 @@ class Engine : private OutputLimitHandler {
   RunRequest request_;
   EnginePreferences prefs_;
   bool observed_ = false;  // debug lines or counts: the run takes the interpreter's observed form
+  bool plainPassesAllowed_ = true;  // see AllowPlainPasses
   Program program_;
   ReaderState reader_;
   RunState run_;

@@ -20,11 +20,7 @@ void Engine::ExecuteEntry(int entry) {
     Spend(1);
     run_.CurrentTable =
         program_.TableEntry[entry].Backlink;  // statements act on the entry's own table
-    if (DebugOn()) {
-      std::string trace = "Keyword : ";
-      trace += ShowOpcode(line.Opcode);
-      DebugReport(std::string_view(trace));
-    }
+    if (DebugOn()) TraceKeyword(line.Opcode);
     if (!LineMayRun(line.AlsoState)) continue;
 
     // Printing and rolling are nearly all the work of a typical table: tested
@@ -93,6 +89,13 @@ void Engine::ExecuteEntry(int entry) {
   }
 }
 
+// Out of line, so that the statement loop does not keep the trace's text in its frame.
+[[gnu::cold, gnu::noinline]] void Engine::TraceKeyword(OpCodeType opcode) {
+  std::string trace = "Keyword : ";
+  trace += ShowOpcode(opcode);
+  DebugReport(std::string_view(trace));
+}
+
 // A test line and every unconditional line clear the last result; a dependent
 // line runs only under the result it depends on.
 bool Engine::LineMayRun(ChanceStateType state) {
@@ -139,12 +142,7 @@ int Engine::IntegerPart(double value) {
   return TruncatedToInt(value);
 }
 
-// The nearest integer, halves to the even neighbour.
-int Engine::RoundedInteger(double value) {
-  // Dice and whole-number sums, nearly every roll, need no rounding.
-  if (value > -2147483648.0 && value < 2147483647.0 && value == double(int(value))) return int(value);
-  return IntegerPart(RoundHalfEven(value));
-}
+int Engine::RoundedFarInteger(double value) { return IntegerPart(RoundHalfEven(value)); }
 
 // The generator's state becomes the low 32 bits of the truncated value; the
 // remainder is exact for every finite double, however large.

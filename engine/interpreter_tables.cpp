@@ -13,36 +13,28 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // The one test of the run's form stands where a plain run would test for
   // debug lines anyway, so a plain run costs what it did before counts existed.
   if (observed_) ExecuteTableAs<true>(TableToRun, HowManyTimes, named);
+  else if (IsLeafCall(HowManyTimes, named)) CallLeafTable(TableToRun, named);
   else ExecuteTableAs<false>(TableToRun, HowManyTimes, named);
 }
 
-template <bool kObserved>
-inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int named) {
-  // Every table call is a point where the host may stop a runaway run.
-  CheckAbort();
-  Spend(1);
-  if (kObserved && DebugOn()) {
-    DebugReport(std::string_view("------------------------------"));
-    DebugReport(U"Executing table " + Text(TableToRun) + U" " + IntToText(HowManyTimes) + U" times");
-  }
+// ---- The parts of a call ------------------------------------------------------
 
-  // The depth check comes first, so runaway recursion is reported as such even
-  // when the table it calls does not exist.
+// The depth check comes first, so runaway recursion is reported as such even
+// when the table called does not exist.
+inline void Engine::EnterTable(TextView TableToRun) {
   run_.GosubDepth += 1;
   if (run_.GosubDepth >= MAXGOSUBDEPTH)
     DropDeadOf(erGosubTooDeep, Text(TableToRun), run_.CurrentLine);
-
   if (run_.KeepSystemTexts)
     StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
-  run_.CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
-  if (run_.CurrentTable == ERRORCODE)
-    DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
-  const int table = run_.CurrentTable;
-  if (kObserved && !run_.Counts.Calls.empty()) ++run_.Counts.Calls[size_t(table)];
+}
 
-  // $more_rolls belongs to the caller while this table runs; it is put back on
-  // return. It is written directly: going through SetUserVarNumber would also
-  // change the RollsToGo of whichever table happens to be current.
+// Sets the counters of a call of `HowManyTimes` passes; returns the caller's
+// $more_rolls, which LeaveTable puts back.
+inline double Engine::StartPasses(int table, int HowManyTimes) {
+  // $more_rolls belongs to the caller while this table runs. It is written
+  // directly: going through SetUserVarNumber would also change the RollsToGo
+  // of whichever table happens to be current.
   run_.Tables[table].RollsToGo = HowManyTimes;
   const double callersMoreRolls = std::trunc(run_.Vars[program_.SVmore_rolls].NumberContent);
   run_.Vars[program_.SVmore_rolls].NumberContent = HowManyTimes;
@@ -55,6 +47,42 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   run_.LoopLimit =
       int(std::min<long long>(INT_MAX, MAXTABLELOOPS + std::max<long long>(HowManyTimes, 0)));
   run_.Vars[program_.SVroll].NumberContent = 0;
+  return callersMoreRolls;
+}
+
+// The counting at the start of every pass.
+inline void Engine::StartPass(int table, TextView TableToRun) {
+  CheckAbort();
+  // Looking at an entry's range costs far less than running a statement.
+  Spend(1 + program_.TableHeader[table].NumRegulars / 8);
+  run_.Tables[table].RollsToGo -= 1;
+  run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
+  run_.LoopCounter += 1;
+  if (run_.LoopCounter > run_.LoopLimit)
+    DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
+}
+
+inline void Engine::LeaveTable(double callersMoreRolls) {
+  run_.GosubDepth -= 1;
+  run_.Vars[program_.SVmore_rolls].NumberContent = callersMoreRolls;
+}
+
+template <bool kObserved>
+inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int named) {
+  // Every table call is a point where the host may stop a runaway run.
+  CheckAbort();
+  Spend(1);
+  if (kObserved && DebugOn()) {
+    DebugReport(std::string_view("------------------------------"));
+    DebugReport(U"Executing table " + Text(TableToRun) + U" " + IntToText(HowManyTimes) + U" times");
+  }
+  EnterTable(TableToRun);
+  run_.CurrentTable = named != ERRORCODE ? named : program_.TableNamed(TableToRun);
+  if (run_.CurrentTable == ERRORCODE)
+    DropDeadOf(erNoSuchTableRT, Text(TableToRun), run_.CurrentLine);
+  const int table = run_.CurrentTable;
+  if (kObserved && !run_.Counts.Calls.empty()) ++run_.Counts.Calls[size_t(table)];
+  const double callersMoreRolls = StartPasses(table, HowManyTimes);
 
   if (run_.GosubDepth <= 1) out_.ResetForTopLevel(prefs_.PrefWidth);
 
@@ -69,26 +97,59 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   // so such a table is stopped here instead of rerolling for ever.
   int barrenRerolls = 0;
   while (run_.Tables[table].RollsToGo > 0) {
-    CheckAbort();
-    // Looking at an entry's range costs far less than running a statement.
-    Spend(1 + program_.TableHeader[table].NumRegulars / 8);
-    run_.Tables[table].RollsToGo -= 1;
-    run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
-    run_.LoopCounter += 1;
-    if (run_.LoopCounter > run_.LoopLimit)
-      DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
+    StartPass(table, TableToRun);
     if (kObserved && !run_.Counts.Passes.empty()) ++run_.Counts.Passes[size_t(table)];
 
-    if (MakePass<kObserved>(table)) {
+    // A plain table's pass never rerolls (see MakePlainPass).
+    if (!kObserved && run_.Tables[table].PlainPasses) {
+      MakePlainPass(table);
+      barrenRerolls = 0;
+    } else if (MakePass<kObserved>(table)) {
       if (++barrenRerolls > MAXTABLELOOPS)
         DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
       barrenRerolls = 0;
     }
   }
+  LeaveTable(callersMoreRolls);
+}
 
-  run_.GosubDepth -= 1;
-  run_.Vars[program_.SVmore_rolls].NumberContent = callersMoreRolls;
+// A call that may take CallLeafTable: one pass of a leaf table, looked up
+// already, from within another table (so no top-level reset is due), with
+// no gosub roll in place of its own.
+inline bool Engine::IsLeafCall(int HowManyTimes, int named) const {
+  return HowManyTimes == 1 && named != ERRORCODE && run_.GosubDepth >= 1 &&
+         run_.Tables[size_t(named)].LeafCalls && run_.Tables[size_t(named)].OverrideRoll.empty();
+}
+
+// A leaf table's call (plain_tables.h), in the run's plain form: the work of
+// ExecuteTableAs and MakePlainPass in the same order, without what cannot
+// happen in such a call:
+//  - no top-level reset and no init entry (IsLeafCall; a leaf has none);
+//  - no loop of passes: one pass, to which nothing adds, as a leaf's
+//    statements neither write $more_rolls nor call tables;
+//  - no walk over the entries: after the roll entry, the one entry the roll
+//    index names is the only one that can hold the roll, as the ranges rise
+//    without overlapping and nothing the entries run rolls the table again.
+// The steps, abort checks, counters and variables are left as ExecuteTableAs
+// leaves them, also where an error ends the run.
+void Engine::CallLeafTable(TextView TableToRun, int table) {
+  CheckAbort();
+  Spend(1);
+  EnterTable(TableToRun);
+  run_.CurrentTable = table;
+  const double callersMoreRolls = StartPasses(table, 1);
+  StartPass(table, TableToRun);
+
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  const TableHeaderType& header = program_.TableHeader[table];
+  const int first = header.FirstRegular;
+  const int last = first + header.NumRegulars - 1;
+  RunPlainEntry(first, first, tableRun.CurrentRoll, tableRun);
+  const int roll = tableRun.CurrentRoll;
+  const int e = NextEntryHolding(header, first + 1, last, roll);
+  if (e <= last) RunPlainEntry(e, first, roll, tableRun);
+  LeaveTable(callersMoreRolls);
 }
 
 // The first of the entries from..to whose high end reaches the roll (to + 1
@@ -107,6 +168,20 @@ int Engine::FirstEntryReaching(int from, int to, int roll) const {
   return from + int(base - first) + (base->High < roll ? 1 : 0);
 }
 
+// Inline: the passes ask for it at every entry they look at in the ordered part.
+[[gnu::always_inline]] inline int Engine::NextEntryHolding(const TableHeaderType& header, int e,
+                                                           int last, int roll) const {
+  // From `e` on both ends of the ranges only rise: once a low end lies above
+  // the roll no later entry can hold it, and every entry whose high end lies
+  // below it can be passed by.
+  if (program_.TableEntry[e].Low > roll) return last + 1;
+  const long long slot = (long long)roll - header.RollIndexLow;
+  if (header.RollIndex.empty()) return FirstEntryReaching(e, last, roll);
+  if (slot >= (long long)header.RollIndex.size()) return last + 1;  // above every high end
+  // The index counts from the first ordered entry; we may be past it.
+  return std::max(e, header.RollIndex[size_t(slot)]);
+}
+
 // One pass over the table's regular entries: chooses the entries whose range
 // holds the roll (or, after an unusable one, the next), and runs them. Returns
 // true when the pass ended in a reroll before any ranged entry ran.
@@ -121,18 +196,7 @@ inline bool Engine::MakePass(int table) {
     // Read afresh for each entry: an earlier entry of this pass may have changed it.
     const int roll = run_.Tables[table].CurrentRoll;
     if (!next && ordered != 0 && e >= ordered) {
-      // From here on both ends of the ranges only rise: once a low end lies
-      // above the roll no later entry can hold it, and every entry whose high
-      // end lies below it can be passed by.
-      if (program_.TableEntry[e].Low > roll) break;
-      const TableHeaderType& header = program_.TableHeader[table];
-      const long long slot = (long long)roll - header.RollIndexLow;
-      if (header.RollIndex.empty())
-        e = FirstEntryReaching(e, last, roll);
-      else if (slot >= (long long)header.RollIndex.size())
-        break;  // above every high end
-      else  // the index counts from the first ordered entry; we may be past it
-        e = std::max(e, header.RollIndex[size_t(slot)]);
+      e = NextEntryHolding(program_.TableHeader[table], e, last, roll);
       if (e > last) break;
     }
     run_.CurrentEntry = e;
@@ -167,6 +231,87 @@ inline bool Engine::MakePass(int table) {
     }
   }
   return false;
+}
+
+// ---- Plain passes ------------------------------------------------------------
+
+// A pass over a plain table (plain_tables.h) in the run's plain form: it
+// chooses and runs the entries MakePass would, and leaves the run as MakePass
+// does, without the work that cannot matter for such a table:
+//  - no debug lines and no counts: the plain form writes and counts neither;
+//  - no reroll or next after an entry used up or locked: those actions are set
+//    only by a table's own morethan statements, which a plain table lacks, so
+//    such an entry is passed by as MakePass passes it by without an action;
+//    and a pass without rerolls is never barren;
+//  - no statement dispatch, debug test or chance gating per statement: every
+//    statement is an unconditional print, or the roll of the roll entry, and
+//    gating such a line only clears the last result;
+//  - the current line is not set before the entry runs: its first statement
+//    sets it again before anything can look at it.
+// The steps, the current table, entry and line, the use counts, the roll,
+// $roll and $RollText are left as MakePass and ExecuteEntry leave them.
+[[gnu::always_inline]] inline void Engine::MakePlainPass(int table) {
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  const TableHeaderType& header = program_.TableHeader[table];
+  const int first = header.FirstRegular;
+  const int last = first + header.NumRegulars - 1;
+  const int ordered = header.OrderedFrom;
+  for (int e = first; e <= last; ++e) {
+    // Read afresh for each entry: an entry that calls this table rolls it again.
+    const int roll = tableRun.CurrentRoll;
+    if (ordered != 0 && e >= ordered) {
+      e = NextEntryHolding(header, e, last, roll);
+      if (e > last) break;
+    }
+    RunPlainEntry(e, first, roll, tableRun);
+  }
+}
+
+// Entry e of a plain table whose first regular entry is `first`: chosen and
+// run when it holds the roll and may be used.
+inline void Engine::RunPlainEntry(int e, int first, int roll, TableRun& tableRun) {
+  run_.CurrentEntry = e;
+  const TableEntryType& entry = program_.TableEntry[e];
+  if (!(entry.Low <= roll && roll <= entry.High)) return;
+  EntryRun& used = run_.Entries[size_t(e)];
+  if (used.Lockout || used.Used >= tableRun.MaxUses) return;
+  if (entry.Ranged) used.Used += 1;
+  if (e == first && tableRun.PlainRoll != nullptr) RunPlainRoll(entry, tableRun);
+  else RunPlainPrints(entry);
+}
+
+// What ExecuteEntry does before an unconditional statement's own work.
+inline void Engine::StartPlainStatement(const TableLineType& line, const TableEntryType& entry) {
+  run_.CurrentLine = line.SourceLine;
+  Spend(1);
+  run_.CurrentTable = entry.Backlink;
+  run_.ChanceResult = crNone;
+}
+
+// The roll entry's one statement: DoRoll for its lone dice term, which the
+// plain table keeps at hand instead of looking its plan up at every roll.
+inline void Engine::RunPlainRoll(const TableEntryType& entry, TableRun& tableRun) {
+  const TableLineType& line = program_.TableLine[entry.FirstLine];
+  StartPlainStatement(line, entry);
+  // A gosub statement's roll replaces the table's own for the passes of its call.
+  if (!tableRun.OverrideRoll.empty()) return DoRoll(line);
+  const TextPlan& plan = *tableRun.PlainRoll;
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVrolltext].TextContent, plan.text, kLineTextLimit);
+  Spend((long long)plan.text.size());  // as DoRoll does
+  const int result = RoundedInteger(RollDice(plan.dice));
+  tableRun.CurrentRoll = result;
+  run_.Vars[program_.SVroll].NumberContent = result;
+}
+
+inline void Engine::RunPlainPrints(const TableEntryType& entry) {
+  const int end = entry.FirstLine + entry.NumLines;
+  for (int n = entry.FirstLine; n < end; ++n) {
+    const TableLineType& line = program_.TableLine[n];
+    StartPlainStatement(line, entry);
+    // A plain table's prints all have a compiled text: no need to ask OperandText.
+    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+  }
 }
 
 }  // namespace rollwright

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine.h"
+#include "plain_tables.h"
 #include "system_texts.h"
 
 namespace rollwright {
@@ -19,6 +20,17 @@ void Engine::CreateSystemVariables() {
   program_.SVlast_number = program_.NumUserVars();
   AddNewUserVar(U"$table_name", uvText);
   program_.SVtable_name = program_.NumUserVars();
+}
+
+void Engine::MarkPlainTables() {
+  // Observed runs count and trace what plain passes leave out: they never take them.
+  if (observed_ || !plainPassesAllowed_) return;
+  for (int t = 1; t <= program_.NumTableHeaders(); ++t) {
+    const PlainTable found = FindPlainTable(program_, t);
+    run_.Tables[t].PlainPasses = found.plain;
+    run_.Tables[t].PlainRoll = found.roll;
+    run_.Tables[t].LeafCalls = found.leaf;
+  }
 }
 
 void Engine::BeginRun(const RunRequest& request) {
@@ -67,7 +79,10 @@ void Engine::ProcessTable(const RunRequest& request) {
       DropDeadOf(erNoTableInFile, {}, reader_.CurrentLineNum);
     // Looked for only when passes will be made: the look walks the whole
     // program, which reading a large file with no passes (-n 0) need not pay.
-    if (request_.timesToRun > 0) run_.KeepSystemTexts = MayReadSystemTexts(program_);
+    if (request_.timesToRun > 0) {
+      run_.KeepSystemTexts = MayReadSystemTexts(program_);
+      MarkPlainTables();
+    }
     ExecuteTable(program_.TableHeader[1].Name, request_.timesToRun);
     if (program_.TableHeader.Holds(run_.CurrentTable))
       SetUserVarNumber(program_.SVmore_rolls, run_.Tables[run_.CurrentTable].RollsToGo);

@@ -10,6 +10,8 @@
 
 namespace rollwright {
 
+struct TextPlan;
+
 // What a run makes of one table (by its number).
 struct TableRun {
   int RollsToGo = 0;    // passes still to be made in the table's current call
@@ -27,6 +29,12 @@ struct TableRun {
   int MaxUses = MaxInt;
   OOBactionType MaxOOB = OOBnone;
   int EntriesLocked = 0;  // kept by the lockout and clear statements
+  // Whether its passes take Engine::MakePlainPass, and the lone dice term of
+  // its roll entry (null when it has none): see plain_tables.h. Decided
+  // before the first pass of a run.
+  bool PlainPasses = false;
+  const TextPlan* PlainRoll = nullptr;
+  bool LeafCalls = false;  // its calls of one pass may take Engine::CallLeafTable
 };
 
 // What a run makes of one entry (by its number).

@@ -54,13 +54,6 @@ void Engine::SetUserVarNumber(int var, double value) {
   }
 }
 
-void Engine::SetLastNumber(int TheNumber) {
-  // Slot 0 is the shared spare of undeclared names, never $last_number.
-  if (program_.SVlast_number >= 1 && program_.UserVar.Holds(program_.SVlast_number))
-    run_.Vars[program_.SVlast_number].NumberContent = TheNumber;
-  out_.State().EffectiveNumber = TheNumber;
-}
-
 double Engine::NumberValue(int var) {
   if (!program_.UserVar.Holds(var) && var != 0)
     DropDeadOf(erInvalidUserVarIndex, IntToText(var), run_.CurrentLine);

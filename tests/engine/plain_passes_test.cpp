@@ -1,0 +1,175 @@
+// Plain passes (plain_tables.h, Engine::MakePlainPass) against the general
+// passes: the same tables, seeds and limits must leave the same output, error,
+// generator state and run state either way, for tables that take plain passes
+// and for tables beside them that do not.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture_host.h"
+#include "engine.h"
+
+namespace rollwright {
+namespace {
+
+using testing::CaptureHost;
+
+struct Case {
+  const char* name;
+  const char* source;
+  int count;
+  std::vector<std::string> plain;     // tables that must take plain passes
+  std::vector<std::string> notPlain;  // tables that must not
+  std::vector<std::string> leaves;    // plain tables whose calls from texts must take leaf calls
+  long long maxSteps = 100'000'000;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    {"leaf calls with missing rolls, escapes and the system variables",
+     ".table Main\n.roll <1d4>\n"
+     "1 [Leaf] {$roll} {$more_rolls} {$last_number}\n"
+     "2 [Leaf]\\, [Leaf] {$table_name}\n"
+     "3 a\\n [Leaf] and <1d6> [Leaf]\\s\n"
+     "4 {$RollText} [Leaf]\n"
+     ".table Leaf\n.roll <1d12>\n1 one\\,\n2-3 two {$roll} {$more_rolls}\n5 five <1d6>\n"
+     "6-8 eight {$table_name} {$RollText}\n9 nine\\s\n",
+     5, {"main", "leaf"}, {}, {"leaf"}},
+    {"leaf tables called from texts, reading the system variables",
+     ".table Main\n.roll <1d6>\n"
+     "1 a\\n [Colour] box and <1d6> [Metal] coin\\s\n"
+     "2 [Colour]\\, [Metal]\n"
+     "3 {$roll} {$more_rolls} [Colour] {$roll} {$table_name} {$RollText} {$last_number}\n"
+     "4-5 [Colour] [Colour] [Metal]\\s\n"
+     "6 nothing\n"
+     ".table Colour\n.roll <1d4>\n1 amber\n2 ochre\n3 <1d3> blue\n4 a\\n [Metal] red\n"
+     ".table Metal\n.roll <1d3>\n1 iron\\,\n2 gold {$more_rolls}\n3 <h1|2d6> tin\n",
+     4, {"main", "colour", "metal"}, {}},
+    {"a table without a roll, every entry on every pass",
+     ".table Rolls\n<3d6+2> and <h3|4d6>\n<1d20/3> {$roll}\nlast\n", 30, {"rolls"}, {}},
+    {"a table that calls itself until the depth guard may stop it",
+     ".table A\n.roll <1d3>\n1 x[A]\n2 y[A][A]\n3 z\n", 3, {"a"}, {}},
+    {"overlapping, missing, sparse and unordered ranges",
+     ".table Main\n.roll <1d4>\n1 [Overlap]\n2 [Gaps]\n3 [Sparse]\n4 [Unordered]\n"
+     ".table Overlap\n.roll <1d8>\n1-4 low\n3-6 mid\n5-9 high\n"
+     ".table Gaps\n.roll <1d12>\n2 two\n5-6 five\n9 nine\n"
+     ".table Sparse\n.roll <1d100000>\n1-20000 a\n50000 b\n50001-99999 c\n"
+     ".table Unordered\n.roll <1d6>\n5-6 high\n1-2 low\n3-4 middle\n",
+     6, {"main", "overlap", "gaps", "sparse", "unordered"}, {}},
+    {"use limits and lockouts beside plain tables",
+     ".table Main\n.roll <1d2>\n1 [Pick] [Pick] [Locks]\n2 [Pick]\n"
+     ".table Pick\n.morethan 1 reroll\n.roll <1d3>\n1 one\n2 two\n3 three\n"
+     ".table Locks\n.roll <1d4>\n1-2 .lockout 3 4\nlocked\n3-4 open\n",
+     3, {"main"}, {"pick", "locks"}},
+    {"init lines, chances and rolls that are not one dice term",
+     ".var n\n.table Main\n.roll <1d3>\n1 [Init] [Chance] [Sum]\n2 [Sum] {n}\n3 [Chance] [Tail]\n"
+     ".table Init\n.init\n.set n <1d6>\n.endinit\n.roll <1d2>\n1 i{n}\n2 j\n"
+     ".table Chance\n.roll <1d2>\n1 .chanceof 50% heads\n2 tails\n"
+     ".table Sum\n.roll <1d4>+1\n2 two\n3 three\n4-5 more\n"
+     ".table Tail\n.roll <1d2>\n1 heads\n2 tails\n",
+     6, {"main", "tail"}, {"init", "chance", "sum"}},
+    {"a gosub roll and $roll written elsewhere",
+     ".table Main\n.roll <1d3>\n1 .gosub Leaf 2 <1d2>+3\n2 [Leaf]\n.set $roll 9\n[Leaf] {$roll}\n"
+     "3 [Leaf] .gosub Leaf\n"
+     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3-4 three-four {$roll}\n5 five\n",
+     5, {"leaf"}, {"main"}, {"leaf"}},
+    {"the step limit reached inside a plain table",
+     ".table Main\n.roll <1d6>\n1-3 [Leaf] and [Leaf]\n4-6 <2d6> [Leaf]\n"
+     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n",
+     40, {"main", "leaf"}, {}, {"leaf"}, 300},
+};
+
+struct Outcome {
+  std::string text;  // everything compared, one item a line
+  std::vector<bool> plain;  // by table number
+};
+
+std::string Snapshot(const Engine& engine, const RandomGenerator& random, const CaptureHost& host,
+                     const std::string& error) {
+  std::ostringstream s;
+  for (const std::string& line : host.lines) s << "line " << line << "\n";
+  const RunState& run = engine.Running();
+  s << "error " << error << "\ngenerator " << random.State() << "\nsteps " << run.StepsTaken
+    << "\nat " << run.CurrentTable << " " << run.CurrentEntry << " " << run.CurrentLine
+    << "\ndepth " << run.GosubDepth << " loops " << run.LoopCounter << "/" << run.LoopLimit
+    << "\nchance " << int(run.ChanceResult) << "\nabort checks " << run.CallsToAbortCheck
+    << "\nlast number " << engine.Output().EffectiveNumber << "\n";
+  for (size_t t = 1; t < run.Tables.size(); ++t) {
+    const TableRun& table = run.Tables[t];
+    s << "table " << t << ": " << table.RollsToGo << " " << table.CurrentRoll << " "
+      << table.MaxUses << " " << int(table.MaxOOB) << " " << table.EntriesLocked << " "
+      << ToUtf8(table.OverrideRoll) << "\n";
+  }
+  for (size_t e = 1; e < run.Entries.size(); ++e)
+    s << "entry " << e << ": " << run.Entries[e].Used << " " << run.Entries[e].Lockout << "\n";
+  for (size_t v = 0; v < run.Vars.size(); ++v)
+    s << "var " << v << ": " << run.Vars[v].NumberContent << " " << ToUtf8(run.Vars[v].TextContent) << "\n";
+  for (long long n : run.Counts.Calls) s << "calls " << n << "\n";
+  for (long long n : run.Counts.Passes) s << "passes " << n << "\n";
+  for (long long n : run.Counts.Chosen) s << "chosen " << n << "\n";
+  return s.str();
+}
+
+Outcome RunOnce(const std::string& path, const Case& c, uint32_t seed, bool allowPlain, bool counted) {
+  CaptureHost host;
+  RandomGenerator random(seed);
+  Engine engine(host, random);
+  engine.AllowPlainPasses(allowPlain);
+  RunRequest request = testing::Request(path, c.count);
+  request.limits.maxSteps = c.maxSteps;
+  request.countChoices = counted;
+  std::string error;
+  if (auto e = testing::EngineErrorOf([&] { engine.ProcessTable(request); })) error = e->what();
+  Outcome outcome{Snapshot(engine, random, host, error), {}};
+  for (const TableRun& table : engine.Running().Tables) outcome.plain.push_back(table.PlainPasses);
+  return outcome;
+}
+
+class plain_passes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(plain_passes, leave_the_run_as_the_general_passes_do) {
+  const Case& c = GetParam();
+  const std::string path = testing::WriteTempFile("plain.tbl", c.source);
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Outcome plain = RunOnce(path, c, seed, true, false);
+    const Outcome general = RunOnce(path, c, seed, false, false);
+    ASSERT_EQ(plain.text, general.text);
+    for (bool p : general.plain) EXPECT_FALSE(p) << "plain passes were turned off";
+    // Observed runs count what plain passes leave out, so they never take them.
+    const Outcome counted = RunOnce(path, c, seed, true, true);
+    for (bool p : counted.plain) EXPECT_FALSE(p);
+  }
+
+  // The tables the case is about take the passes it says they take.
+  CaptureHost host;
+  RandomGenerator random(1);
+  Engine engine(host, random);
+  RunRequest request = testing::Request(path, c.count);
+  request.limits.maxSteps = c.maxSteps;
+  testing::EngineErrorOf([&] { engine.ProcessTable(request); });
+  const Program& program = engine.Compiled();
+  auto tableRun = [&](const std::string& name) {
+    const int t = program.TableNamed(FromUtf8(name));
+    EXPECT_NE(t, ERRORCODE) << name;
+    return t != ERRORCODE ? engine.Running().Tables[size_t(t)] : TableRun{};
+  };
+  for (const std::string& name : c.plain) EXPECT_TRUE(tableRun(name).PlainPasses) << name;
+  for (const std::string& name : c.notPlain) EXPECT_FALSE(tableRun(name).PlainPasses) << name;
+  for (const std::string& name : c.leaves) EXPECT_TRUE(tableRun(name).LeafCalls) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(tables, plain_passes, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace rollwright
