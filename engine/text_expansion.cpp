@@ -75,10 +75,17 @@ std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) 
 class Engine::Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
-  // table runs; null when the text needs no copy (it lives there already, or
-  // it is a compiled text, which no table can change).
-  Expander(Engine& engine, TextView text, Text* copy)
-      : e_(engine), o_(engine.out_.State()), text_(text), copy_(copy) {}
+  // table runs; null when the text needs no copy (it is a compiled text, which
+  // no table can change). `out`: where the result goes, ExpandedString or the
+  // line in progress itself (see ExpandIntoLine).
+  Expander(Engine& engine, TextView text, Text* copy, Utf8Text& out)
+      : e_(engine),
+        o_(engine.out_.State()),
+        out_(out),
+        intoLine_(&out == &o_.PrintBuffer),
+        segmentStart_(out.characters),
+        text_(text),
+        copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
@@ -88,18 +95,21 @@ class Engine::Expander {
  private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
   void Append(char32_t c) {
-    if (o_.ExpandedString.size() >= kMaxExpandedLength) TooLong();
-    o_.ExpandedString.push_back(c);
+    if (Written() >= kMaxExpandedLength) TooLong();
+    out_.Append(c);
     o_.LastChar = c;
   }
   void Append(TextView text) {
-    if (o_.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong();
-    o_.ExpandedString.append(text);
+    if (Written() + text.size() > kMaxExpandedLength) TooLong();
+    out_.Append(text);
     // Read from the text, not from the copy just written: reading that back at
     // once would stall the processor until the copy has gone through.
     if (!text.empty()) o_.LastChar = text.back();
-    else if (!o_.ExpandedString.empty()) o_.LastChar = o_.ExpandedString.back();
+    else if (Written() > 0) o_.LastChar = out_.CharacterFromEnd(0);
   }
+  // Characters written since the expansion began or since its last table call
+  // (which takes what was written before it into the line).
+  size_t Written() const { return out_.characters - segmentStart_; }
   [[noreturn]] void TooLong() {
     e_.DropDeadOf(erLimitExceeded,
                   U"expanded text longer than " + IntToText(kMaxExpandedLength) + U" characters",
@@ -114,6 +124,7 @@ class Engine::Expander {
   void DropPendingArticle();
   void Step();
   void LiteralRun(size_t end);
+  void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
@@ -126,6 +137,9 @@ class Engine::Expander {
 
   Engine& e_;
   OutputState& o_;  // e_'s output state, read and written at nearly every step
+  Utf8Text& out_;   // the result: o_.ExpandedString or o_.PrintBuffer
+  const bool intoLine_;
+  size_t segmentStart_;  // out_'s characters when the expansion or its last table call ended
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
@@ -133,15 +147,9 @@ class Engine::Expander {
 
 inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
-  Text& out = o_.ExpandedString;
-  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
-  // Widened through a pointer into room made at once: a push_back per
-  // character checks the capacity each time.
-  const size_t at = out.size();
-  out.resize(at + ascii.size());
-  char32_t* to = out.data() + at;
-  for (char ch : ascii) *to++ = char32_t(static_cast<unsigned char>(ch));
-  o_.LastChar = out.back();
+  if (Written() + ascii.size() > kMaxExpandedLength) TooLong();
+  out_.AppendAscii(ascii);
+  o_.LastChar = char32_t(static_cast<unsigned char>(ascii.back()));
 }
 
 inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
@@ -167,7 +175,10 @@ inline void Engine::Expander::Run() {
 inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   for (const TextPiece& piece : plan.pieces) {
     switch (piece.kind) {
-      case TextPiece::Kind::Literal: LiteralRun(piece.end); break;
+      case TextPiece::Kind::Literal:
+        if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
+        else LiteralRun(piece.end);
+        break;
       case TextPiece::Kind::TableCall:
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
@@ -232,6 +243,18 @@ inline void Engine::Expander::LiteralRun(size_t end) {
   }
 }
 
+// A literal piece of a plan while no article or case request is pending: its
+// bytes, encoded when the plan was made, are appended as they stand. LiteralRun
+// would append the same characters one encoding later; nothing it settles
+// character by character is pending.
+inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
+  const size_t characters = piece.end - piece.begin;
+  if (Written() + characters > kMaxExpandedLength) TooLong();
+  out_.AppendEncoded(std::string_view(utf8).substr(piece.utf8Begin, piece.utf8Length), characters);
+  o_.LastChar = text_[piece.end - 1];
+  i_ = int(piece.end) + 1;
+}
+
 inline void Engine::Expander::Literal(char32_t c) {
   if (o_.Hanging_N != NULLCHAR) {
     if (Whitespace.Contains(c)) {
@@ -274,8 +297,12 @@ inline void Engine::Expander::TableCall() {
 // Runs the table `name` (numbered `table` when already looked up), then goes on at `next`.
 inline void Engine::Expander::CallTable(TextView name, int table, int next) {
   o_.EmbedDepth += 1;
-  e_.out_.AddToPrintBuffer(o_.ExpandedString);
-  o_.ExpandedString.clear();
+  if (intoLine_) {
+    e_.out_.CommitExpansionToLine();
+  } else {
+    e_.out_.AddToPrintBuffer(o_.ExpandedString);
+    o_.ExpandedString.clear();
+  }
 
   int savedTable = e_.run_.CurrentTable;
   int savedLine = e_.run_.CurrentLine;  // later errors of this text name its own line
@@ -293,6 +320,8 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
     e_.run_.Vars[e_.program_.SVmore_rolls].NumberContent =
         e_.run_.Tables[e_.run_.CurrentTable].RollsToGo;
   o_.EmbedDepth -= 1;
+  if (intoLine_) e_.out_.StartExpandingIntoLine();
+  segmentStart_ = out_.characters;
   i_ = next;
 }
 
@@ -414,9 +443,8 @@ inline void Engine::Expander::Escape(char32_t letter) {
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
 inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
-  const Text& s = o_.ExpandedString;
   char32_t last = LowerChar(o_.LastChar);
-  char32_t before = s.size() >= 2 ? LowerChar(s[s.size() - 2]) : U' ';
+  char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
   if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
       (last == U'z' && before == U'z'))
     AppendSuffix(escapeLetter, "e");
@@ -447,7 +475,7 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     // A compiled text lies outside out.ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
     out.ExpandedString.clear();  // keeps its capacity from earlier expansions
-    Expander(*this, TextToExpand, nullptr).RunPlanned(*plan);
+    Expander(*this, TextToExpand, nullptr, out.ExpandedString).RunPlanned(*plan);
     out.AppendFlag = out.TrailingPlus;
     return;
   }
@@ -463,21 +491,18 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     out.ExpansionCopies.resize(size_t(out.ExpansionDepth));
   Text& copy = out.ExpansionCopies[size_t(out.ExpansionDepth - 1)];
 
-  // Expanding our own result in place would clear the input before it is read.
-  TextView input = TextToExpand;
-  Text* copyOnCall = &copy;
-  const auto begin = reinterpret_cast<std::uintptr_t>(out.ExpandedString.data());
-  const auto at = reinterpret_cast<std::uintptr_t>(input.data());
-  if (!input.empty() && at >= begin &&
-      at < begin + out.ExpandedString.capacity() * sizeof(char32_t)) {
-    copy.assign(input);
-    input = copy;
-    copyOnCall = nullptr;
-  }
-  Spend((long long)input.size());
+  // The result is UTF-8 and the input UTF-32: clearing the result for this
+  // expansion can never clear the input.
+  Spend((long long)TextToExpand.size());
   out.ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander(*this, input, copyOnCall).Run();
+  Expander(*this, TextToExpand, &copy, out.ExpandedString).Run();
   out.AppendFlag = out.TrailingPlus;
+}
+
+void Engine::ExpandIntoLine(TextView text, const TextPlan& plan) {
+  Spend((long long)text.size());
+  out_.StartExpandingIntoLine();
+  Expander(*this, text, nullptr, out_.State().PrintBuffer).RunPlanned(plan);
 }
 
 }  // namespace rollwright

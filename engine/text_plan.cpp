@@ -65,6 +65,9 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
       default: {
         const size_t next = FindFirstIn(text, ExpansionChars, at + 1);
         piece.end = uint32_t(next == TextView::npos ? text.size() : next);
+        piece.utf8Begin = uint32_t(plan->utf8.size());
+        AppendUtf8(plan->utf8, text.substr(at, piece.end - at));
+        piece.utf8Length = uint32_t(plan->utf8.size() - piece.utf8Begin);
         break;
       }
     }

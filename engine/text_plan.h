@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "records.h"
@@ -28,6 +29,8 @@ struct TextPiece {
   uint32_t nameLength = 0;  // TableCall: the name starts after the "["
   int table = ERRORCODE;    // TableCall: the table named, looked up once
   DiceType dice;            // LoneDice
+  // Literal: where its characters lie, already encoded, in the plan's `utf8`.
+  uint32_t utf8Begin = 0, utf8Length = 0;
 };
 
 struct TextPlan {
@@ -36,6 +39,10 @@ struct TextPlan {
   bool loneDice = false;
   DiceType dice;
   std::vector<TextPiece> pieces;
+  std::string utf8;  // the literal pieces as output takes them, one after another
+
+  // The text has no construct at all: `utf8` is all of it.
+  bool IsOneLiteral() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::Literal; }
 };
 
 struct Program;
