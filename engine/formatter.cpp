@@ -187,7 +187,13 @@ void Formatter::EmitLine(int margin, std::string_view text, size_t characters) {
 void Formatter::EmitIntoLentBuffer(int margin, std::string_view text) {
   std::string& lines = *lent_.lines;
   if (margin > 0) lines.append(size_t(margin), ' ');
-  lines.append(text);
+  // A short line (a lone number) is copied byte by byte: the call of memcpy
+  // would cost more than the copy.
+  if (text.size() <= 4) {
+    for (char b : text) lines.push_back(b);
+  } else {
+    lines.append(text);
+  }
   lines.push_back('\n');
   if (lines.size() >= lent_.blockBytes) host_.OutputGathered();
 }

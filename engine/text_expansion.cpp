@@ -131,6 +131,8 @@ class Engine::Expander {
   void Variable();
   void Expression(bool angle);
   void WriteNumber(double value, TextView source);
+  void WriteWholeInt(int value);
+  void WriteAnyNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
   void OrdinalSuffix(char32_t escapeLetter);
@@ -369,6 +371,23 @@ inline void Engine::Expander::Expression(bool angle) {
 }
 
 inline void Engine::Expander::WriteNumber(double value, TextView source) {
+  // Nearly every number written is a dice total: a whole number well within
+  // an int. Its digits are then written from the int, which skips the
+  // rounding and the general conversion of WriteAnyNumber; for such a number
+  // they give the same digits and the same last number. NaN fails the range test.
+  if (value >= -2147483647.0 && value <= 2147483647.0) {
+    const int whole = static_cast<int>(value);
+    if (double(whole) == value) {
+      WriteWholeInt(whole);
+      return;
+    }
+  }
+  WriteAnyNumber(value, source);
+}
+
+// Kept out of line: its buffer for any double's digits would otherwise give
+// every number written, the small ones too, a large stack frame to set up.
+[[gnu::noinline]] void Engine::Expander::WriteAnyNumber(double value, TextView source) {
   if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
   // Dice and sums of whole numbers need no rounding. Below 9e15 a double
   // converts to a 64-bit integer and back exactly when it is whole: a cheaper
@@ -378,6 +397,25 @@ inline void Engine::Expander::WriteNumber(double value, TextView source) {
   e_.SetLastNumber(TruncatedToInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));
+}
+
+inline void Engine::Expander::WriteWholeInt(int value) {
+  e_.SetLastNumber(value);
+  char digits[12];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+  do {
+    *--first = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  const size_t count = size_t(end - first);
+  if (Written() + count > kMaxExpandedLength) TooLong();
+  // A few digits are appended one by one: cheaper than the call of memcpy.
+  for (const char* digit = first; digit != end; ++digit) out_.bytes.push_back(*digit);
+  out_.characters += count;
+  o_.LastChar = char32_t(end[-1]);
 }
 
 namespace {
