@@ -111,6 +111,13 @@ const ExpandCase kExpandCases[] = {
     {"three_arrows", U"(3) arrow\\s", "3 arrows", 5, 3},
     {"typed_number_keeps_last_number", U"3 arrow\\s", "3 arrow", 1},
     {"sum", U"(2+3)", "5", 0, 5},
+    // Whole numbers within an int take their digits from the int; beyond, the
+    // general conversion, with the last number held at the bound.
+    {"negative_whole_number", U"(0-37)", "-37", 0, -37},
+    {"largest_int", U"(2147483647)", "2147483647", 0, INT_MAX},
+    {"smallest_int_but_one", U"(0-2147483647)", "-2147483647", 0, -INT_MAX},
+    {"just_past_the_largest_int", U"(2147483648)", "2147483648", 0, INT_MAX},
+    {"far_past_the_smallest_int", U"(0-3000000000)", "-3000000000", INT_MIN},  // stays at INT_MIN
     {"half_up_to_even", U"(7/2)", "4", 0, 4},
     {"half_down_to_even", U"(5/2)", "2", 0, 2},
     {"half_of_one_is_zero", U"(1/2)", "0", 9, 0},
