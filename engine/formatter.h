@@ -111,8 +111,13 @@ class Formatter {
   // Appends what expansion left in ExpandedString.
   void FinishPiece() {
     state_.AppendFlag = state_.TrailingPlus;
-    AddToPrintBuffer(state_.ExpandedString);
-    state_.ExpandedString.clear();
+    // A literal piece leaves nothing there, but the line is wrapped all the
+    // same: a called table may have changed the width.
+    if (!state_.ExpandedString.empty()) {
+      state_.PrintBuffer.Append(state_.ExpandedString);
+      state_.ExpandedString.clear();
+    }
+    WrapPrintBuffer();
   }
   // WriteLiteral for a piece whose UTF-8 `utf8` is at hand already: it is
   // appended as it stands, but for the first character when a request is
