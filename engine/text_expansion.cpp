@@ -129,6 +129,8 @@ class Engine::Expander {
   void TableCall();
   void CallTable(TextView name, int table, int next);
   void Variable();
+  void WriteVariable(int var, TextView name);
+  void PlannedVariable(const TextPiece& piece);
   void Expression(bool angle);
   void WriteNumber(double value, TextView source);
   void WriteWholeInt(int value);
@@ -189,6 +191,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
         WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
         i_ = int(piece.end) + 1;
         break;
+      case TextPiece::Kind::Variable: PlannedVariable(piece); break;
       case TextPiece::Kind::Other:
         Step();
         // A construct that ended elsewhere than where the next piece starts
@@ -333,8 +336,22 @@ inline void Engine::Expander::Variable() {
   int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "{" to the "}"
   // The braced form is looked up so that even one-letter names ignore letter case.
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
-  Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
   int var = close > 0 ? e_.program_.UserVarNamed(reference) : 0;
+  WriteVariable(var, close > 0 ? text_.substr(size_t(i_), size_t(close - 1)) : TextView());
+  i_ = close > 0 ? i_ + close + 1 : Length() + 1;
+}
+
+// A plan's "{name}": as Variable, with the name looked up already. Out of
+// line, with WriteVariable: their buffer for digits would give the walk over
+// a plan, and so every lone dice piece, a larger stack frame to set up.
+[[gnu::noinline]] void Engine::Expander::PlannedVariable(const TextPiece& piece) {
+  if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
+  WriteVariable(piece.variable, text_.substr(piece.begin + 1, piece.end - piece.begin - 2));
+  i_ = int(piece.end) + 1;
+}
+
+// The value of variable `var` (named `name`, for errors); numbers become the last number.
+void Engine::Expander::WriteVariable(int var, TextView name) {
   if (!e_.program_.UserVar.Holds(var)) var = 0;
   const UserVarType& v = e_.program_.UserVar[var];
   const VariableValue& value = e_.run_.Vars[var];
@@ -343,7 +360,7 @@ inline void Engine::Expander::Variable() {
     case uvInteger:
     case uvDecimal: {
       if (!std::isfinite(value.NumberContent))
-        e_.DropDeadOf(erBadArithmetic, name, e_.run_.CurrentLine);
+        e_.DropDeadOf(erBadArithmetic, Text(name), e_.run_.CurrentLine);
       double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
                                         : FixedDecimalDigits(value.NumberContent, v.Places, buf));
@@ -351,9 +368,8 @@ inline void Engine::Expander::Variable() {
       break;
     }
     case uvText: Append(value.TextContent); break;
-    default: e_.DropDeadOf(erInvalidUserVar, name, e_.run_.CurrentLine);
+    default: e_.DropDeadOf(erInvalidUserVar, Text(name), e_.run_.CurrentLine);
   }
-  i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
 
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.

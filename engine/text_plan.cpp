@@ -47,9 +47,16 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
         break;
       }
       case U'{': {  // a variable: up to the "}", or the rest of the text
-        piece.kind = TextPiece::Kind::Other;
         const size_t close = text.find(U'}', at + 1);
-        piece.end = uint32_t(close == TextView::npos ? text.size() : close + 1);
+        if (close == TextView::npos) {
+          piece.kind = TextPiece::Kind::Other;  // the expander names the error
+          piece.end = uint32_t(text.size());
+        } else {
+          piece.kind = TextPiece::Kind::Variable;
+          piece.end = uint32_t(close + 1);
+          // The braced form is looked up so that even one-letter names ignore letter case.
+          piece.variable = program.UserVarNamed(Text(text.substr(at, close + 1 - at)));
+        }
         break;
       }
       case U'\\':  // an escape: the backslash and the letter after it

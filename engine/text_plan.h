@@ -3,7 +3,8 @@
 // Print and roll texts of compiled statements never change while tables run,
 // and a table may run them a million times. Each is cut up once per run, when
 // it is first run: from then on expanding it scans no characters for their
-// meaning, looks up none of the tables it calls and reads none of its dice.
+// meaning, looks up none of the tables and variables it names (all declared
+// when the file was read) and reads none of its dice.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct TextPiece {
     Literal,    // characters without a meaning of their own
     TableCall,  // "[name]"
     LoneDice,   // "<3d6+2>": one plain dice term
+    Variable,   // "{name}"
     Other,      // any other construct, expanded as it stands
   };
   Kind kind = Kind::Literal;
@@ -29,6 +31,7 @@ struct TextPiece {
   uint32_t nameLength = 0;  // TableCall: the name starts after the "["
   int table = ERRORCODE;    // TableCall: the table named, looked up once
   DiceType dice;            // LoneDice
+  int variable = 0;         // Variable: the variable named, looked up once (0: none)
   // Literal: where its characters lie, already encoded, in the plan's `utf8`.
   uint32_t utf8Begin = 0, utf8Length = 0;
 };
