@@ -92,6 +92,10 @@ class Engine : private OutputLimitHandler {
   // Output().ExpandedString. `plan`: the text is cut up as the plan says
   // (MakeTextPlan); it must stay as it is while it is expanded.
   void ExpandTextPlus(TextView TextToExpand, const TextPlan* plan = nullptr);
+  // The same for a compiled text with its plan, written straight onto the line
+  // in progress (Output().PrintBuffer) instead of into ExpandedString; the
+  // caller commits it to the line (Formatter::CommitExpansionToLine).
+  void ExpandIntoLine(TextView text, const TextPlan& plan);
   // The last number that agreement escapes look at: EffectiveNumber and $last_number.
   // Inline: every number a text writes sets it.
   void SetLastNumber(int TheNumber) {

@@ -41,12 +41,17 @@ void Formatter::WriteLiteral(TextView piece) {
     AddToPrintBuffer(piece);
     return;
   }
+  WriteSettlingRequests(piece, {});
+}
+
+void Formatter::WriteSettlingRequests(TextView piece, std::string_view utf8) {
+  OutputState& s = state_;
   // A pending "a\n" is settled by the first visible character of this piece.
   if (s.Hanging_N != NULLCHAR) {
     auto visible = std::find_if(piece.begin(), piece.end(),
                                 [&](char32_t c) { return !Whitespace.Contains(c); });
     if (visible != piece.end() && Vowels.Contains(*visible)) {
-      s.PrintBuffer += s.Hanging_N;  // the letter keeps the case the author gave it
+      s.PrintBuffer.Append(s.Hanging_N);  // the letter keeps the case the author gave it
       WrapPrintBuffer();
     }
     AddToPrintBuffer(s.StoredWhitespace);
@@ -62,9 +67,10 @@ void Formatter::WriteLiteral(TextView piece) {
     first = LowerChar(first);
     s.LowerFlag = false;
   }
-  s.PrintBuffer += s.StoredWhitespace;
-  s.PrintBuffer += first;
-  s.PrintBuffer += piece.substr(1);
+  s.PrintBuffer.Append(s.StoredWhitespace);
+  s.PrintBuffer.Append(first);
+  if (utf8.empty()) s.PrintBuffer.Append(piece.substr(1));
+  else s.PrintBuffer.AppendEncoded(utf8.substr(Utf8BytesOfCharacters(utf8, 1)), piece.size() - 1);
   WrapPrintBuffer();
 }
 
@@ -79,44 +85,63 @@ void Formatter::WriteText(TextView text, OperandFlavorType flavor) {
 void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
   TextView piece = OutputText;
   if (!out_.StartPiece(piece, OutputFlavor)) return;
-  if (OutputFlavor == ofTextPlus)  // settles pending article and case requests itself
-    ExpandTextPlus(piece, compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr);
-  else out_.WriteLiteral(piece);
+  const TextPlan* plan = compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr;
+  if (OutputFlavor == ofTextPlus) {  // settles pending article and case requests itself
+    if (plan != nullptr) {
+      ExpandIntoLine(piece, *plan);
+      OutputState& s = out_.State();
+      s.AppendFlag = s.TrailingPlus;  // as FinishPiece, which would add nothing more
+      out_.CommitExpansionToLine();
+      return;
+    }
+    ExpandTextPlus(piece);
+  } else if (plan != nullptr && plan->IsOneLiteral()) {
+    out_.WriteEncodedLiteral(piece, plan->utf8);
+  } else {
+    out_.WriteLiteral(piece);
+  }
   out_.FinishPiece();
 }
 
 void Formatter::WrapFullLines() {
   OutputState& s = state_;
+  Utf8Text& line = s.PrintBuffer;
   // A page wider than the pending text emits nothing: the line in progress
   // counts against the limit before it is written, or it could grow for ever.
-  if (!writingError_ &&
-      charactersWritten_ + (long long)s.PrintBuffer.size() > limits_.maxOutputCharacters)
+  if (!writingError_ && charactersWritten_ + (long long)line.characters > limits_.maxOutputCharacters)
     ExceedCharacterLimit();
-  // Emitted lines are cut off by advancing `done`; the buffer is shortened once at
-  // the end, so a long text costs time in proportion to its length.
-  size_t done = 0;
+  // Emitted lines are cut off by advancing `done` (bytes) and `doneCharacters`;
+  // the buffer is shortened once at the end, so a long text costs time in
+  // proportion to its length.
+  size_t done = 0, doneCharacters = 0;
+  const bool ascii = line.IsAscii();  // then every byte is a character
   for (;;) {
     // Recomputed each pass: a hanging indent changes the margin between lines. A
     // width below 1 would never shrink the buffer, so it counts as 1.
     long long width = std::max<long long>(1, (long long)s.OutputWidth - s.LeftMargin);
-    if ((long long)(s.PrintBuffer.size() - done) < width) break;
-    if (debug_) DebugLine(U"ADDTOPRINTBUFFER: " + s.PrintBuffer.substr(done));
+    if ((long long)(line.characters - doneCharacters) < width) break;
+    std::string_view rest = line.view().substr(done);
+    if (debug_) DebugLine("ADDTOPRINTBUFFER: " + std::string(rest));
 
-    TextView window = TextView(s.PrintBuffer).substr(done, size_t(width));
-    size_t space = window.rfind(U' ');
-    size_t cut = space == TextView::npos ? window.size() : space + 1;  // the space ends the line
+    // The window is the first `width` characters; a space is one byte, and no
+    // byte of a longer character equals it.
+    std::string_view window =
+        rest.substr(0, ascii ? size_t(width) : Utf8BytesOfCharacters(rest, size_t(width)));
+    size_t space = window.rfind(' ');
+    size_t cut = space == std::string_view::npos ? window.size() : space + 1;  // the space ends the line
+    size_t cutCharacters = ascii ? cut : CountUtf8Characters(window.substr(0, cut));
 
     // Should this line hit the output limit, the error path flushes PrintBuffer:
     // it must then hold only what has not been emitted yet.
     if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) {
-      s.PrintBuffer.erase(0, done);
-      done = 0;
-      window = TextView(s.PrintBuffer).substr(0, cut);
+      line.EraseFront(done, doneCharacters);
+      done = doneCharacters = 0;
     }
-    EmitLine(s.LeftMargin, window.substr(0, cut));
+    EmitLine(s.LeftMargin, line.view().substr(done, cut), cutCharacters);
     done += cut;
+    doneCharacters += cutCharacters;
     if (++wrappedLines_ % kLinesPerAbortCheck == 0 && host_.AbortRequested()) {
-      s.PrintBuffer.erase(0, done);  // what is left is the line in progress
+      line.EraseFront(done, doneCharacters);  // what is left is the line in progress
       overflow_.AbortWhileWriting();
     }
     if (s.NewLeftMargin != 0) {
@@ -125,38 +150,50 @@ void Formatter::WrapFullLines() {
       s.NewLeftMargin = 0;
     }
   }
-  s.PrintBuffer.erase(0, done);
+  line.EraseFront(done, doneCharacters);
 }
 
 void Formatter::FlushPrintBuffer() {
-  EmitLine(state_.LeftMargin, state_.PrintBuffer);
+  EmitLine(state_.LeftMargin, state_.PrintBuffer.view(), state_.PrintBuffer.characters);
   state_.PrintBuffer.clear();
 }
 
-void Formatter::EmitLine(int margin, TextView text) {
+void Formatter::ActuallyPrint(TextView text) {
+  direct_.clear();
+  direct_.Append(text);
+  EmitLine(0, direct_.view(), direct_.characters);
+}
+
+void Formatter::EmitLine(int margin, std::string_view text, size_t characters) {
   // The error line itself and the flushes around it are written past the limits.
   if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) ExceedLineLimit();
-  const long long characters = (long long)std::max(margin, 0) + (long long)text.size();
-  if (!writingError_ && charactersWritten_ + characters > limits_.maxOutputCharacters)
+  const long long total = (long long)std::max(margin, 0) + (long long)characters;
+  if (!writingError_ && charactersWritten_ + total > limits_.maxOutputCharacters)
     ExceedCharacterLimit();
   ++linesWritten_;
-  charactersWritten_ += characters;
+  charactersWritten_ += total;
   if (lent_.lines != nullptr) {
     EmitIntoLentBuffer(margin, text);
     return;
   }
   scratch_.clear();
   if (margin > 0) scratch_.append(size_t(margin), ' ');
-  AppendUtf8(scratch_, text);
+  scratch_.append(text);
   host_.AppendOutputLine(scratch_);
 }
 
 // The line goes straight into the host's buffer instead of through scratch_
 // and AppendOutputLine: the bytes are the same and land in the same place.
-void Formatter::EmitIntoLentBuffer(int margin, TextView text) {
+void Formatter::EmitIntoLentBuffer(int margin, std::string_view text) {
   std::string& lines = *lent_.lines;
   if (margin > 0) lines.append(size_t(margin), ' ');
-  AppendUtf8(lines, text);
+  // A short line (a lone number) is copied byte by byte: the call of memcpy
+  // would cost more than the copy.
+  if (text.size() <= 4) {
+    for (char b : text) lines.push_back(b);
+  } else {
+    lines.append(text);
+  }
   lines.push_back('\n');
   if (lines.size() >= lent_.blockBytes) host_.OutputGathered();
 }
@@ -174,13 +211,22 @@ void Formatter::ExceedCharacterLimit() {
 
 bool Formatter::LineInProgressFits() const {
   const OutputState& s = state_;
-  const long long size = (long long)s.PrintBuffer.size();
+  const long long size = (long long)s.PrintBuffer.characters;
   return size < std::max<long long>(1, (long long)s.OutputWidth - s.LeftMargin) &&
          linesWritten_ < limits_.maxOutputLines &&
          charactersWritten_ + std::max(s.LeftMargin, 0) + size <= limits_.maxOutputCharacters;
 }
 
+void Formatter::DropUncommittedExpansion() {
+  OutputState& s = state_;
+  if (!s.ExpandingIntoLine) return;
+  s.PrintBuffer.bytes.resize(s.CommittedBytes);
+  s.PrintBuffer.characters = s.CommittedCharacters;
+  s.ExpandingIntoLine = false;
+}
+
 void Formatter::WriteErrorLine(TextView line, bool afterLimit) {
+  DropUncommittedExpansion();
   if (afterLimit) {
     if (!state_.PrintBuffer.empty() && LineInProgressFits()) FlushPrintBuffer();
     state_.PrintBuffer.clear();
@@ -189,7 +235,7 @@ void Formatter::WriteErrorLine(TextView line, bool afterLimit) {
   // The two flushes around it stay within the character limit, though: a line in
   // progress (or a margin) that would pass it is dropped.
   const long long pending =
-      2 * (long long)std::max(state_.LeftMargin, 0) + (long long)state_.PrintBuffer.size();
+      2 * (long long)std::max(state_.LeftMargin, 0) + (long long)state_.PrintBuffer.characters;
   if (charactersWritten_ + pending > limits_.maxOutputCharacters) {
     state_.PrintBuffer.clear();
     state_.LeftMargin = 0;
@@ -201,6 +247,7 @@ void Formatter::WriteErrorLine(TextView line, bool afterLimit) {
 }
 
 void Formatter::KeepLineInProgress() {
+  DropUncommittedExpansion();
   if (!state_.PrintBuffer.empty() && LineInProgressFits()) FlushPrintBuffer();
 }
 

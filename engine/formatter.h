@@ -13,14 +13,15 @@
 #include "records.h"
 #include "run_request.h"
 #include "text.h"
+#include "utf8_text.h"
 
 namespace rollwright {
 
 // What the formatter and text expansion share: the line being built, its
 // layout, and the requests that expansion leaves pending for the next text.
 struct OutputState {
-  Text PrintBuffer;     // written but not yet emitted; never holds a margin
-  Text ExpandedString;  // the result of the expansion in progress
+  Utf8Text PrintBuffer;     // written but not yet emitted; never holds a margin
+  Utf8Text ExpandedString;  // the result of the expansion in progress
   // Copies that expansions keep of their texts while a table they call runs,
   // one per nesting level, reused so that expanding allocates nothing once
   // they have grown.
@@ -33,6 +34,10 @@ struct OutputState {
   bool AppendFlag = false;    // the next piece continues the line
   bool TrailingPlus = false;  // the piece being written ended in a joining "+"
   int EmbedDepth = 0;         // table calls from text in progress: their pieces join the line
+  // An expansion writing straight onto PrintBuffer (Engine::ExpandIntoLine):
+  // what lies beyond these is its own output, not yet part of the line.
+  bool ExpandingIntoLine = false;
+  size_t CommittedBytes = 0, CommittedCharacters = 0;
 
   // Requests that expansion leaves pending: an article ("a\n": its letter and
   // the whitespace met since), and the case of the next literal character.
@@ -106,20 +111,57 @@ class Formatter {
   // Appends what expansion left in ExpandedString.
   void FinishPiece() {
     state_.AppendFlag = state_.TrailingPlus;
-    AddToPrintBuffer(state_.ExpandedString);
-    state_.ExpandedString.clear();
+    // A literal piece leaves nothing there, but the line is wrapped all the
+    // same: a called table may have changed the width.
+    if (!state_.ExpandedString.empty()) {
+      state_.PrintBuffer.Append(state_.ExpandedString);
+      state_.ExpandedString.clear();
+    }
+    WrapPrintBuffer();
+  }
+  // WriteLiteral for a piece whose UTF-8 `utf8` is at hand already: it is
+  // appended as it stands, but for the first character when a request is
+  // pending. The same bytes WriteLiteral would encode.
+  void WriteEncodedLiteral(TextView piece, std::string_view utf8) {
+    const OutputState& s = state_;
+    if (s.Hanging_N == NULLCHAR && !s.UpperFlag && !s.LowerFlag && s.StoredWhitespace.empty()) {
+      state_.PrintBuffer.AppendEncoded(utf8, piece.size());
+      WrapPrintBuffer();
+    } else {
+      WriteSettlingRequests(piece, utf8);
+    }
   }
   // All three for a piece that is not expanded.
   void WriteText(TextView text, OperandFlavorType flavor = ofText);
 
+  // An expansion may write straight onto the line in progress: between these
+  // two, what it writes is not yet part of the line. Should the run end by an
+  // error or an abort meanwhile, it is dropped again, just as a result still
+  // held apart in ExpandedString would never have reached the line.
+  void StartExpandingIntoLine() {
+    state_.ExpandingIntoLine = true;
+    state_.CommittedBytes = state_.PrintBuffer.bytes.size();
+    state_.CommittedCharacters = state_.PrintBuffer.characters;
+  }
+  // Takes what the expansion wrote into the line and wraps it, as adding it
+  // with AddToPrintBuffer would.
+  void CommitExpansionToLine() {
+    state_.ExpandingIntoLine = false;
+    WrapPrintBuffer();
+  }
+
   void AddToPrintBuffer(TextView text) {
-    state_.PrintBuffer += text;
+    state_.PrintBuffer.Append(text);
+    WrapPrintBuffer();
+  }
+  void AddToPrintBuffer(const Utf8Text& text) {
+    state_.PrintBuffer.Append(text);
     WrapPrintBuffer();
   }
   // Emits the margin and the line in progress as a line, even when empty.
   void FlushPrintBuffer();
   // Emits a finished line as it is: no margin, no wrapping.
-  void ActuallyPrint(TextView text) { EmitLine(0, text); }
+  void ActuallyPrint(TextView text);
 
   // ---- The formatting statements
   void StartNumberedLine();  // counts up and writes the number; the next piece joins it
@@ -177,16 +219,21 @@ class Formatter {
   void WrapPrintBuffer() {
     // Nearly always the line in progress is still narrower than the page and
     // within the output limit: nothing to emit and nothing to report.
-    const long long pending = (long long)state_.PrintBuffer.size();
+    const long long pending = (long long)state_.PrintBuffer.characters;
     if (pending < (long long)state_.OutputWidth - state_.LeftMargin &&
         (writingError_ || charactersWritten_ + pending <= limits_.maxOutputCharacters))
       return;
     WrapFullLines();
   }
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
-  // Emits `margin` spaces (none when negative) and the text as one output line.
-  void EmitLine(int margin, TextView text);
-  void EmitIntoLentBuffer(int margin, TextView text);
+  // WriteLiteral with a request pending; `utf8`: the piece encoded, or empty.
+  void WriteSettlingRequests(TextView piece, std::string_view utf8);
+  // The error path's first step: an expansion cut short leaves nothing on the line.
+  void DropUncommittedExpansion();
+  // Emits `margin` spaces (none when negative) and the text, UTF-8 of
+  // `characters` characters, as one output line.
+  void EmitLine(int margin, std::string_view text, size_t characters);
+  void EmitIntoLentBuffer(int margin, std::string_view text);
   // Whether the line in progress fits within the page and the output limits.
   bool LineInProgressFits() const;
   [[noreturn]] void ExceedLineLimit();
@@ -205,6 +252,7 @@ class Formatter {
   static constexpr unsigned kLinesPerAbortCheck = 64;
   unsigned wrappedLines_ = 0;
   std::string scratch_;  // the UTF-8 of the line being emitted, reused
+  Utf8Text direct_;      // a line written as it stands (ActuallyPrint), reused
   EngineHost::OutputBuffer lent_;  // the host's own buffer for output lines, if it lends one
   DebugLineBuilder scratchLine_;  // the debug line being built, reused
 };

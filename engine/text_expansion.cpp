@@ -75,10 +75,17 @@ std::string_view FixedDecimalDigits(double value, int places, char (&buf)[400]) 
 class Engine::Expander {
  public:
   // `copy` is this nesting level's buffer for keeping the text while a called
-  // table runs; null when the text needs no copy (it lives there already, or
-  // it is a compiled text, which no table can change).
-  Expander(Engine& engine, TextView text, Text* copy)
-      : e_(engine), o_(engine.out_.State()), text_(text), copy_(copy) {}
+  // table runs; null when the text needs no copy (it is a compiled text, which
+  // no table can change). `out`: where the result goes, ExpandedString or the
+  // line in progress itself (see ExpandIntoLine).
+  Expander(Engine& engine, TextView text, Text* copy, Utf8Text& out)
+      : e_(engine),
+        o_(engine.out_.State()),
+        out_(out),
+        intoLine_(&out == &o_.PrintBuffer),
+        segmentStart_(out.characters),
+        text_(text),
+        copy_(copy) {}
 
   // Expands the text from where the walk stands to its end.
   void Run();
@@ -88,18 +95,21 @@ class Engine::Expander {
  private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
   void Append(char32_t c) {
-    if (o_.ExpandedString.size() >= kMaxExpandedLength) TooLong();
-    o_.ExpandedString.push_back(c);
+    if (Written() >= kMaxExpandedLength) TooLong();
+    out_.Append(c);
     o_.LastChar = c;
   }
   void Append(TextView text) {
-    if (o_.ExpandedString.size() + text.size() > kMaxExpandedLength) TooLong();
-    o_.ExpandedString.append(text);
+    if (Written() + text.size() > kMaxExpandedLength) TooLong();
+    out_.Append(text);
     // Read from the text, not from the copy just written: reading that back at
     // once would stall the processor until the copy has gone through.
     if (!text.empty()) o_.LastChar = text.back();
-    else if (!o_.ExpandedString.empty()) o_.LastChar = o_.ExpandedString.back();
+    else if (Written() > 0) o_.LastChar = out_.CharacterFromEnd(0);
   }
+  // Characters written since the expansion began or since its last table call
+  // (which takes what was written before it into the line).
+  size_t Written() const { return out_.characters - segmentStart_; }
   [[noreturn]] void TooLong() {
     e_.DropDeadOf(erLimitExceeded,
                   U"expanded text longer than " + IntToText(kMaxExpandedLength) + U" characters",
@@ -114,18 +124,26 @@ class Engine::Expander {
   void DropPendingArticle();
   void Step();
   void LiteralRun(size_t end);
+  void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
   void Variable();
+  void WriteVariable(int var, TextView name);
+  void PlannedVariable(const TextPiece& piece);
   void Expression(bool angle);
   void WriteNumber(double value, TextView source);
+  void WriteWholeInt(int value);
+  void WriteAnyNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
   OutputState& o_;  // e_'s output state, read and written at nearly every step
+  Utf8Text& out_;   // the result: o_.ExpandedString or o_.PrintBuffer
+  const bool intoLine_;
+  size_t segmentStart_;  // out_'s characters when the expansion or its last table call ended
   TextView text_;  // the text being expanded (or our own copy of it, see TableCall)
   Text* copy_;
   int i_ = 1;      // position of the character being looked at, from 1
@@ -133,15 +151,9 @@ class Engine::Expander {
 
 inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   if (ascii.empty()) return;
-  Text& out = o_.ExpandedString;
-  if (out.size() + ascii.size() > kMaxExpandedLength) TooLong();
-  // Widened through a pointer into room made at once: a push_back per
-  // character checks the capacity each time.
-  const size_t at = out.size();
-  out.resize(at + ascii.size());
-  char32_t* to = out.data() + at;
-  for (char ch : ascii) *to++ = char32_t(static_cast<unsigned char>(ch));
-  o_.LastChar = out.back();
+  if (Written() + ascii.size() > kMaxExpandedLength) TooLong();
+  out_.AppendAscii(ascii);
+  o_.LastChar = char32_t(static_cast<unsigned char>(ascii.back()));
 }
 
 inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
@@ -167,7 +179,10 @@ inline void Engine::Expander::Run() {
 inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   for (const TextPiece& piece : plan.pieces) {
     switch (piece.kind) {
-      case TextPiece::Kind::Literal: LiteralRun(piece.end); break;
+      case TextPiece::Kind::Literal:
+        if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
+        else LiteralRun(piece.end);
+        break;
       case TextPiece::Kind::TableCall:
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
@@ -176,6 +191,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
         WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
         i_ = int(piece.end) + 1;
         break;
+      case TextPiece::Kind::Variable: PlannedVariable(piece); break;
       case TextPiece::Kind::Other:
         Step();
         // A construct that ended elsewhere than where the next piece starts
@@ -232,6 +248,18 @@ inline void Engine::Expander::LiteralRun(size_t end) {
   }
 }
 
+// A literal piece of a plan while no article or case request is pending: its
+// bytes, encoded when the plan was made, are appended as they stand. LiteralRun
+// would append the same characters one encoding later; nothing it settles
+// character by character is pending.
+inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
+  const size_t characters = piece.end - piece.begin;
+  if (Written() + characters > kMaxExpandedLength) TooLong();
+  out_.AppendEncoded(std::string_view(utf8).substr(piece.utf8Begin, piece.utf8Length), characters);
+  o_.LastChar = text_[piece.end - 1];
+  i_ = int(piece.end) + 1;
+}
+
 inline void Engine::Expander::Literal(char32_t c) {
   if (o_.Hanging_N != NULLCHAR) {
     if (Whitespace.Contains(c)) {
@@ -274,8 +302,12 @@ inline void Engine::Expander::TableCall() {
 // Runs the table `name` (numbered `table` when already looked up), then goes on at `next`.
 inline void Engine::Expander::CallTable(TextView name, int table, int next) {
   o_.EmbedDepth += 1;
-  e_.out_.AddToPrintBuffer(o_.ExpandedString);
-  o_.ExpandedString.clear();
+  if (intoLine_) {
+    e_.out_.CommitExpansionToLine();
+  } else {
+    e_.out_.AddToPrintBuffer(o_.ExpandedString);
+    o_.ExpandedString.clear();
+  }
 
   int savedTable = e_.run_.CurrentTable;
   int savedLine = e_.run_.CurrentLine;  // later errors of this text name its own line
@@ -293,6 +325,8 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
     e_.run_.Vars[e_.program_.SVmore_rolls].NumberContent =
         e_.run_.Tables[e_.run_.CurrentTable].RollsToGo;
   o_.EmbedDepth -= 1;
+  if (intoLine_) e_.out_.StartExpandingIntoLine();
+  segmentStart_ = out_.characters;
   i_ = next;
 }
 
@@ -302,8 +336,22 @@ inline void Engine::Expander::Variable() {
   int close = found == TextView::npos ? 0 : int(found) - i_ + 1;  // from the "{" to the "}"
   // The braced form is looked up so that even one-letter names ignore letter case.
   Text reference = close > 0 ? Text(text_.substr(size_t(i_ - 1), size_t(close + 1))) : Text();
-  Text name = close > 0 ? reference.substr(1, reference.size() - 2) : Text();
   int var = close > 0 ? e_.program_.UserVarNamed(reference) : 0;
+  WriteVariable(var, close > 0 ? text_.substr(size_t(i_), size_t(close - 1)) : TextView());
+  i_ = close > 0 ? i_ + close + 1 : Length() + 1;
+}
+
+// A plan's "{name}": as Variable, with the name looked up already. Out of
+// line, with WriteVariable: their buffer for digits would give the walk over
+// a plan, and so every lone dice piece, a larger stack frame to set up.
+[[gnu::noinline]] void Engine::Expander::PlannedVariable(const TextPiece& piece) {
+  if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
+  WriteVariable(piece.variable, text_.substr(piece.begin + 1, piece.end - piece.begin - 2));
+  i_ = int(piece.end) + 1;
+}
+
+// The value of variable `var` (named `name`, for errors); numbers become the last number.
+void Engine::Expander::WriteVariable(int var, TextView name) {
   if (!e_.program_.UserVar.Holds(var)) var = 0;
   const UserVarType& v = e_.program_.UserVar[var];
   const VariableValue& value = e_.run_.Vars[var];
@@ -312,7 +360,7 @@ inline void Engine::Expander::Variable() {
     case uvInteger:
     case uvDecimal: {
       if (!std::isfinite(value.NumberContent))
-        e_.DropDeadOf(erBadArithmetic, name, e_.run_.CurrentLine);
+        e_.DropDeadOf(erBadArithmetic, Text(name), e_.run_.CurrentLine);
       double whole = std::trunc(value.NumberContent);
       AppendAscii(v.Flavor == uvInteger ? WholeNumberDigits(whole, buf)
                                         : FixedDecimalDigits(value.NumberContent, v.Places, buf));
@@ -320,9 +368,8 @@ inline void Engine::Expander::Variable() {
       break;
     }
     case uvText: Append(value.TextContent); break;
-    default: e_.DropDeadOf(erInvalidUserVar, name, e_.run_.CurrentLine);
+    default: e_.DropDeadOf(erInvalidUserVar, Text(name), e_.run_.CurrentLine);
   }
-  i_ = close > 0 ? i_ + close + 1 : Length() + 1;
 }
 
 // "<...>" and "(...": the word is cut after its last closing bracket and evaluated.
@@ -340,6 +387,23 @@ inline void Engine::Expander::Expression(bool angle) {
 }
 
 inline void Engine::Expander::WriteNumber(double value, TextView source) {
+  // Nearly every number written is a dice total: a whole number well within
+  // an int. Its digits are then written from the int, which skips the
+  // rounding and the general conversion of WriteAnyNumber; for such a number
+  // they give the same digits and the same last number. NaN fails the range test.
+  if (value >= -2147483647.0 && value <= 2147483647.0) {
+    const int whole = static_cast<int>(value);
+    if (double(whole) == value) {
+      WriteWholeInt(whole);
+      return;
+    }
+  }
+  WriteAnyNumber(value, source);
+}
+
+// Kept out of line: its buffer for any double's digits would otherwise give
+// every number written, the small ones too, a large stack frame to set up.
+[[gnu::noinline]] void Engine::Expander::WriteAnyNumber(double value, TextView source) {
   if (!std::isfinite(value)) e_.DropDeadOf(erBadArithmetic, Text(source), e_.run_.CurrentLine);
   // Dice and sums of whole numbers need no rounding. Below 9e15 a double
   // converts to a 64-bit integer and back exactly when it is whole: a cheaper
@@ -349,6 +413,25 @@ inline void Engine::Expander::WriteNumber(double value, TextView source) {
   e_.SetLastNumber(TruncatedToInt(rounded));
   char buf[400];
   AppendAscii(WholeNumberDigits(rounded, buf));
+}
+
+inline void Engine::Expander::WriteWholeInt(int value) {
+  e_.SetLastNumber(value);
+  char digits[12];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+  do {
+    *--first = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  const size_t count = size_t(end - first);
+  if (Written() + count > kMaxExpandedLength) TooLong();
+  // A few digits are appended one by one: cheaper than the call of memcpy.
+  for (const char* digit = first; digit != end; ++digit) out_.bytes.push_back(*digit);
+  out_.characters += count;
+  o_.LastChar = char32_t(end[-1]);
 }
 
 namespace {
@@ -414,9 +497,8 @@ inline void Engine::Expander::Escape(char32_t letter) {
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
 inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
-  const Text& s = o_.ExpandedString;
   char32_t last = LowerChar(o_.LastChar);
-  char32_t before = s.size() >= 2 ? LowerChar(s[s.size() - 2]) : U' ';
+  char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
   if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
       (last == U'z' && before == U'z'))
     AppendSuffix(escapeLetter, "e");
@@ -447,7 +529,7 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     // A compiled text lies outside out.ExpandedString and never changes: no copy is kept.
     Spend((long long)TextToExpand.size());
     out.ExpandedString.clear();  // keeps its capacity from earlier expansions
-    Expander(*this, TextToExpand, nullptr).RunPlanned(*plan);
+    Expander(*this, TextToExpand, nullptr, out.ExpandedString).RunPlanned(*plan);
     out.AppendFlag = out.TrailingPlus;
     return;
   }
@@ -463,21 +545,18 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
     out.ExpansionCopies.resize(size_t(out.ExpansionDepth));
   Text& copy = out.ExpansionCopies[size_t(out.ExpansionDepth - 1)];
 
-  // Expanding our own result in place would clear the input before it is read.
-  TextView input = TextToExpand;
-  Text* copyOnCall = &copy;
-  const auto begin = reinterpret_cast<std::uintptr_t>(out.ExpandedString.data());
-  const auto at = reinterpret_cast<std::uintptr_t>(input.data());
-  if (!input.empty() && at >= begin &&
-      at < begin + out.ExpandedString.capacity() * sizeof(char32_t)) {
-    copy.assign(input);
-    input = copy;
-    copyOnCall = nullptr;
-  }
-  Spend((long long)input.size());
+  // The result is UTF-8 and the input UTF-32: clearing the result for this
+  // expansion can never clear the input.
+  Spend((long long)TextToExpand.size());
   out.ExpandedString.clear();  // keeps its capacity from earlier expansions
-  Expander(*this, input, copyOnCall).Run();
+  Expander(*this, TextToExpand, &copy, out.ExpandedString).Run();
   out.AppendFlag = out.TrailingPlus;
+}
+
+void Engine::ExpandIntoLine(TextView text, const TextPlan& plan) {
+  Spend((long long)text.size());
+  out_.StartExpandingIntoLine();
+  Expander(*this, text, nullptr, out_.State().PrintBuffer).RunPlanned(plan);
 }
 
 }  // namespace rollwright

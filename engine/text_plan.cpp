@@ -47,9 +47,16 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
         break;
       }
       case U'{': {  // a variable: up to the "}", or the rest of the text
-        piece.kind = TextPiece::Kind::Other;
         const size_t close = text.find(U'}', at + 1);
-        piece.end = uint32_t(close == TextView::npos ? text.size() : close + 1);
+        if (close == TextView::npos) {
+          piece.kind = TextPiece::Kind::Other;  // the expander names the error
+          piece.end = uint32_t(text.size());
+        } else {
+          piece.kind = TextPiece::Kind::Variable;
+          piece.end = uint32_t(close + 1);
+          // The braced form is looked up so that even one-letter names ignore letter case.
+          piece.variable = program.UserVarNamed(Text(text.substr(at, close + 1 - at)));
+        }
         break;
       }
       case U'\\':  // an escape: the backslash and the letter after it
@@ -65,6 +72,9 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
       default: {
         const size_t next = FindFirstIn(text, ExpansionChars, at + 1);
         piece.end = uint32_t(next == TextView::npos ? text.size() : next);
+        piece.utf8Begin = uint32_t(plan->utf8.size());
+        AppendUtf8(plan->utf8, text.substr(at, piece.end - at));
+        piece.utf8Length = uint32_t(plan->utf8.size() - piece.utf8Begin);
         break;
       }
     }

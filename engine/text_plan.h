@@ -3,11 +3,13 @@
 // Print and roll texts of compiled statements never change while tables run,
 // and a table may run them a million times. Each is cut up once per run, when
 // it is first run: from then on expanding it scans no characters for their
-// meaning, looks up none of the tables it calls and reads none of its dice.
+// meaning, looks up none of the tables and variables it names (all declared
+// when the file was read) and reads none of its dice.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "records.h"
@@ -20,6 +22,7 @@ struct TextPiece {
     Literal,    // characters without a meaning of their own
     TableCall,  // "[name]"
     LoneDice,   // "<3d6+2>": one plain dice term
+    Variable,   // "{name}"
     Other,      // any other construct, expanded as it stands
   };
   Kind kind = Kind::Literal;
@@ -28,6 +31,9 @@ struct TextPiece {
   uint32_t nameLength = 0;  // TableCall: the name starts after the "["
   int table = ERRORCODE;    // TableCall: the table named, looked up once
   DiceType dice;            // LoneDice
+  int variable = 0;         // Variable: the variable named, looked up once (0: none)
+  // Literal: where its characters lie, already encoded, in the plan's `utf8`.
+  uint32_t utf8Begin = 0, utf8Length = 0;
 };
 
 struct TextPlan {
@@ -36,6 +42,10 @@ struct TextPlan {
   bool loneDice = false;
   DiceType dice;
   std::vector<TextPiece> pieces;
+  std::string utf8;  // the literal pieces as output takes them, one after another
+
+  // The text has no construct at all: `utf8` is all of it.
+  bool IsOneLiteral() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::Literal; }
 };
 
 struct Program;

@@ -33,8 +33,23 @@ struct FormatterBench {
 
 using Step = std::function<void(Formatter&)>;
 
+// How Write steps reach the formatter: as WriteText gives a piece, or as a
+// compiled text's plan does, with the piece's UTF-8 at hand beforehand
+// (WriteEncodedLiteral). Every scenario runs both ways.
+enum class LiteralPath { Plain, Encoded };
+LiteralPath literalPath = LiteralPath::Plain;
+
 Step Write(Text text) {
-  return [=](Formatter& f) { f.WriteText(text); };
+  return [=](Formatter& f) {
+    if (literalPath == LiteralPath::Plain) {
+      f.WriteText(text);
+      return;
+    }
+    TextView piece = text;
+    if (!f.StartPiece(piece, ofText)) return;
+    f.WriteEncodedLiteral(piece, ToUtf8(piece));
+    f.FinishPiece();
+  };
 }
 Step Width(int width) {
   return [=](Formatter& f) { f.SetLineWidth(width); };
@@ -119,6 +134,18 @@ const FormatCase kCases[] = {
      {Width(4), Write(U"\u00E9\u00E9\u00E9\u00E9\u00E9")},
      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
      "\xC3\xA9"},
+    {"wide_words_break_after_the_last_space_by_characters",
+     {Width(6), Write(U"\u00E9t\u00E9 \u0431\u043E\u0440 \U0001F600\U0001F600\U0001F600 e\u0301e\u0301")},
+     {"\xC3\xA9t\xC3\xA9 ", "\xD0\xB1\xD0\xBE\xD1\x80 ", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80 "},
+     "e\xCC\x81" "e\xCC\x81"},
+    {"a_wide_text_joins_an_ascii_line_and_wraps_with_it",
+     {Width(5), Write(U"ab+"), Write(U"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9")},
+     {"ab\xC3\xA9\xC3\xA9\xC3\xA9"},
+     "\xC3\xA9\xC3\xA9\xC3\xA9"},
+    {"wide_first_characters_take_the_case_request",
+     {Upper(), Write(U"\u00E9t\u00E9"), Write(U"+ "), Lower(), Write(U"+\u0416\u0416")},
+     {},
+     "\xC3\x89t\xC3\xA9 \xD0\xB6\xD0\x96"},
 
     // Margins.
     {"a_margin_narrows_every_line_and_prefixes_its_spaces",
@@ -269,15 +296,26 @@ const FormatCase kCases[] = {
      "gh"},
 };
 
-class formatter_scenarios : public ::testing::TestWithParam<FormatCase> {};
+class formatter_scenarios : public ::testing::TestWithParam<FormatCase> {
+ protected:
+  void TearDown() override { literalPath = LiteralPath::Plain; }
+  void Check();
+};
 
-TEST_P(formatter_scenarios, emit_the_expected_lines) {
+TEST_P(formatter_scenarios, emit_the_expected_lines) { Check(); }
+
+TEST_P(formatter_scenarios, emit_the_same_lines_from_pieces_encoded_beforehand) {
+  literalPath = LiteralPath::Encoded;
+  Check();
+}
+
+void formatter_scenarios::Check() {
   const FormatCase& c = GetParam();
   FormatterBench bench;
   for (const Step& step : c.steps) step(bench.formatter);
   const OutputState& state = bench.formatter.State();
   EXPECT_EQ(bench.host.lines, c.lines) << testing::Joined(bench.host.lines);
-  EXPECT_EQ(ToUtf8(state.PrintBuffer), c.buffer);
+  EXPECT_EQ(state.PrintBuffer.bytes, c.buffer);
   EXPECT_EQ(state.Hanging_N, NULLCHAR);  // every request above is settled
   EXPECT_TRUE(state.StoredWhitespace.empty());
   EXPECT_TRUE(state.ExpandedString.empty());
@@ -293,7 +331,7 @@ TEST(formatter, debug_line_shows_the_whole_buffer_before_each_cut) {
   std::vector<std::string> expected = {"ADDTOPRINTBUFFER: abcdefghijkl", "abcde",
                                        "ADDTOPRINTBUFFER: fghijkl", "fghij"};
   EXPECT_EQ(bench.host.lines, expected) << testing::Joined(bench.host.lines);
-  EXPECT_EQ(bench.formatter.State().PrintBuffer, U"kl");
+  EXPECT_EQ(bench.formatter.State().PrintBuffer.bytes, "kl");
 }
 
 TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
@@ -303,7 +341,7 @@ TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
   EXPECT_EQ(s.OutputWidth, 33);
   EXPECT_EQ(s.LineNumberPostString, U": ");
 
-  s.PrintBuffer = U"pending";
+  s.PrintBuffer.AppendAscii("pending");
   s.OutputWidth = 5;
   s.LeftMargin = s.NewLeftMargin = 4;
   s.AppendFlag = s.TrailingPlus = true;
@@ -313,7 +351,7 @@ TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
   s.UpperFlag = true;
   s.OutputLineNumber = 7;
   f.ResetForTopLevel(33);
-  EXPECT_EQ(s.PrintBuffer, U"pending");
+  EXPECT_EQ(s.PrintBuffer.bytes, "pending");
   EXPECT_EQ(s.OutputWidth, 33);
   EXPECT_EQ(s.LeftMargin, 0);
   EXPECT_EQ(s.NewLeftMargin, 0);

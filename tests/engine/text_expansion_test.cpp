@@ -38,7 +38,7 @@ struct ExpansionBench : testing::KeptRun {
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
-    return ToUtf8(engine.Output().ExpandedString);
+    return engine.Output().ExpandedString.bytes;
   }
 };
 
@@ -86,7 +86,7 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
-    EXPECT_EQ(ToUtf8(e.Output().ExpandedString), c.expected)
+    EXPECT_EQ(e.Output().ExpandedString.bytes, c.expected)
         << "the result stays in ExpandedString";
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
     EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
@@ -111,6 +111,13 @@ const ExpandCase kExpandCases[] = {
     {"three_arrows", U"(3) arrow\\s", "3 arrows", 5, 3},
     {"typed_number_keeps_last_number", U"3 arrow\\s", "3 arrow", 1},
     {"sum", U"(2+3)", "5", 0, 5},
+    // Whole numbers within an int take their digits from the int; beyond, the
+    // general conversion, with the last number held at the bound.
+    {"negative_whole_number", U"(0-37)", "-37", 0, -37},
+    {"largest_int", U"(2147483647)", "2147483647", 0, INT_MAX},
+    {"smallest_int_but_one", U"(0-2147483647)", "-2147483647", 0, -INT_MAX},
+    {"just_past_the_largest_int", U"(2147483648)", "2147483648", 0, INT_MAX},
+    {"far_past_the_smallest_int", U"(0-3000000000)", "-3000000000", INT_MIN},  // stays at INT_MIN
     {"half_up_to_even", U"(7/2)", "4", 0, 4},
     {"half_down_to_even", U"(5/2)", "2", 0, 2},
     {"half_of_one_is_zero", U"(1/2)", "0", 9, 0},
@@ -185,6 +192,12 @@ const ExpandCase kExpandCases[] = {
     {"plural_after_earlier_h_without_c", U"\\s", "s", 2, INT_MIN, {}, {}, U'h'},
     {"plural_after_ch", U"ch\\s", "ches"},
     {"plural_of_lone_z", U"z\\s", "zzes"},
+    // The letter before the last is read back from the encoded result.
+    {"plural_after_ch_of_wide_text", U"\u00e9ch\\s", "\u00e9ches"},
+    {"plural_with_a_wide_letter_before_h", U"a\u00e9h\\s", "a\u00e9hs"},
+    {"plural_with_a_wide_letter_before_z", U"\u0431z\\s", "\u0431zzes"},
+    {"plural_after_sh_behind_a_four_byte_character", U"\U0001F600sh\\s", "\U0001F600shes"},
+    {"plural_after_a_four_byte_character", U"x\U0001F600\\s", "x\U0001F600s"},
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, expansion, ::testing::ValuesIn(kExpandCases),
@@ -270,12 +283,62 @@ TEST(expansion_state, last_char_survives_an_empty_start) {
   EXPECT_TRUE(e.Output().UpperFlag);
 }
 
-TEST(expansion_state, expanding_its_own_result_reads_the_input_first) {
+TEST(expansion_state, expanding_a_text_made_of_its_own_result_reads_the_input_first) {
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"{gold} x");
-  e.ExpandTextPlus(e.Output().ExpandedString);
-  EXPECT_EQ(ToUtf8(e.Output().ExpandedString), "7 x");
+  e.ExpandTextPlus(FromUtf8(e.Output().ExpandedString.bytes));
+  EXPECT_EQ(e.Output().ExpandedString.bytes, "7 x");
+  EXPECT_EQ(e.Output().ExpandedString.characters, 3u);
+}
+
+// A compiled text is expanded straight onto the line in progress
+// (ExpandIntoLine); any other text is kept apart in ExpandedString until it
+// is added (ExpandTextPlus). The same texts through both must leave the same
+// line and state, emit the same wrapped lines at table calls, and, when the
+// text ends the run, write the same output: what an unfinished expansion
+// wrote never reaches the line.
+TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
+  const Text wide = U"\u00e9t\u00e9 \u0431\u043e\u0440 e\u0301t\u00e9 \U0001F600 ";
+  const std::u32string texts[] = {
+      U"plain words, no forms",
+      U"a\\n apple and a\\n  pear, a\\n \\Cx-ray and A\\n orc",
+      U"\\Cword \\cWORD \\C\u00e9t\u00e9",
+      U"<2d6> coin\\s, (3) box\\s, {gold}\\t, {fruit}\\_x\\_ y",
+      U"\u00e9ch\\s a\u00e9h\\s \u0431z\\s \U0001F600sh\\s x\U0001F600\\s",
+      U"[t]z\\s ab[t]\\s, a\\n[t] apple\\, end",
+      U"tab\there\tand e\u0301 combining\\s",
+      wide + wide + wide + wide + U"[t]" + wide + wide + wide + wide + U"[t]\\s",
+      Text(130, U'x') + U"[t] " + Text(90, U'y') + U" z[t]",
+      U"ab {nosuch} cd",
+      U"x[t] y (1/0) z",
+      U"one " + wide + U"[t] two {empty}{nosuch}",
+      Text(999'990, U'a') + U"[t]" + Text(20, U'b'),
+  };
+  for (const Text& text : texts) {
+    SCOPED_TRACE(ToUtf8(text.substr(0, 80)));
+    ExpansionBench apart(5), into(5);
+    const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, into.engine.Compiled());
+    const auto errorApart = testing::EngineErrorOf([&] { apart.engine.ExpandTextPlus(text); });
+    const auto errorInto = testing::EngineErrorOf([&] { into.engine.ExpandIntoLine(text, *plan); });
+    ASSERT_EQ(errorApart.has_value(), errorInto.has_value());
+    if (errorApart) {
+      EXPECT_EQ(std::string(errorApart->what()), std::string(errorInto->what()));
+    }
+    EXPECT_EQ(apart.host.lines, into.host.lines) << testing::Joined(into.host.lines);
+    if (errorApart) continue;
+    const OutputState& a = apart.engine.Output();
+    const OutputState& b = into.engine.Output();
+    EXPECT_EQ(a.PrintBuffer.bytes + a.ExpandedString.bytes, b.PrintBuffer.bytes);
+    EXPECT_EQ(a.PrintBuffer.characters + a.ExpandedString.characters, b.PrintBuffer.characters);
+    EXPECT_TRUE(b.ExpandedString.empty());
+    EXPECT_EQ(a.LastChar, b.LastChar);
+    EXPECT_EQ(a.EffectiveNumber, b.EffectiveNumber);
+    EXPECT_EQ(a.Hanging_N, b.Hanging_N);
+    EXPECT_EQ(a.StoredWhitespace, b.StoredWhitespace);
+    EXPECT_EQ(a.UpperFlag, b.UpperFlag);
+    EXPECT_EQ(a.LowerFlag, b.LowerFlag);
+  }
 }
 
 // Rolls predicted with the same generator the engine uses.
@@ -351,7 +414,7 @@ TEST(expansion_limits, expanded_text_is_bounded) {
       "33";
   ExpansionBench atLimit;
   atLimit.engine.ExpandTextPlus(Text(1'000'000, U'a'));
-  EXPECT_EQ(atLimit.engine.Output().ExpandedString.size(), 1'000'000u);
+  EXPECT_EQ(atLimit.engine.Output().ExpandedString.characters, 1'000'000u);
 
   ExpansionBench literal;  // one literal character too many
   auto error = testing::ExpectEngineError(

@@ -1,0 +1,85 @@
+// Text on its way out: UTF-8 bytes, with their count of characters kept beside.
+//
+// Output leaves as UTF-8, so the line in progress and the result of expansion
+// are held in that form: a finished line is then copied as it stands, not
+// encoded character by character. Widths and limits count characters, which
+// the count gives without decoding; nearly all output is ASCII, one byte a
+// character, where byte and character positions are the same.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text.h"
+
+namespace rollwright {
+
+// Whether `b` starts a character (is not a continuation byte of UTF-8).
+inline bool StartsUtf8Character(char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }
+
+// Characters in valid UTF-8.
+size_t CountUtf8Characters(std::string_view utf8);
+// Bytes of the first `characters` characters of valid UTF-8 (all of it when
+// it holds fewer).
+size_t Utf8BytesOfCharacters(std::string_view utf8, size_t characters);
+
+struct Utf8Text {
+  std::string bytes;
+  size_t characters = 0;
+
+  bool empty() const { return bytes.empty(); }
+  void clear() {
+    bytes.clear();
+    characters = 0;
+  }
+  std::string_view view() const { return bytes; }
+  bool IsAscii() const { return bytes.size() == characters; }
+
+  // Bytes that are known to be UTF-8 of `count` characters (ASCII: one each).
+  void AppendEncoded(std::string_view utf8, size_t count) {
+    bytes.append(utf8);
+    characters += count;
+  }
+  void AppendAscii(std::string_view ascii) { AppendEncoded(ascii, ascii.size()); }
+  void Append(const Utf8Text& other) { AppendEncoded(other.bytes, other.characters); }
+  void Append(TextView text) {
+    if (text.size() <= kShortText && AppendShortAscii(text)) return;
+    AppendUtf8(bytes, text);
+    characters += text.size();
+  }
+  void Append(char32_t c) {
+    if (c < 0x80) {
+      bytes.push_back(char(c));
+      ++characters;
+    } else {
+      Append(TextView(&c, 1));
+    }
+  }
+
+  // The character `back` characters before the last one (0: the last); the
+  // text must hold more than `back` characters.
+  char32_t CharacterFromEnd(size_t back) const;
+  // Drops the first `byteCount` bytes, holding `charCount` characters.
+  void EraseFront(size_t byteCount, size_t charCount) {
+    bytes.erase(0, byteCount);
+    characters -= charCount;
+  }
+
+ private:
+  // A few characters of ASCII (a space held for an article, a short value)
+  // are narrowed on the stack and appended at once: AppendUtf8 makes room
+  // for any text first, which costs more than such a text.
+  static constexpr size_t kShortText = 16;
+  bool AppendShortAscii(TextView text) {
+    char narrow[kShortText];
+    for (size_t k = 0; k < text.size(); ++k) {
+      if (text[k] >= 0x80) return false;
+      narrow[k] = char(text[k]);
+    }
+    AppendAscii(std::string_view(narrow, text.size()));
+    return true;
+  }
+};
+
+}  // namespace rollwright
