@@ -49,6 +49,25 @@ TEST(text_store, texts_added_as_utf8_read_as_texts_set_from_engine_text) {
   }
 }
 
+TEST(text_store, a_text_replaced_after_later_texts_leaves_its_neighbours_alone) {
+  // Texts end where the next begins; one replaced later is kept apart.
+  TextStore store;
+  const Text texts[] = {U"first", U"", U"third", U"last"};
+  for (const Text& text : texts) store.AddUtf8(ToUtf8(text));
+  store.Set(2, U"now the second, longer than before");
+  store.Set(1, U"1");
+  store.Set(4, U"the last, set twice");
+  store.Set(4, U"the last");
+  const Text expected[] = {U"1", U"now the second, longer than before", U"third", U"the last"};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(store[n], expected[n - 1]);
+    EXPECT_EQ(store.Utf8(n), ToUtf8(expected[n - 1]));
+  }
+  EXPECT_EQ(store.Utf8(store.AddUtf8("fifth")), "fifth");
+  EXPECT_EQ(store.Utf8(4), "the last");
+}
+
 TEST(text_store, reset_empties_it) {
   TextStore store;
   store.Set(store.Add(), U"gold");
