@@ -70,6 +70,11 @@ int Program::AddUserVar(const Text& name, UserVarFlavorType flavor) {
   return n;
 }
 
+void Program::KeepSourceText(int statement, TextView text) {
+  while (SourceTexts.Count() < statement) SourceTexts.Add();
+  SourceTexts.Set(statement, text);
+}
+
 void Program::PointLastStatementAt(int operand, OperandFlavorType flavor, int link) {
   if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, flavor, link);
 }

@@ -71,34 +71,50 @@ struct TableHeaderType {
   std::vector<int> RollIndex;
 };
 
-// A new entry is unranged (it runs on every roll) until a range is given.
-struct TableEntryType {
+// The widest numbers the compact records below hold, each kept by a limit
+// that reports going beyond it: the item limit is kept at or below kMostItems
+// (Engine::CheckItemLimit), so no pool of records outgrows it; texts and
+// numbers that statements link to stop at kMostLinked (Engine::AddNewTableLine);
+// the file size limit keeps line numbers below kMostLineNumber; the reader
+// reads no more than kMostSourceFiles files.
+constexpr int kMostItems = (1 << 20) - 1;
+constexpr int kMostLinked = (1 << 21) - 1;
+constexpr int kMostLineNumber = (1 << 27) - 1;
+constexpr int kMostSourceFiles = (1 << 15) - 1;
+
+// A new entry is unranged (it runs on every roll) until a range is given. A
+// large file holds one per line, so it is packed into 16 bytes: the range in
+// full, the numbers of statements and tables in bit-fields that read as int.
+struct __attribute__((packed, aligned(4))) TableEntryType {
   int Low = ERRORCODE;
   int High = MaxInt;
-  int FirstLine = 0;
-  int NumLines = 0;
-  int Backlink = 0;
-  bool Ranged = false;
+  int FirstLine : 21 = 0;
+  int NumLines : 21 = 0;
+  int Backlink : 21 = 0;  // the table that holds the entry
+  bool Ranged : 1 = false;
 };
+static_assert(sizeof(TableEntryType) == 16);
 
-// A large file holds one of these per statement, so the small fields sit
-// together and the source text is kept elsewhere.
-struct TableLineType {
-  // The number of the source line's text (at most 255 characters) in the
-  // engine's SourceTexts, 0 when not kept: only the listing shows it, so it is
-  // kept only when debug lines are on.
-  int sourcetext = 0;
-  int SourceLine = 0;  // within its file
-  int SourceFile = 0;  // the file's number in the program's SourceFiles
-  ChanceStateType AlsoState = csNone;
-  OpCodeType Opcode = OpCodeType::table;
-  OperandFlavorType Operand1Flavor = ofNoneYet;
-  OperandFlavorType Operand2Flavor = ofNoneYet;
-  OperandFlavorType Operand3Flavor = ofNoneYet;
-  int Operand1Link = 0;
-  int Operand2Link = 0;
-  int Operand3Link = 0;
+// A large file holds one of these per statement, so it is packed into 16
+// bytes of bit-fields, which read as int and as their enumerations (signed,
+// so that overloads for int take them as they took int). The
+// source text the debug listing shows is kept apart (Program::SourceTextOf).
+struct __attribute__((packed, aligned(4))) TableLineType {
+  // Each field of an enumeration lies within one byte (GCC would note, for one
+  // across two, that its place differs from what GCC 4.3 gave it).
+  int Operand1Link : 22 = 0;
+  ChanceStateType AlsoState : 2 = csNone;
+  OpCodeType Opcode : 7 = OpCodeType::table;
+  int Operand2Link : 22 = 0;
+  OperandFlavorType Operand1Flavor : 3 = ofNoneYet;
+  OperandFlavorType Operand2Flavor : 3 = ofNoneYet;
+  OperandFlavorType Operand3Flavor : 3 = ofNoneYet;
+  int SourceLine : 28 = 0;  // within its file
+  int Operand3Link : 22 = 0;
+  int SourceFile : 16 = 0;  // the file's number in the program's SourceFiles
 };
+static_assert(sizeof(TableLineType) == 16);
+static_assert(int(OpCodeType::snake) < (1 << 7), "opcodes fit the statement's field");
 
 struct ListHeaderType {
   Text Name;

@@ -104,8 +104,7 @@ TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
   EXPECT_EQ(t.NumInits, 1);
   const TableEntryType& init = r.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(r.program().SourceTexts[r.program().TableLine[init.FirstLine].sourcetext],
-            U".set hp 20");
+  EXPECT_EQ(r.program().SourceTextOf(init.FirstLine), ".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
   EXPECT_EQ(r.Entry(t.FirstRegular).Low, 1);
 }
@@ -184,16 +183,16 @@ TEST(builders_even_roll, a_table_without_an_even_roll_keeps_its_roll_text) {
 
 TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
   Read quiet(".table Loot\na gold ring\n", /*debug=*/false);
-  EXPECT_EQ(quiet.program().TableLine[1].sourcetext, 0);
+  EXPECT_EQ(quiet.program().SourceTextOf(1), "");
   Read listed(".table Loot\na gold ring\n");
-  EXPECT_EQ(listed.program().SourceTexts[listed.program().TableLine[1].sourcetext], U"a gold ring");
+  EXPECT_EQ(listed.program().SourceTextOf(1), "a gold ring");
 }
 
 TEST(builders_lines, a_statement_that_compiles_to_nothing_is_a_dummy) {
   Read r(".table Loot\n\n.test to the castle\n");
   ASSERT_EQ(r.program().NumTableLines(), 1);
   const TableLineType& line = r.program().TableLine[1];
-  EXPECT_EQ(r.program().SourceTexts[line.sourcetext], U".test to the castle");
+  EXPECT_EQ(r.program().SourceTextOf(1), ".test to the castle");
   EXPECT_EQ(line.SourceLine, 3);
   EXPECT_EQ(line.AlsoState, csNone);
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);
