@@ -105,9 +105,13 @@ struct Program {
     return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
   }
 
-  // Finds, for every table, where its entries' ranges start to rise in order,
-  // and indexes dense ranges by roll. Called once the file is read.
+  // Finds, for every table, where its entries' ranges start to rise in order.
+  // Called once the file is read.
   void OrderEntryRanges();
+  // Indexes by roll the dense ranges of the entries OrderEntryRanges found in
+  // order (a table without one is searched). Called after it, and only when
+  // passes may be made: the index of a big file is as long as its entries.
+  void IndexEntryRolls();
 
   // Texts longer than this are never cut into a plan.
   static constexpr size_t kMaxPlannedText = 1 << 16;
