@@ -60,11 +60,18 @@ class TextStore {
  private:
   const Text& Decode(int number) const;
 
+  // Fills in the pages a step ahead of the texts of a large block.
+  void FillAhead();
+
   // The texts one after another in the order of their numbers, each ending
   // where the next begins, so a text costs its bytes and one start. In large
   // blocks when a big file is read: a huge page for every whole 2 MiB of its
-  // texts rather than a page fault for every 4 KiB.
-  std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>> bytes_;
+  // texts rather than a page fault for every 4 KiB. The block is sized from
+  // the file, which holds more than its texts, so the pages beyond its huge
+  // pages are filled in a step at a time as the texts reach them, not all.
+  std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char, BlockFill::ByOwner>> bytes_;
+  const char* filledBlock_ = nullptr;  // the block whose pages are filled up to filledTo_
+  std::size_t filledTo_ = 0;
   std::vector<uint32_t> starts_ = std::vector<uint32_t>(1);  // slot 0 never holds a text
   // Texts replaced once later texts followed them (the roll of an even table, a
   // line-number format: a few in a file), which no longer fit their place.
