@@ -28,7 +28,7 @@ void Engine::AddNewTable(const Text& name) {
 
   reader_.AtLeastOneTable = true;
   reader_.Section = sePrelim;
-  reader_.TempEntry = TableEntryType{};
+  reader_.TempEntry = EntryBeingRead{};
 }
 
 void Engine::AddNewTableEntry() {
@@ -64,13 +64,12 @@ void Engine::AddNewTableLine() {
                    U" texts and numbers",
                reader_.CurrentLineNum);
   int n = program_.TableLine.Add();
-  TableLineType& line = program_.TableLine[n];
-  line.SourceLine = reader_.CurrentLineNum;
-  line.SourceFile = reader_.SourceFile;
-  line.AlsoState = csNone;
-  line.Opcode = OpCodeType::dummy;
-  line.Operand1Flavor = line.Operand2Flavor = line.Operand3Flavor = ofNoneYet;
-  line.Operand1Link = line.Operand2Link = line.Operand3Link = 0;
+  // Written whole: its fields share words, which one by one would each be
+  // read, changed and written back.
+  program_.TableLine[n] = TableLineType{.AlsoState = csNone,
+                                        .Opcode = OpCodeType::dummy,
+                                        .SourceLine = reader_.CurrentLineNum,
+                                        .SourceFile = reader_.SourceFile};
   // Only the listing shows the source line, and only with debug lines on; a
   // large file would otherwise keep a copy of every statement for nothing.
   if (DebugOn()) {
@@ -89,9 +88,8 @@ void Engine::IncTempEntryLinecount() {
 void Engine::AttachEntryTo(SectionType section) {
   AddNewTableEntry();
   int n = program_.NumTableEntries();
-  program_.TableEntry[n] = reader_.TempEntry;
-  program_.TableEntry[n].Backlink = program_.NumTableHeaders();
-  reader_.TempEntry = TableEntryType{};
+  program_.TableEntry[n] = reader_.TempEntry.Finished(program_.NumTableHeaders());
+  reader_.TempEntry = EntryBeingRead{};
 
   TableHeaderType& table = program_.TableHeader[program_.NumTableHeaders()];
   switch (section) {
