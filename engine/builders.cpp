@@ -66,8 +66,8 @@ void Engine::AddNewTableLine() {
   int n = program_.TableLine.Add();
   // Written whole: its fields share words, which one by one would each be
   // read, changed and written back.
-  program_.TableLine[n] = TableLineType{.AlsoState = csNone,
-                                        .Opcode = OpCodeType::dummy,
+  program_.TableLine[n] = TableLineType{.Opcode = OpCodeType::dummy,
+                                        .AlsoState = csNone,
                                         .SourceLine = reader_.CurrentLineNum,
                                         .SourceFile = reader_.SourceFile};
   // Only the listing shows the source line, and only with debug lines on; a

@@ -23,8 +23,8 @@ struct EntryBeingRead {
 
   // The entry as the program keeps it, in table `table`.
   TableEntryType Finished(int table) const {
-    return TableEntryType{.Low = Low, .High = High, .FirstLine = FirstLine, .NumLines = NumLines,
-                          .Backlink = table, .Ranged = Ranged};
+    return TableEntryType{.Low = Low, .High = High, .FirstLine = FirstLine, .Ranged = Ranged,
+                          .Backlink = table, .NumLines = NumLines};
   }
 };
 

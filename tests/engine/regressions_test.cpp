@@ -175,7 +175,7 @@ const HostileCase kHostileCases[] = {
        return t.Write("one.tbl", includes + ".table One\nx\n");
      },
      [](const TempFolder& t) {
-       return "%% ERROR: Limit exceeded: table files that read more than 32767 files in one.tbl at line 32767";
+       return "%% ERROR: Limit exceeded: table files that read more than 8191 files in one.tbl at line 8191";
      },
      3},
 };
