@@ -6,6 +6,17 @@
 #include "engine.h"
 
 namespace rollwright {
+namespace {
+
+// A statement's line number is a field of kMostLineNumber at most; every line
+// ends in at least one byte, so no file within the size limit has more.
+static_assert(kMaxTableFileBytes + 1 <= std::size_t(kMostLineNumber));
+
+// Beyond kMostItems the compact records could not number what they hold.
+long long ItemLimitOf(const RunLimits& limits) { return std::min<long long>(limits.maxItems, kMostItems); }
+
+}  // namespace
+
 void Engine::AddNewTable(const Text& name) {
   // The table before this one is finished: its even roll now knows how many
   // auto entries it has.
@@ -17,7 +28,7 @@ void Engine::AddNewTable(const Text& name) {
 
   reader_.AtLeastOneTable = true;
   reader_.Section = sePrelim;
-  reader_.TempEntry = TableEntryType{};
+  reader_.TempEntry = EntryBeingRead{};
 }
 
 void Engine::AddNewTableEntry() {
@@ -28,36 +39,41 @@ void Engine::AddNewTableEntry() {
 void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
   // A line makes at most one entry and, nearly always, at most one statement
   // and one text; the item limit caps the guess for a file of empty lines.
-  const int expected = int(std::min<std::size_t>(lines, std::size_t(request_.limits.maxItems)));
+  const int expected = int(std::min<std::size_t>(lines, std::size_t(ItemLimitOf(request_.limits))));
   program_.TableEntry.ReserveMore(expected);
   program_.TableLine.ReserveMore(expected);
   program_.TextOp.ReserveMore(expected, bytes);
 }
 
 void Engine::CheckItemLimit() {
-  if (program_.ItemCount() >= request_.limits.maxItems)
+  if (program_.ItemCount() >= ItemLimitOf(request_.limits))
     DropDeadOf(erLimitExceeded,
-               U"table files with more than " + IntToText(request_.limits.maxItems) +
+               U"table files with more than " + IntToText(ItemLimitOf(request_.limits)) +
                    U" tables, entries, statements, lists, list lines and variables",
                reader_.CurrentLineNum);
 }
 
 void Engine::AddNewTableLine() {
   CheckItemLimit();
+  // A statement links its operand values by number in fields of kMostLinked
+  // at most; it makes no more than a few of them.
+  constexpr int kValuesOfOneStatement = 8;
+  if (std::max(program_.NumTextOps(), program_.NumNumberOps()) > kMostLinked - kValuesOfOneStatement)
+    DropDeadOf(erLimitExceeded,
+               U"table files with more than " + IntToText(kMostLinked - kValuesOfOneStatement) +
+                   U" texts and numbers",
+               reader_.CurrentLineNum);
   int n = program_.TableLine.Add();
-  TableLineType& line = program_.TableLine[n];
-  line.SourceLine = MaxInt;
-  line.SourceFile = reader_.SourceFile;
-  line.AlsoState = csNone;
-  line.Opcode = OpCodeType::dummy;
-  line.Operand1Flavor = line.Operand2Flavor = line.Operand3Flavor = ofNoneYet;
-  line.Operand1Link = line.Operand2Link = line.Operand3Link = 0;
+  // Written whole: its fields share words, which one by one would each be
+  // read, changed and written back.
+  program_.TableLine[n] = TableLineType{.Opcode = OpCodeType::dummy,
+                                        .AlsoState = csNone,
+                                        .SourceLine = reader_.CurrentLineNum,
+                                        .SourceFile = reader_.SourceFile};
   // Only the listing shows the source line, and only with debug lines on; a
   // large file would otherwise keep a copy of every statement for nothing.
-  line.sourcetext = 0;
   if (DebugOn()) {
-    line.sourcetext = program_.SourceTexts.Add();
-    program_.SourceTexts.Set(line.sourcetext, reader_.linesource);
+    program_.KeepSourceText(n, reader_.linesource);
     out_.StartDebugLine() << "Adding line " << reader_.linesource << " as #" << n << " in table "
                           << program_.TableHeader[program_.NumTableHeaders()].Name;
     out_.EmitDebugLine();
@@ -72,9 +88,8 @@ void Engine::IncTempEntryLinecount() {
 void Engine::AttachEntryTo(SectionType section) {
   AddNewTableEntry();
   int n = program_.NumTableEntries();
-  program_.TableEntry[n] = reader_.TempEntry;
-  program_.TableEntry[n].Backlink = program_.NumTableHeaders();
-  reader_.TempEntry = TableEntryType{};
+  program_.TableEntry[n] = reader_.TempEntry.Finished(program_.NumTableHeaders());
+  reader_.TempEntry = EntryBeingRead{};
 
   TableHeaderType& table = program_.TableHeader[program_.NumTableHeaders()];
   switch (section) {

@@ -132,7 +132,6 @@ int Engine::BeginStatement() {
   IncTempEntryLinecount();
   const int n = program_.NumTableLines();
   program_.TableLine[n].AlsoState = reader_.ChanceState;
-  program_.TableLine[n].SourceLine = reader_.CurrentLineNum;
   return n;
 }
 

@@ -62,7 +62,7 @@ void Engine::WriteListing() {
         operandText(1, statement.Operand1Flavor, statement.Operand1Link);
         operandText(2, statement.Operand2Flavor, statement.Operand2Link);
         operandText(3, statement.Operand3Flavor, statement.Operand3Link);
-        line << " (source: " << program_.SourceTexts.Utf8(statement.sourcetext) << ")";
+        line << " (source: " << program_.SourceTextOf(l) << ")";
         emit();
       }
     }

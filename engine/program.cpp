@@ -70,6 +70,11 @@ int Program::AddUserVar(const Text& name, UserVarFlavorType flavor) {
   return n;
 }
 
+void Program::KeepSourceText(int statement, TextView text) {
+  while (SourceTexts.Count() < statement) SourceTexts.Add();
+  SourceTexts.Set(statement, text);
+}
+
 void Program::PointLastStatementAt(int operand, OperandFlavorType flavor, int link) {
   if (NumTableLines() >= 1) PointOperandAt(TableLine[NumTableLines()], operand, flavor, link);
 }
@@ -119,6 +124,16 @@ void Program::OrderEntryRanges() {
       --from;
     if (last - from + 1 < 4) continue;  // a search pays only over a few entries
     table.OrderedFrom = from;
+  }
+}
+
+void Program::IndexEntryRolls() {
+  for (int t = 1; t <= NumTableHeaders(); ++t) {
+    TableHeaderType& table = TableHeader[t];
+    table.RollIndex.clear();
+    if (table.OrderedFrom == 0) continue;
+    const int from = table.OrderedFrom;
+    const int last = table.FirstRegular + table.NumRegulars - 1;
     // Ranges that cover a span not much wider than their number get a direct
     // index by roll; sparse ones are searched.
     const long long low = TableEntry[from].Low, high = TableEntry[last].High;

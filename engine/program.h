@@ -25,7 +25,9 @@ struct Program {
   Pool<UserVarType> UserVar;  // slot 0 is the spare that undeclared names share
   Pool<double> NumberOp;
   TextStore TextOp;
-  TextStore SourceTexts;  // the listing's copies of the statements' source lines
+  // The listing's copies of the statements' source lines, numbered like the
+  // statements; kept only with debug lines on (KeepSourceText).
+  TextStore SourceTexts;
   // The paths of the files read, numbered from 0 in the order they were opened
   // (a file included twice is there twice): statements and list lines name theirs.
   std::vector<std::string> SourceFiles;
@@ -81,6 +83,13 @@ struct Program {
   // A variable by name; a name that is not declared links to the spare, 0.
   void StuffUserVar(const Text& name, int operand);
 
+  // ---- Source lines of statements, for the debug listing ----------------------
+  void KeepSourceText(int statement, TextView text);
+  // The source line of `statement` as UTF-8; empty when it was not kept.
+  std::string_view SourceTextOf(int statement) const {
+    return SourceTexts.Holds(statement) ? SourceTexts.Utf8(statement) : std::string_view();
+  }
+
   // ---- Reading compiled statements -------------------------------------------
   // The text of text operand 1, 2 or 3 of a statement; empty for any other
   // operand. Every statement with a text reads it, so it is inline.
@@ -96,9 +105,13 @@ struct Program {
     return isText && TextOp.Holds(link) ? TextOp[link] : kNone;
   }
 
-  // Finds, for every table, where its entries' ranges start to rise in order,
-  // and indexes dense ranges by roll. Called once the file is read.
+  // Finds, for every table, where its entries' ranges start to rise in order.
+  // Called once the file is read.
   void OrderEntryRanges();
+  // Indexes by roll the dense ranges of the entries OrderEntryRanges found in
+  // order (a table without one is searched). Called after it, and only when
+  // passes may be made: the index of a big file is as long as its entries.
+  void IndexEntryRolls();
 
   // Texts longer than this are never cut into a plan.
   static constexpr size_t kMaxPlannedText = 1 << 16;

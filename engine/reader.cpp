@@ -59,6 +59,11 @@ void Engine::ReadTable(const std::string& path) {
   // one file included again and again, cannot read more than one big file could.
   switch (reader_.TableFiles[slot].Open(path, kMaxTableFileBytes - reader_.TableBytesRead)) {
     case TableFile::OpenResult::Opened:
+      // Statements name their file in a field of kMostSourceFiles at most.
+      if (program_.SourceFiles.size() >= std::size_t(kMostSourceFiles))
+        DropDeadOf(erLimitExceeded,
+                   U"table files that read more than " + IntToText(kMostSourceFiles) + U" files",
+                   openErrorLine);
       reader_.SourceFile = int(program_.SourceFiles.size());
       program_.SourceFiles.push_back(path);
       reader_.TableBytesRead += reader_.TableFiles[slot].ByteSize();

@@ -34,7 +34,6 @@ void Engine::NumberAutoEntry(Text& working) {
 void Engine::AddTestStatement(OpCodeType opcode) {
   AddNewTableLine();
   IncTempEntryLinecount();
-  program_.TableLine[program_.NumTableLines()].SourceLine = reader_.CurrentLineNum;
   program_.TableLine[program_.NumTableLines()].Opcode = opcode;
 }
 

@@ -11,6 +11,23 @@
 
 namespace rollwright {
 
+// The table entry being built, in plain fields: the reader changes them line
+// by line, which the program's packed entries would make dearer. A new entry is
+// unranged, as TableEntryType's are.
+struct EntryBeingRead {
+  int Low = ERRORCODE;
+  int High = MaxInt;
+  int FirstLine = 0;
+  int NumLines = 0;
+  bool Ranged = false;
+
+  // The entry as the program keeps it, in table `table`.
+  TableEntryType Finished(int table) const {
+    return TableEntryType{.Low = Low, .High = High, .FirstLine = FirstLine, .Ranged = Ranged,
+                          .Backlink = table, .NumLines = NumLines};
+  }
+};
+
 struct ReaderState {
   // ---- The file stack ---------------------------------------------------------
   std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
@@ -30,7 +47,7 @@ struct ReaderState {
   // ---- The table being built ---------------------------------------------------
   bool AtLeastOneTable = false;
   SectionType Section = sePrelim;  // the section of the entry being built
-  TableEntryType TempEntry;        // the entry being built
+  EntryBeingRead TempEntry;        // the entry being built
   // The statement being compiled stands behind a condition, chance, otherwise
   // or also keyword on the same line, and the AlsoState it then gets.
   bool DoingPredicate = false;

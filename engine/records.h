@@ -71,34 +71,58 @@ struct TableHeaderType {
   std::vector<int> RollIndex;
 };
 
-// A new entry is unranged (it runs on every roll) until a range is given.
-struct TableEntryType {
+// The widest numbers the compact records below hold, each kept by a limit
+// that reports going beyond it: the item limit is kept at or below kMostItems
+// (Engine::CheckItemLimit), so no pool of records outgrows it; texts and
+// numbers that statements link to stop at kMostLinked (Engine::AddNewTableLine);
+// the file size limit keeps line numbers below kMostLineNumber; the reader
+// reads no more than kMostSourceFiles files.
+constexpr int kMostItems = (1 << 20) - 1;
+constexpr int kMostLinked = (1 << 21) - 1;
+constexpr int kMostLineNumber = (1 << 27) - 1;
+constexpr int kMostSourceFiles = (1 << 13) - 1;
+
+// A new entry is unranged (it runs on every roll) until a range is given. A
+// large file holds one per line, so it is packed into 16 bytes: the range in
+// full, the numbers of statements and tables in bit-fields that read as int.
+// The fields a pass reads are placed to be read in two or three instructions:
+// NumLines at the top of its word, FirstLine at the bottom of its own; the
+// table, which each statement reads once, crosses the two (placed the other
+// way round, the hoard and 3d6+2 runs took 2 % more instructions).
+struct __attribute__((packed, aligned(4))) TableEntryType {
   int Low = ERRORCODE;
   int High = MaxInt;
-  int FirstLine = 0;
-  int NumLines = 0;
-  int Backlink = 0;
-  bool Ranged = false;
+  int FirstLine : 21 = 0;
+  bool Ranged : 1 = false;
+  int Backlink : 21 = 0;  // the table that holds the entry
+  int NumLines : 21 = 0;
 };
+static_assert(sizeof(TableEntryType) == 16);
 
-// A large file holds one of these per statement, so the small fields sit
-// together and the source text is kept elsewhere.
-struct TableLineType {
-  // The number of the source line's text (at most 255 characters) in the
-  // engine's SourceTexts, 0 when not kept: only the listing shows it, so it is
-  // kept only when debug lines are on.
-  int sourcetext = 0;
-  int SourceLine = 0;  // within its file
-  int SourceFile = 0;  // the file's number in the program's SourceFiles
-  ChanceStateType AlsoState = csNone;
-  OpCodeType Opcode = OpCodeType::table;
-  OperandFlavorType Operand1Flavor = ofNoneYet;
-  OperandFlavorType Operand2Flavor = ofNoneYet;
-  OperandFlavorType Operand3Flavor = ofNoneYet;
-  int Operand1Link = 0;
-  int Operand2Link = 0;
-  int Operand3Link = 0;
+// A large file holds one of these per statement, so it is packed into 16
+// bytes of bit-fields, which read as int (signed, so that overloads for int
+// take them as they took int) and as their enumerations. Every statement that
+// runs reads the fields of its first 8 bytes, each placed to be read in two
+// instructions (a byte of its own, or the top of a word); the rest cross words
+// as they must. A field of an enumeration lies within one byte, where GCC has
+// always placed it. The source text the debug listing shows is kept apart
+// (Program::SourceTextOf).
+struct __attribute__((packed, aligned(4))) TableLineType {
+  OpCodeType Opcode : 7 = OpCodeType::table;
+  int : 1;
+  ChanceStateType AlsoState : 2 = csNone;
+  int Operand1Link : 22 = 0;
+  OperandFlavorType Operand1Flavor : 3 = ofNoneYet;
+  int : 1;
+  int SourceLine : 28 = 0;  // within its file
+  OperandFlavorType Operand2Flavor : 3 = ofNoneYet;
+  OperandFlavorType Operand3Flavor : 3 = ofNoneYet;
+  int Operand2Link : 22 = 0;
+  int Operand3Link : 22 = 0;
+  int SourceFile : 14 = 0;  // the file's number in the program's SourceFiles
 };
+static_assert(sizeof(TableLineType) == 16);
+static_assert(int(OpCodeType::snake) < (1 << 7), "opcodes fit the statement's field");
 
 struct ListHeaderType {
   Text Name;

@@ -67,7 +67,19 @@ void Engine::ProcessTable(const RunRequest& request) {
   WriteListing();
   program_.OrderEntryRanges();
 
-  run_.MakeRoomFor(program_.NumTableHeaders(), program_.NumTableEntries(), program_.NumUserVars());
+  // Entries run only in passes and init blocks. A run that makes no pass of
+  // the table it calls (-n 0) and finds no init block there to call other
+  // tables runs none: it needs neither the entries' run values nor the index
+  // of rolls, which for a big file are as long as its entries. The table
+  // called is the last of the first table's name, as the call finds it.
+  const int called = program_.NumTableHeaders() >= 1 ? program_.TableNamed(program_.TableHeader[1].Name)
+                                                      : ERRORCODE;
+  const bool entriesMayRun =
+      !prefs_.parseonly &&
+      (request_.timesToRun > 0 || (called != ERRORCODE && program_.TableHeader[called].NumInits > 0));
+  if (entriesMayRun) program_.IndexEntryRolls();
+  run_.MakeRoomFor(program_.NumTableHeaders(), entriesMayRun ? program_.NumTableEntries() : 0,
+                   program_.NumUserVars());
   if (request_.countChoices) run_.StartCounting(program_.NumTableHeaders(), program_.NumTableEntries());
 
   if (!prefs_.parseonly) {

@@ -104,8 +104,7 @@ TEST(builders_entries, a_later_init_block_replaces_an_earlier_one) {
   EXPECT_EQ(t.NumInits, 1);
   const TableEntryType& init = r.Entry(t.FirstInit);
   EXPECT_EQ(init.NumLines, 2);
-  EXPECT_EQ(r.program().SourceTexts[r.program().TableLine[init.FirstLine].sourcetext],
-            U".set hp 20");
+  EXPECT_EQ(r.program().SourceTextOf(init.FirstLine), ".set hp 20");
   EXPECT_EQ(t.NumRegulars, 1);
   EXPECT_EQ(r.Entry(t.FirstRegular).Low, 1);
 }
@@ -141,21 +140,29 @@ TEST(builders_entries, a_file_that_ends_inside_an_init_block_attaches_nothing) {
 
 // Which tables get an ordered run of entries, and which of those a direct index
 // by roll: the golden runs ordered_ranges and ordered_sparse_ranges depend on it.
+// The index is built only for a run that may make passes.
 TEST(builders_entries, ordered_ranges_are_found_once_the_file_is_read) {
-  Read r(
+  const std::string source =
       ".table Dense\n.roll <1d6>\n1 a\n2-3 b\n4 c\n5-6 d\n"
       ".table Sparse\n1-100 a\n200 b\n300-900 c\n1000 d\n"
       ".table Unordered\n1 a\n3 b\n2 c\n4 d\n5 e\n"
-      ".table Short\n1 a\n2 b\n3 c\n");
-  const TableHeaderType& dense = r.Header(1);
+      ".table Short\n1 a\n2 b\n3 c\n";
+  Read r(source);
+  EXPECT_TRUE(r.Header(1).RollIndex.empty());  // no passes, no index
+  testing::KeptRun passes(testing::WriteTempFile("test.tbl", source), {.count = 1});
+  ASSERT_TRUE(passes.finished) << passes.error;
+  const Program& program = passes.engine.Compiled();
+  const TableHeaderType& dense = program.TableHeader[1];
   EXPECT_EQ(dense.OrderedFrom, dense.FirstRegular + 1);  // after the unranged roll entry
   EXPECT_EQ(dense.RollIndexLow, 1);
   EXPECT_EQ(dense.RollIndex, (std::vector<int>{2, 3, 3, 4, 5, 5}));
-  EXPECT_EQ(r.Header(2).OrderedFrom, r.Header(2).FirstRegular);
-  EXPECT_TRUE(r.Header(2).RollIndex.empty());
+  EXPECT_EQ(program.TableHeader[2].OrderedFrom, program.TableHeader[2].FirstRegular);
+  EXPECT_TRUE(program.TableHeader[2].RollIndex.empty());
   // "3, 2" breaks the order; two entries after it are too few.
-  EXPECT_EQ(r.Header(3).OrderedFrom, 0);
-  EXPECT_EQ(r.Header(4).OrderedFrom, 0);
+  for (const TableHeaderType* header : {&r.Header(3), &program.TableHeader[3], &r.Header(4),
+                                        &program.TableHeader[4]})
+    EXPECT_EQ(header->OrderedFrom, 0);
+  EXPECT_EQ(r.Header(1).OrderedFrom, dense.OrderedFrom);
 }
 
 // ---- Even rolls --------------------------------------------------------------
@@ -184,16 +191,16 @@ TEST(builders_even_roll, a_table_without_an_even_roll_keeps_its_roll_text) {
 
 TEST(builders_lines, source_texts_are_kept_only_for_the_debug_listing) {
   Read quiet(".table Loot\na gold ring\n", /*debug=*/false);
-  EXPECT_EQ(quiet.program().TableLine[1].sourcetext, 0);
+  EXPECT_EQ(quiet.program().SourceTextOf(1), "");
   Read listed(".table Loot\na gold ring\n");
-  EXPECT_EQ(listed.program().SourceTexts[listed.program().TableLine[1].sourcetext], U"a gold ring");
+  EXPECT_EQ(listed.program().SourceTextOf(1), "a gold ring");
 }
 
 TEST(builders_lines, a_statement_that_compiles_to_nothing_is_a_dummy) {
   Read r(".table Loot\n\n.test to the castle\n");
   ASSERT_EQ(r.program().NumTableLines(), 1);
   const TableLineType& line = r.program().TableLine[1];
-  EXPECT_EQ(r.program().SourceTexts[line.sourcetext], U".test to the castle");
+  EXPECT_EQ(r.program().SourceTextOf(1), ".test to the castle");
   EXPECT_EQ(line.SourceLine, 3);
   EXPECT_EQ(line.AlsoState, csNone);
   EXPECT_EQ(line.Opcode, OpCodeType::dummy);

@@ -31,5 +31,17 @@ TEST(large_blocks, advice_on_any_block_is_harmless) {
   FreeLargeBlock(block);
 }
 
+TEST(large_blocks, a_block_filled_by_its_owner_is_writable_filled_or_not) {
+  for (std::size_t bytes : {kFilledBlockBytes, kLargeBlockBytes + 5000}) {
+    SCOPED_TRACE(bytes);
+    char* block = static_cast<char*>(AllocateLargeBlock(bytes, BlockFill::ByOwner));
+    FillPages(block + 10, 5000);  // from within a page, across the next
+    FillPages(block + bytes, 0);
+    block[0] = block[4096] = block[bytes / 2] = block[bytes - 1] = 'x';
+    EXPECT_EQ(block[bytes - 1], 'x');
+    FreeLargeBlock(block);
+  }
+}
+
 }  // namespace
 }  // namespace rollwright

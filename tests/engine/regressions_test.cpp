@@ -62,6 +62,7 @@ struct HostileCase {
   // The last non-empty output line: the error line, or the last line written.
   std::function<std::string(const TempFolder&)> lastLine;
   size_t lines;  // output lines, error lines included
+  testing::RunOptions options = {};
 };
 
 const std::string kMillion(1'000'000, 'x');
@@ -151,6 +152,32 @@ const HostileCase kHostileCases[] = {
               t.Path("three.tbl") + " in one.tbl at line 1";
      },
      3},
+    // The records number what they hold in fields of fixed width: a file that
+    // would outgrow one ends with the limit's error, however high the item
+    // limit is set, and never wraps a number.
+    {"items_beyond_what_records_can_number_end_the_reading",
+     [](TempFolder& t) {
+       std::string lines = ".table Many\n";
+       for (int i = 0; i < 524'288; ++i) lines += "1 a\n";
+       return t.Write("many.tbl", lines);
+     },
+     [](const TempFolder&) {
+       return std::string(
+           "%% ERROR: Limit exceeded: table files with more than 1048575 tables, entries, "
+           "statements, lists, list lines and variables in many.tbl at line 524287");
+     },
+     3, testing::RunOptions{.limits = {.maxItems = 100'000'000}}},
+    {"files_beyond_what_statements_can_number_end_the_reading",
+     [](TempFolder& t) {
+       t.Write("empty.tbl", "");
+       std::string includes;
+       for (int i = 0; i < kMostSourceFiles + 1; ++i) includes += ".include empty.tbl\n";
+       return t.Write("one.tbl", includes + ".table One\nx\n");
+     },
+     [](const TempFolder& t) {
+       return "%% ERROR: Limit exceeded: table files that read more than 8191 files in one.tbl at line 8191";
+     },
+     3},
 };
 
 class hostile_input : public ::testing::TestWithParam<HostileCase> {};
@@ -158,7 +185,7 @@ class hostile_input : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(hostile_input, ends_by_itself_with_a_clear_last_line) {
   const HostileCase& c = GetParam();
   TempFolder folder;
-  testing::RunResult outcome = RunLimited(c.write(folder));
+  testing::RunResult outcome = RunLimited(c.write(folder), c.options);
   EXPECT_NE(outcome.kind, RunEndKind::Aborted) << "the run only ended when the test stopped it";
   EXPECT_EQ(LastLine(outcome), c.lastLine(folder));
   EXPECT_EQ(outcome.lines.size(), c.lines);

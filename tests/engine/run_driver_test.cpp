@@ -43,6 +43,37 @@ TEST(run_driver, phases_and_title_of_a_parse_only_run) {
   EXPECT_TRUE(host.lines.empty());  // debug off: no listing
 }
 
+// A run of no passes makes room for the entries' run values only when an init
+// block of the table it calls can run entries; each case must run as a run
+// with passes would, whichever table the call finds.
+TEST(run_driver, a_run_of_no_passes_still_runs_the_init_block_and_what_it_calls) {
+  struct Case {
+    const char* name;
+    const char* source;
+    int count;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"no init: nothing runs", ".table Main\n1 never\n", 0, {}},
+      {"no init, negative count", ".table Main\n1 never\n", -3, {}},
+      {"the init calls a table whose passes choose and lock entries",
+       ".table Main\n.init\n.gosub Sub 2\n.endinit\n1 never\n"
+       ".table Sub\n.roll <1d1>\n.morethan 1 next\n1 one\n2 two\n",
+       0, {"one", "two"}},
+      // Names are cut to 32 characters, so these two share one.
+      {"the call finds the last table of the first table's name, and its init",
+       ".table MainTableOfTheTreasureHoardsAndGemsOne\n1 never\n.table Other\nother\n"
+       ".table MainTableOfTheTreasureHoardsAndGemsTwo\n.init\n[Other] and [Other]\n.endinit\n1 never\n",
+       0, {"other and other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = RunSource(c.source, {.count = c.count});
+    ASSERT_TRUE(result.finished) << result.error;
+    EXPECT_EQ(result.lines, c.lines) << testing::Joined(result.lines);
+  }
+}
+
 // Table calls and dice terms of compiled texts are remembered by where the text
 // stands; a second run on the same engine may get its texts at the very same
 // addresses, and must still use its own tables and dice.

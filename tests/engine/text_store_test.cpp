@@ -49,6 +49,41 @@ TEST(text_store, texts_added_as_utf8_read_as_texts_set_from_engine_text) {
   }
 }
 
+TEST(text_store, a_text_replaced_after_later_texts_leaves_its_neighbours_alone) {
+  // Texts end where the next begins; one replaced later is kept apart.
+  TextStore store;
+  const Text texts[] = {U"first", U"", U"third", U"last"};
+  for (const Text& text : texts) store.AddUtf8(ToUtf8(text));
+  store.Set(2, U"now the second, longer than before");
+  store.Set(1, U"1");
+  store.Set(4, U"the last, set twice");
+  store.Set(4, U"the last");
+  const Text expected[] = {U"1", U"now the second, longer than before", U"third", U"the last"};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(store[n], expected[n - 1]);
+    EXPECT_EQ(store.Utf8(n), ToUtf8(expected[n - 1]));
+  }
+  EXPECT_EQ(store.Utf8(store.AddUtf8("fifth")), "fifth");
+  EXPECT_EQ(store.Utf8(4), "the last");
+}
+
+// A big store lives in large blocks whose pages are filled in as its texts
+// reach them, and moves to a bigger block when it outgrows one.
+TEST(text_store, a_store_beyond_several_huge_pages_keeps_every_text) {
+  for (bool reserved : {true, false}) {
+    SCOPED_TRACE(reserved ? "reserved from the file" : "grown");
+    TextStore store;
+    if (reserved) store.ReserveMore(1000, 3 * kLargeBlockBytes);
+    const auto textOf = [](int n) { return std::to_string(n) + std::string(size_t(n % 300), 'x'); };
+    int n = 0;
+    for (std::size_t bytes = 0; bytes < 5 * kLargeBlockBytes; bytes += textOf(n).size())
+      ASSERT_EQ(store.AddUtf8(textOf(++n)), n);
+    for (int k = 1; k <= n; k += 97) ASSERT_EQ(store.Utf8(k), textOf(k)) << k;
+    EXPECT_EQ(store.Utf8(n), textOf(n));
+  }
+}
+
 TEST(text_store, reset_empties_it) {
   TextStore store;
   store.Set(store.Add(), U"gold");
