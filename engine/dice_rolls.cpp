@@ -88,10 +88,29 @@ constexpr int kFewDice = 16;
 
 // The sum of `number` plain dice: each counts from 1. At most a million dice of
 // below 2^31 sides sum far below 2^53, so the sum converts to a double exactly.
+// Counting down saves the loop a compare per die.
 long long SumOfPlainDice(RandomGenerator& random, int number, uint32_t sides) {
   long long sum = number;
-  for (int i = 0; i < number; ++i) sum += random.Draw(sides);
+  for (int left = number; left > 0; --left) sum += random.Draw(sides);
   return sum;
+}
+
+// The sum of `number` plain dice but the lowest ("<h3|4d6>", "<h1|2d20>"),
+// the commonest dropping term. It tracks the lowest raw draw with a running
+// minimum and adds the dice's ones once at the end, so neither the general
+// roll's heap nor TotalOfFewKeptDice's signed keys and call are needed. Any
+// of tied lowest dice is worth the same, and the sum is exact as in
+// SumOfPlainDice, so the total is the general roll's; the dice are drawn in
+// the same order.
+long long SumDroppingLowestDie(RandomGenerator& random, int number, uint32_t sides) {
+  uint64_t sum = 0;
+  uint32_t lowest = UINT32_MAX;
+  for (int left = number; left > 0; --left) {
+    const uint32_t draw = random.Draw(sides);
+    sum += draw;
+    lowest = std::min(lowest, draw);
+  }
+  return (long long)(sum - lowest) + (number - 1);
 }
 
 // A whole bonus added to or taken from a sum below 2^53 stays exact in
@@ -173,8 +192,8 @@ double KeptTotal(bool trackKept, long long sign, long long all, long long tracke
 }  // namespace
 
 // Terms of plain dice (not open-ended, or one-sided, which never leave their
-// hot range) take the integer shortcuts: all dice, or up to kFewDice of which
-// some are dropped (without a dividing bonus). They skip the general roll's
+// hot range) take the integer shortcuts: all dice, all but the lowest, or up
+// to kFewDice of which some are dropped (without a dividing bonus). They skip the general roll's
 // doubles, its heap and the out-of-line bonus; everything else, including
 // every term whose count or sides end the run, takes RollAnyDice.
 double Engine::RollDice(const DiceType& dice) {
@@ -182,13 +201,20 @@ double Engine::RollDice(const DiceType& dice) {
   const bool plain = dice.RollType == rfNormal || dice.Sides == 1;
   if (number < 1 || number > kMaxDice || dice.Sides < 1 || !plain) return RollAnyDice(dice);
   const long long keep = KeptCount(dice);
-  if (keep < number) {
+  long long sum;
+  if (keep == number) {
+    Spend(number);
+    sum = SumOfPlainDice(Random(), number, uint32_t(dice.Sides));
+  } else if (keep == number - 1 && dice.HiLo > 0) {
+    Spend(number);
+    sum = SumDroppingLowestDie(Random(), number, uint32_t(dice.Sides));
+  } else {
     if (number > kFewDice || dice.Op == kDivideOp) return RollAnyDice(dice);
     Spend(number);
     return TotalOfFewKeptDice(Random(), dice, int(keep));
   }
-  Spend(number);
-  const long long sum = SumOfPlainDice(Random(), number, uint32_t(dice.Sides));
+  // The commonest bonus first; division, which may end the run, in WithBonus.
+  if (dice.Op == 1) return double(sum + dice.Bonus);
   return dice.Op == kDivideOp ? WithBonus(double(sum), dice) : WithWholeBonus(sum, dice);
 }
 

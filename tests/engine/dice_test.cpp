@@ -201,6 +201,8 @@ TEST(dice_roll, shortcuts_match_the_general_roll) {
       "<h3|4d6>", "<l3|4d6>", "<h1|2d20>", "<l1|2d20>", "<h1|4d6>", "<l1|4d6>", "<h2|5d6>",
       "<l2|5d6>", "<h3|5d6>", "<l3|5d6>", "<h8|16d6>", "<l8|16d6>", "<h9|16d6>", "<l7|16d6>",
       "<h15|16d6>", "<l1|16d20>", "<h2|4d2>", "<l3|7d2>", "<h2|3d1>",
+      // all but the lowest die, beyond the few-dice limit, with every bonus
+      "<h16|17d6>", "<h999|1000d2147483647>", "<h4|5d6/3>", "<h4|5d6-9>", "<h1|2d2*7>",
       // keeping as many as are rolled or more, one die, a count of 0 (one die)
       "<h4|4d6>", "<h5|4d6>", "<l20|3d6>", "<h1|1d6>", "<1d6>", "<0d6>", "<3d6>", "<100d100>",
       // bonuses on plain and kept dice
