@@ -2,13 +2,14 @@
 #include "cli_host.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace rollwright {
 
 std::atomic<bool> CliHost::interrupted{false};
 
 CliHost::CliHost(EnginePreferences prefs, std::FILE* out, std::FILE* err)
-    : prefs_(prefs), out_(out), err_(err) {
+    : prefs_(prefs), pending_(new char[kBlockCapacity]), out_(out), err_(err) {
   // Large blocks: a run of a million lines must not cost a system call per line.
   static char buffer[1 << 16];
   if (out_ == stdout) std::setvbuf(out_, buffer, _IOFBF, sizeof buffer);
@@ -19,17 +20,27 @@ CliHost::~CliHost() { Flush(); }
 void CliHost::AppendOutputLine(std::string_view line) {
   // Lines are gathered here and handed to stdio in blocks: a call of fwrite
   // per line, with its locking, would cost more than making the line.
-  pending_.append(line);
-  pending_.push_back('\n');
-  if (pending_.size() >= kBlockBytes) WritePending();
+  if (line.size() >= kBlockCapacity - used_) WritePending();
+  if (line.size() < kBlockCapacity - used_) {
+    std::memcpy(pending_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    pending_[used_++] = '\n';
+    if (used_ >= kBlockBytes) WritePending();
+  } else {  // longer than the whole block
+    Write(line.data(), line.size());
+    Write("\n", 1);
+  }
 }
 
 void CliHost::WritePending() {
+  Write(pending_.get(), used_);
+  used_ = 0;
+}
+
+void CliHost::Write(const char* bytes, std::size_t size) {
   // After a failure nothing more is written: the run is being stopped.
-  if (!pending_.empty() && outputError_ == 0 &&
-      std::fwrite(pending_.data(), 1, pending_.size(), out_) != pending_.size())
+  if (size != 0 && outputError_ == 0 && std::fwrite(bytes, 1, size, out_) != size)
     outputError_ = errno != 0 ? errno : EIO;
-  pending_.clear();
 }
 
 void CliHost::Flush() {

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
-#include <string>
 
 #include "host.h"
 
@@ -20,7 +20,9 @@ class CliHost : public EngineHost {
 
   void AppendOutputLine(std::string_view line) override;
   void ClearOutput() override {}
-  OutputBuffer LendOutputBuffer() override { return {&pending_, kBlockBytes}; }
+  OutputBuffer LendOutputBuffer() override {
+    return {pending_.get(), kBlockCapacity, &used_, kBlockBytes};
+  }
   void OutputGathered() override { WritePending(); }
   void AppendScreenLine(std::string_view line) override;
   bool AbortRequested() override;
@@ -42,9 +44,14 @@ class CliHost : public EngineHost {
 
  private:
   EnginePreferences prefs_;
+  // Lines are handed to stdio once kBlockBytes are gathered; the block has
+  // room beyond that so that the line which fills it fits in as a rule.
   static constexpr std::size_t kBlockBytes = 1 << 16;
+  static constexpr std::size_t kBlockCapacity = 2 * kBlockBytes;
   void WritePending();
-  std::string pending_;  // output lines not yet handed to stdio
+  void Write(const char* bytes, std::size_t size);
+  std::unique_ptr<char[]> pending_;  // output lines not yet handed to stdio: used_ bytes
+  std::size_t used_ = 0;
   std::FILE* out_;
   std::FILE* err_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine.h"
 #include "keywords.h"
@@ -164,6 +165,41 @@ void Formatter::ActuallyPrint(TextView text) {
   EmitLine(0, direct_.view(), direct_.characters);
 }
 
+// The line goes straight into the host's block instead of through scratch_
+// and AppendOutputLine: the bytes are the same and land in the same place.
+// Room is checked once for the whole line, so the bytes are stored through a
+// pointer without the capacity check and call that each std::string append
+// would make; a line too long for the rest of the block takes the plain way.
+inline bool Formatter::EmitIntoLentBlock(int margin, std::string_view text) {
+  // Everything is read into locals first: a store through a char pointer may
+  // alias any object, so members would be read again after every byte.
+  char* const block = lent_.block;
+  size_t* const used = lent_.used;
+  const size_t spaces = margin > 0 ? size_t(margin) : 0;
+  const size_t size = text.size();
+  const char* bytes = text.data();
+  const size_t start = *used;
+  if (spaces + size >= lent_.capacity - start) return false;  // the "\n" needs a byte too
+  const size_t blockBytes = lent_.blockBytes;
+  char* out = block + start;
+  if (spaces != 0) {
+    std::memset(out, ' ', spaces);
+    out += spaces;
+  }
+  // A short line (a lone number) is copied byte by byte: the call of memcpy
+  // would cost more than the copy.
+  if (size <= 4) {
+    for (size_t i = 0; i < size; ++i) out[i] = bytes[i];
+  } else {
+    std::memcpy(out, bytes, size);
+  }
+  out[size] = '\n';
+  const size_t end = size_t(out + size + 1 - block);
+  *used = end;
+  if (end >= blockBytes) host_.OutputGathered();
+  return true;
+}
+
 void Formatter::EmitLine(int margin, std::string_view text, size_t characters) {
   // The error line itself and the flushes around it are written past the limits.
   if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) ExceedLineLimit();
@@ -172,30 +208,11 @@ void Formatter::EmitLine(int margin, std::string_view text, size_t characters) {
     ExceedCharacterLimit();
   ++linesWritten_;
   charactersWritten_ += total;
-  if (lent_.lines != nullptr) {
-    EmitIntoLentBuffer(margin, text);
-    return;
-  }
+  if (lent_.block != nullptr && EmitIntoLentBlock(margin, text)) return;
   scratch_.clear();
   if (margin > 0) scratch_.append(size_t(margin), ' ');
   scratch_.append(text);
   host_.AppendOutputLine(scratch_);
-}
-
-// The line goes straight into the host's buffer instead of through scratch_
-// and AppendOutputLine: the bytes are the same and land in the same place.
-void Formatter::EmitIntoLentBuffer(int margin, std::string_view text) {
-  std::string& lines = *lent_.lines;
-  if (margin > 0) lines.append(size_t(margin), ' ');
-  // A short line (a lone number) is copied byte by byte: the call of memcpy
-  // would cost more than the copy.
-  if (text.size() <= 4) {
-    for (char b : text) lines.push_back(b);
-  } else {
-    lines.append(text);
-  }
-  lines.push_back('\n');
-  if (lines.size() >= lent_.blockBytes) host_.OutputGathered();
 }
 
 void Formatter::ExceedLineLimit() {

@@ -233,7 +233,9 @@ class Formatter {
   // Emits `margin` spaces (none when negative) and the text, UTF-8 of
   // `characters` characters, as one output line.
   void EmitLine(int margin, std::string_view text, size_t characters);
-  void EmitIntoLentBuffer(int margin, std::string_view text);
+  // The line written straight into the host's lent block; false, writing
+  // nothing, when it does not fit into the rest of the block.
+  bool EmitIntoLentBlock(int margin, std::string_view text);
   // Whether the line in progress fits within the page and the output limits.
   bool LineInProgressFits() const;
   [[noreturn]] void ExceedLineLimit();
@@ -253,7 +255,7 @@ class Formatter {
   unsigned wrappedLines_ = 0;
   std::string scratch_;  // the UTF-8 of the line being emitted, reused
   Utf8Text direct_;      // a line written as it stands (ActuallyPrint), reused
-  EngineHost::OutputBuffer lent_;  // the host's own buffer for output lines, if it lends one
+  EngineHost::OutputBuffer lent_;  // the host's own block for output lines, if it lends one
   DebugLineBuilder scratchLine_;  // the debug line being built, reused
 };
 

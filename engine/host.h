@@ -29,14 +29,19 @@ class EngineHost {
   virtual void AppendOutputLine(std::string_view line) = 0;
   virtual void ClearOutput() = 0;
 
-  // A host that gathers output lines in a buffer of its own may lend it for a
-  // run: the formatter then appends the lines it emits (UTF-8, each ended by
-  // "\n") to it directly, sparing a copy and a call per line, and calls
-  // OutputGathered once it holds `blockBytes` or more. Debug lines still come
-  // through AppendOutputLine, which must append to the same buffer so that
-  // the lines keep their order.
+  // A host that gathers output lines in a block of memory of its own may lend
+  // it for a run: the formatter then writes the lines it emits (UTF-8, each
+  // ended by "\n") into it directly through a pointer, sparing a copy and a
+  // call per line. The first `*used` bytes of the block hold lines; the
+  // formatter writes after them, advances `*used`, and calls OutputGathered
+  // once it is `blockBytes` or more (the host then hands the lines on and
+  // sets `*used` to 0). A line that does not fit into the rest of the block
+  // comes through AppendOutputLine, as debug lines do: it must append after
+  // the `*used` bytes too, so that the lines keep their order.
   struct OutputBuffer {
-    std::string* lines = nullptr;  // none: every line comes through AppendOutputLine
+    char* block = nullptr;  // none: every line comes through AppendOutputLine
+    std::size_t capacity = 0;
+    std::size_t* used = nullptr;
     std::size_t blockBytes = 0;
   };
   virtual OutputBuffer LendOutputBuffer() { return {}; }

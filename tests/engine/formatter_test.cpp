@@ -517,24 +517,35 @@ INSTANTIATE_TEST_SUITE_P(formatter, formatter_runs, ::testing::ValuesIn(kRunCase
 
 // ---- A host that lends its own buffer for output lines ------------------------
 
-// Gathers lines as the command line's host does: in one buffer that the
-// formatter fills directly, handed on in blocks of a few bytes here so that a
-// block ends between lines and in the middle of a run. Debug lines arrive
-// through AppendOutputLine and join the same buffer.
+// Gathers lines as the command line's host does: in one block that the
+// formatter fills directly, handed on once 16 bytes are gathered, so that a
+// block ends between lines and in the middle of a run. The block is small:
+// a long line does not fit into the rest of it and comes through
+// AppendOutputLine, as debug lines do; both join the same block.
 class LendingHost : public CaptureHost {
  public:
   void AppendOutputLine(std::string_view line) override {
-    gathered.append(line);
-    gathered.push_back('\n');
+    const std::string bytes = std::string(line) + "\n";
+    if (bytes.size() > sizeof block - used) {
+      OutputGathered();
+      written += bytes;  // longer than the whole block
+      ++longLines;
+      return;
+    }
+    std::copy(bytes.begin(), bytes.end(), block + used);
+    used += bytes.size();
   }
-  OutputBuffer LendOutputBuffer() override { return {&gathered, 16}; }
+  OutputBuffer LendOutputBuffer() override { return {block, sizeof block, &used, 16}; }
   void OutputGathered() override {
-    written += gathered;
-    gathered.clear();
+    written.append(block, used);
+    used = 0;
     ++blocks;
   }
-  std::string gathered, written;
-  int blocks = 0;
+  std::string Gathered() const { return std::string(block, used); }
+  char block[24] = {};
+  std::size_t used = 0;
+  std::string written;
+  int blocks = 0, longLines = 0;
 };
 
 TEST(formatter_lent_buffer, gives_the_lines_a_host_gets_one_by_one) {
@@ -542,13 +553,14 @@ TEST(formatter_lent_buffer, gives_the_lines_a_host_gets_one_by_one) {
     const char* name;
     std::string source;
     testing::RunOptions options;
+    bool linesLongerThanTheBlock = false;
   };
   const std::string margins =
       ".table Main\n.indent 4\nA line long enough to wrap at the narrow width of this case, twice over.\n"
       ".hangindent 2\nAnother long line that wraps, now with a hanging indent after its first line.\n"
       ".outdent\n\u00c4rger und \u00dcbel \u2014 beyond ASCII\n";
   for (const Case& c : {
-           Case{"margins_wrapping_and_text_beyond_ascii", margins, {.width = 30}},
+           Case{"margins_wrapping_and_text_beyond_ascii", margins, {.width = 30}, true},
            Case{"debug_lines_between_output_lines", ".table Main\n.roll <1d3>\n1-3 [Sub]!\n.table Sub\nsub\n",
                 {.count = 3, .debug = true}},
            Case{"a_limit_ends_the_run_with_its_error_line", ".table Main\nline <1d6>\n",
@@ -570,8 +582,11 @@ TEST(formatter_lent_buffer, gives_the_lines_a_host_gets_one_by_one) {
 
     std::string expected;
     for (const std::string& line : oneByOne.lines) expected += line + "\n";
-    EXPECT_EQ(host.written + host.gathered, expected);
+    EXPECT_EQ(host.written + host.Gathered(), expected);
     EXPECT_GT(host.blocks, 0);
+    if (c.linesLongerThanTheBlock) {
+      EXPECT_GT(host.longLines, 0);
+    }
     EXPECT_TRUE(host.lines.empty());
   }
 }
