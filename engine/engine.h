@@ -240,8 +240,9 @@ class Engine : private OutputLimitHandler {
   // Irregular statements, read after their regular operands.
   void CompileRoll(Text& text);
   void CompilePrintText(Text& text);
-  // CompilePrintText for a text of printable ASCII, stored as its bytes.
-  void CompilePrintBytes(std::string_view text);
+  // CompilePrintText for a text of printable ASCII, stored as its bytes;
+  // `expands` says whether it holds one of ExpansionChars.
+  void CompilePrintBytes(std::string_view text, bool expands);
   void PointAtPrintText(int text, bool expands);  // operand 1 of the last statement
   void CompileLockout(Text& text);
   void CompileClear(Text& text);

@@ -464,6 +464,18 @@ struct PlainEntryCase {
   const char* name;
   const char* source;
 };
+// Long lines, so that what the fast path looks for in a line's bytes (a
+// character that expands, a byte outside printable ASCII) stands at every
+// place of its sixteen-byte steps and of the bytes left after them.
+const std::string kLongLines = [] {
+  std::string source = ".variable v\n.table t\n";
+  const char* const marks[] = {"[u]", "{v}", "<1d6>", "(2+3)", "a\\n", "\x7f", "\xc3\xa9", "\x01"};
+  int n = 0;
+  for (const char* mark : marks)
+    for (int at = 0; at < 40; ++at) source += std::to_string(++n) + " " + std::string(size_t(at), 'x') + mark + " end\n";
+  return source + ".table u\n1 called\n";
+}();
+
 const PlainEntryCase kPlainEntryCases[] = {
     {"ranges", ".table t\n1 one\n2-3 two\n-2--1 negative\n4 5 spaced digits\n7-5 falling\n"
                "  8   spaces around   \n9 carriage return\r\n"},
@@ -477,6 +489,7 @@ const PlainEntryCase kPlainEntryCases[] = {
     {"range_too_large", ".table t\n1 fine\n99999999999 refused\n"},
     {"range_alone", ".table t\n1 fine\n2  \n"},
     {"range_and_colon", ".table t\n1 fine\n2 :text\n"},
+    {"long_lines", kLongLines.c_str()},
 };
 
 class plain_entry_line : public ::testing::TestWithParam<PlainEntryCase> {};
