@@ -453,6 +453,18 @@ TEST(reader_loop, an_abort_stops_reading_without_an_error_line) {
 }
 
 
+// The line counter's text, counted up in place, against the number written
+// afresh: across added digits, at the largest count, and after jumps.
+TEST(reader_loop, line_counter_text_matches_the_number_written_out) {
+  LineCounterText counter;
+  auto expect = [&counter](int lines) {
+    EXPECT_EQ(counter.For(lines), std::to_string(lines) + " lines read.") << lines;
+  };
+  for (int n = 1; n <= 1200; ++n) expect(n);
+  for (int n : {99'998, 99'999, 100'000, 100'001, 7, 8, 8, 0, 1, 2'147'483'646, 2'147'483'647, 3})
+    expect(n);
+}
+
 // ---- Plain entry lines: the fast path against the plain one -----------------
 
 // A line of a range and a print text in printable ASCII is read from its
