@@ -100,7 +100,7 @@ void Engine::ReadTable(const std::string& path) {
       ++reader_.CumulativeLineNum;
       host_.SetLineCounter(reader_.LineCounter.For(reader_.CumulativeLineNum));
       if (host_.LetMessagesThrough()) RaiseAbort();
-      if (ReadPlainEntryLine(bytes, line)) continue;
+      if (ReadPlainEntryLine(bytes)) continue;
       DecodeBytesInto(bytes, reader_.TableFiles[slot].IsUtf8(), line.working);
     }
     // The line as read is kept only for the trace lines that show it.

@@ -88,7 +88,7 @@ std::string_view TrimSpaces(std::string_view bytes) {
 // lines and re-read lines quote it, and none of them can follow from such a
 // line before the next line sets it. A range the plain path would refuse
 // (beyond 32 bits) is left to the plain path, which reports it.
-bool Engine::ReadPlainEntryLine(std::string_view bytes, ReaderLine& line) {
+bool Engine::ReadPlainEntryLine(std::string_view bytes) {
   if (DebugOn() || reader_.TypeOfUnit != utTable || !reader_.AtLeastOneTable ||
       (reader_.InExclude && !reader_.ReadingTopFile()))
     return false;
@@ -100,11 +100,15 @@ bool Engine::ReadPlainEntryLine(std::string_view bytes, ReaderLine& line) {
   if (rangeEnd == 0 || rangeEnd == bytes.size() ||
       !ImplicitPrintChars.Contains(char32_t(bytes[rangeEnd])))
     return false;
-  line.range.clear();
+  // The range without its spaces, as the plain path reads it; a longer one,
+  // spaces and all, is left to the plain path.
+  char range[32];
+  if (rangeEnd > sizeof range) return false;
+  std::size_t rangeLength = 0;
   for (char c : bytes.substr(0, rangeEnd))
-    if (c != ' ') line.range += char32_t(c);
+    if (c != ' ') range[rangeLength++] = c;
   int low, high;
-  if (ParseRange(line.range, low, high).result != RangeReading::Read) return false;
+  if (ParseRange(std::string_view(range, rangeLength), low, high).result != RangeReading::Read) return false;
 
   reader_.DoingPredicate = false;
   reader_.ChanceState = csNone;

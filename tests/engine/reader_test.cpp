@@ -502,6 +502,7 @@ const PlainEntryCase kPlainEntryCases[] = {
     {"range_alone", ".table t\n1 fine\n2  \n"},
     {"range_and_colon", ".table t\n1 fine\n2 :text\n"},
     {"long_lines", kLongLines.c_str()},
+    {"range_of_many_spaces", ".table t\n1                                  -   4 wide\n5-6 fine\n"},
 };
 
 class plain_entry_line : public ::testing::TestWithParam<PlainEntryCase> {};
