@@ -28,15 +28,17 @@ trap 'rm -rf "$work"' EXIT
 awk -f "$peers/parse_100k.awk" >"$work/read.tbl"
 
 run=0
-trace() {  # trace ARGS...: the functions one run executes, in callgrind's order
+trace() {  # trace ARGS...: the functions one run executes, each after the run's number
   run=$((run + 1))
   valgrind --tool=callgrind --demangle=no --compress-strings=no --dump-instr=no \
     --callgrind-out-file="$work/$run.out" "$cli" "$@" >/dev/null 2>&1 || true
-  sed -n 's/^fn=//p' "$work/$run.out"
+  sed -n 's/^fn=//p' "$work/$run.out" | sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^(below main)$' |
+    sed "s/^/$run\t/"
 }
 
 # Start-up and reading first (the reading benchmark runs no table), then what
-# the runs of the benchmarks add (bench/README.md).
+# the runs of the benchmarks add (bench/README.md); by name within each, so
+# that the list changes only where the code did.
 {
   trace -n 0 "$work/read.tbl"
   trace -s 1 "$peers/first_line.tbl"
@@ -44,7 +46,7 @@ trace() {  # trace ARGS...: the functions one run executes, in callgrind's order
   trace -s 1 -n 200 "$peers/vault.tbl"
   trace -s 1 -n 2000 "$peers/rolls_3d6.tbl"
   trace -s 1 -n 2000 "$peers/rolls_4d6k3.tbl"
-} | sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^(below main)$' >"$work/traced"
+} | awk -F '\t' '!seen[$2]++' | sort -t "$(printf '\t')" -k1,1n -k2,2 | cut -f2 >"$work/traced"
 
 # The C library picks its string functions for the processor at start-up, and
 # valgrind's processor is not the machine's: every variant of a family traced
