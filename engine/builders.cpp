@@ -46,11 +46,14 @@ void Engine::ReserveForFile(std::size_t lines, std::size_t bytes) {
 }
 
 void Engine::CheckItemLimit() {
-  if (program_.ItemCount() >= ItemLimitOf(request_.limits))
+  // Asked for every record a file adds: the report is kept out of the way.
+  const auto report = [this]() __attribute__((noinline, cold)) {
     DropDeadOf(erLimitExceeded,
                U"table files with more than " + IntToText(ItemLimitOf(request_.limits)) +
                    U" tables, entries, statements, lists, list lines and variables",
                reader_.CurrentLineNum);
+  };
+  if (program_.ItemCount() >= ItemLimitOf(request_.limits)) report();
 }
 
 void Engine::AddNewTableLine() {

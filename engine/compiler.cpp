@@ -194,10 +194,7 @@ void Engine::CompilePrintText(Text& text) {
   PointAtPrintText(n, expands);
 }
 
-void Engine::CompilePrintBytes(std::string_view text) {
-  const bool expands = std::any_of(text.begin(), text.end(), [](char c) {
-    return ExpansionChars.Contains(char32_t(static_cast<unsigned char>(c)));
-  });
+void Engine::CompilePrintBytes(std::string_view text, bool expands) {
   PointAtPrintText(program_.TextOp.AddUtf8(WithoutGuardTildes(text)), expands);
 }
 

@@ -206,11 +206,10 @@ class Engine : private OutputLimitHandler {
     Text raw;       // as read, kept only while debug lines are on: trace lines show it
     Text working;   // what is left of the prepared line as words are taken off
     OpCodeType keyword = OpCodeType::undefined;
-    Text range;     // the range of a plain entry line, without its spaces
   };
   // Reads a plain entry line (a range and a print text, all printable ASCII)
   // straight from its bytes; false, having changed nothing, for any other line.
-  bool ReadPlainEntryLine(std::string_view bytes, ReaderLine& line);
+  bool ReadPlainEntryLine(std::string_view bytes);
   // Finishes the entry before a range line, as the range starts a new one.
   void FinishEntryBeforeRange();
   void SetEntryRange(int low, int high);
@@ -240,8 +239,9 @@ class Engine : private OutputLimitHandler {
   // Irregular statements, read after their regular operands.
   void CompileRoll(Text& text);
   void CompilePrintText(Text& text);
-  // CompilePrintText for a text of printable ASCII, stored as its bytes.
-  void CompilePrintBytes(std::string_view text);
+  // CompilePrintText for a text of printable ASCII, stored as its bytes;
+  // `expands` says whether it holds one of ExpansionChars.
+  void CompilePrintBytes(std::string_view text, bool expands);
   void PointAtPrintText(int text, bool expands);  // operand 1 of the last statement
   void CompileLockout(Text& text);
   void CompileClear(Text& text);

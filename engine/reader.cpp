@@ -2,7 +2,6 @@
 // turns each line into structure (tables, sections, ranges) or a statement.
 // Owners: reads and writes ReaderState, writes Program.
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 #include "engine.h"
@@ -99,14 +98,9 @@ void Engine::ReadTable(const std::string& path) {
       reader_.TableFiles[slot].ReadLineBytes(bytes);
       ++reader_.CurrentLineNum;
       ++reader_.CumulativeLineNum;
-      // Built on the stack: a line costs no allocation or string growth here.
-      constexpr std::string_view kLinesRead = " lines read.";
-      char counter[16 + kLinesRead.size()];
-      char* end = std::to_chars(counter, counter + 16, reader_.CumulativeLineNum).ptr;
-      end = std::copy(kLinesRead.begin(), kLinesRead.end(), end);
-      host_.SetLineCounter(std::string_view(counter, std::size_t(end - counter)));
+      host_.SetLineCounter(reader_.LineCounter.For(reader_.CumulativeLineNum));
       if (host_.LetMessagesThrough()) RaiseAbort();
-      if (ReadPlainEntryLine(bytes, line)) continue;
+      if (ReadPlainEntryLine(bytes)) continue;
       DecodeBytesInto(bytes, reader_.TableFiles[slot].IsUtf8(), line.working);
     }
     // The line as read is kept only for the trace lines that show it.

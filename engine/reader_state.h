@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <string_view>
 
 #include "records.h"
 #include "table_file.h"
@@ -28,6 +30,47 @@ struct EntryBeingRead {
   }
 };
 
+// The line counter the host shows while a file is read ("1234 lines read."),
+// kept as text and counted up in place: every line of a big file sets it, and
+// writing the number afresh each time cost more than reading a plain line's
+// range.
+class LineCounterText {
+ public:
+  // The counter's text for `lines`, valid until the next call.
+  std::string_view For(int lines) {
+    if (lines == lines_ + 1 && CountUp()) {
+      lines_ = lines;
+    } else {
+      lines_ = lines;
+      digits_ = std::size_t(std::to_chars(text_, text_ + kMostDigits, lines).ptr - text_);
+      kSuffix.copy(text_ + digits_, kSuffix.size());
+    }
+    return std::string_view(text_, digits_ + kSuffix.size());
+  }
+
+ private:
+  static constexpr std::string_view kSuffix = " lines read.";
+  static constexpr std::size_t kMostDigits = 11;  // "-2147483648"
+
+  // Adds one to the digits where they stand; false when that needs one digit
+  // more, or the text is not yet written.
+  bool CountUp() {
+    if (digits_ == 0) return false;
+    for (std::size_t i = digits_; i-- > 0;) {
+      if (text_[i] != '9') {
+        ++text_[i];
+        return true;
+      }
+      text_[i] = '0';
+    }
+    return false;
+  }
+
+  int lines_ = 0;
+  std::size_t digits_ = 0;
+  char text_[kMostDigits + kSuffix.size()] = {};
+};
+
 struct ReaderState {
   // ---- The file stack ---------------------------------------------------------
   std::array<TableFile, MAXINCLUDEDEPTH + 1> TableFiles;  // slots 1..7
@@ -39,6 +82,7 @@ struct ReaderState {
   int CurrentLineNum = 0;         // the line last read, within its own file
   int SourceFile = 0;             // the number of the file being read (Program::SourceFiles)
   int CumulativeLineNum = 0;      // lines read in the run, over all files
+  LineCounterText LineCounter;    // the host's text of CumulativeLineNum
   Text linesource;                // the line being compiled, cut to the line-text limit
   bool RecycleLine = false;       // the next turn of the reading loop takes linesource again
   UnitType TypeOfUnit = utTable;  // a table or a list is being read

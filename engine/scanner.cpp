@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
+#include <type_traits>
 
 #include "engine.h"
 #include "keywords.h"
@@ -87,11 +89,15 @@ Text GetRangeString(Text& line, int start) {
   return range;
 }
 
-RangeReading ParseRange(const Text& range, int& low, int& high) {
+namespace {
+
+template <typename Char>
+RangeReading ParseRangeOf(std::basic_string_view<Char> range, int& low, int& high) {
   enum { kFirst, kLow, kHigh } state = kFirst;
   long long lowValue = 0, highValue = 0;
   int lowSign = 1, highSign = 1;
-  for (char32_t c : range) {
+  for (Char byteOrChar : range) {
+    const char32_t c = char32_t(std::make_unsigned_t<Char>(byteOrChar));
     if (c != U'-' && !IsAsciiDigit(c)) return {RangeReading::NotADigit, c};
     switch (state) {
       case kFirst:  // "-" makes the low end negative
@@ -116,6 +122,11 @@ RangeReading ParseRange(const Text& range, int& low, int& high) {
   if (high < low) high = low;
   return {};
 }
+
+}  // namespace
+
+RangeReading ParseRange(std::u32string_view range, int& low, int& high) { return ParseRangeOf(range, low, high); }
+RangeReading ParseRange(std::string_view range, int& low, int& high) { return ParseRangeOf(range, low, high); }
 
 void Engine::ParseRangeString(const Text& range, int& low, int& high) {
   const RangeReading reading = ParseRange(range, low, high);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "text.h"
 
@@ -31,7 +32,9 @@ struct RangeReading {
 };
 // Reads a range ("3", "1-6", "-3--1") into low and high; a high end below the
 // low end is the low end. A bound beyond 32 bits is TooLarge rather than wrapped.
-RangeReading ParseRange(const Text& range, int& low, int& high);
+RangeReading ParseRange(std::u32string_view range, int& low, int& high);
+// The same for a range given as bytes (a plain entry line's, read as ASCII).
+RangeReading ParseRange(std::string_view range, int& low, int& high);
 // The range of a clear statement: "all", one number (its high end then 0),
 // "from - to"; signs and other characters in the way are skipped.
 void GetRangeToClear(const Text& text, int& from, int& to);

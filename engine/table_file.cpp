@@ -12,7 +12,10 @@
 namespace rollwright {
 namespace {
 
-constexpr std::size_t kBlockBytes = 256u << 10;
+// Small enough to stay in the processor's cache between the read that fills
+// it and the lines taken from it, and to add little to the peak memory of
+// reading a big file; large enough that a read costs little per line.
+constexpr std::size_t kBlockBytes = 64u << 10;
 
 // The block for the first pass over a file of `size` bytes: no larger than the
 // file needs. Most table files are a few KiB, and a whole block would be

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   hyperfine time
   # Icons rendered at build time; the desktop files, manual pages, editor
   # syntax file and the Debian package checked with the platform's tools.

@@ -453,6 +453,18 @@ TEST(reader_loop, an_abort_stops_reading_without_an_error_line) {
 }
 
 
+// The line counter's text, counted up in place, against the number written
+// afresh: across added digits, at the largest count, and after jumps.
+TEST(reader_loop, line_counter_text_matches_the_number_written_out) {
+  LineCounterText counter;
+  auto expect = [&counter](int lines) {
+    EXPECT_EQ(counter.For(lines), std::to_string(lines) + " lines read.") << lines;
+  };
+  for (int n = 1; n <= 1200; ++n) expect(n);
+  for (int n : {99'998, 99'999, 100'000, 100'001, 7, 8, 8, 0, 1, 2'147'483'646, 2'147'483'647, 3})
+    expect(n);
+}
+
 // ---- Plain entry lines: the fast path against the plain one -----------------
 
 // A line of a range and a print text in printable ASCII is read from its
@@ -464,6 +476,18 @@ struct PlainEntryCase {
   const char* name;
   const char* source;
 };
+// Long lines, so that what the fast path looks for in a line's bytes (a
+// character that expands, a byte outside printable ASCII) stands at every
+// place of its sixteen-byte steps and of the bytes left after them.
+const std::string kLongLines = [] {
+  std::string source = ".variable v\n.table t\n";
+  const char* const marks[] = {"[u]", "{v}", "<1d6>", "(2+3)", "a\\n", "\x7f", "\xc3\xa9", "\x01"};
+  int n = 0;
+  for (const char* mark : marks)
+    for (int at = 0; at < 40; ++at) source += std::to_string(++n) + " " + std::string(size_t(at), 'x') + mark + " end\n";
+  return source + ".table u\n1 called\n";
+}();
+
 const PlainEntryCase kPlainEntryCases[] = {
     {"ranges", ".table t\n1 one\n2-3 two\n-2--1 negative\n4 5 spaced digits\n7-5 falling\n"
                "  8   spaces around   \n9 carriage return\r\n"},
@@ -477,6 +501,8 @@ const PlainEntryCase kPlainEntryCases[] = {
     {"range_too_large", ".table t\n1 fine\n99999999999 refused\n"},
     {"range_alone", ".table t\n1 fine\n2  \n"},
     {"range_and_colon", ".table t\n1 fine\n2 :text\n"},
+    {"long_lines", kLongLines.c_str()},
+    {"range_of_many_spaces", ".table t\n1                                  -   4 wide\n5-6 fine\n"},
 };
 
 class plain_entry_line : public ::testing::TestWithParam<PlainEntryCase> {};

@@ -23,7 +23,7 @@ std::vector<Text> ReadAll(TableFile& file) {
 }
 
 // Lines of every length from 1 to 600 bytes, each with a two-byte letter and a
-// CRLF ending, cross the 256 KiB block boundaries at every kind of position:
+// CRLF ending, cross the 64 KiB block boundaries at every kind of position:
 // inside a character, between "\r" and "\n", and in the middle of plain text.
 TEST(table_file, lines_crossing_blocks_read_as_written) {
   std::string bytes = "\xEF\xBB\xBF";
