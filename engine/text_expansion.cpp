@@ -125,6 +125,7 @@ class Engine::Expander {
   void Step();
   void LiteralRun(size_t end);
   void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
+  void SettlingLiteral(const TextPiece& piece, const std::string& utf8);
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
@@ -137,6 +138,17 @@ class Engine::Expander {
   void WriteAnyNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
+  void Agree(const AgreementSuffix& suffix, char32_t escapeLetter) {
+    AppendSuffix(escapeLetter, o_.EffectiveNumber == 1 ? suffix.one : suffix.other);
+  }
+  void RequestCase(char32_t escapeLetter) {
+    o_.UpperFlag = escapeLetter == U'C';
+    o_.LowerFlag = escapeLetter == U'c';
+  }
+  void RequestArticle(char32_t escapeLetter) {
+    o_.Hanging_N = escapeLetter;
+    o_.StoredWhitespace.clear();
+  }
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
@@ -177,11 +189,13 @@ inline void Engine::Expander::Run() {
 }
 
 inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
+  // i_ is set only by the pieces that read the text from it (Other and a
+  // literal settling a request); the others know where they lie.
   for (const TextPiece& piece : plan.pieces) {
     switch (piece.kind) {
       case TextPiece::Kind::Literal:
         if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
-        else LiteralRun(piece.end);
+        else SettlingLiteral(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
@@ -189,10 +203,22 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
       case TextPiece::Kind::LoneDice:
         if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
         WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
-        i_ = int(piece.end) + 1;
         break;
       case TextPiece::Kind::Variable: PlannedVariable(piece); break;
+      // The escapes do what Escape does for their letters, without finding
+      // the letter's meaning again; like every escape, none settles a request.
+      case TextPiece::Kind::Plural:
+        if (o_.EffectiveNumber != 1) PluralEnding(piece.letter);
+        break;
+      case TextPiece::Kind::VerbEnding:
+        if (o_.EffectiveNumber == 1) PluralEnding(piece.letter);
+        break;
+      case TextPiece::Kind::Ordinal: OrdinalSuffix(piece.letter); break;
+      case TextPiece::Kind::Agreement: Agree(kAgreementSuffixes[piece.suffix], piece.letter); break;
+      case TextPiece::Kind::CaseRequest: RequestCase(piece.letter); break;
+      case TextPiece::Kind::Article: RequestArticle(piece.letter); break;
       case TextPiece::Kind::Other:
+        i_ = int(piece.begin) + 1;
         Step();
         // A construct that ended elsewhere than where the next piece starts
         // (an expression in parentheses ends where the evaluator stops) leaves
@@ -257,7 +283,28 @@ inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::
   if (Written() + characters > kMaxExpandedLength) TooLong();
   out_.AppendEncoded(std::string_view(utf8).substr(piece.utf8Begin, piece.utf8Length), characters);
   o_.LastChar = text_[piece.end - 1];
-  i_ = int(piece.end) + 1;
+}
+
+// A literal piece of a plan while an article or case request is pending. The
+// characters that settle the requests go through Literal one by one, as in
+// LiteralRun; once nothing is pending, the rest of the piece is what LiteralRun
+// would append in one piece, and its bytes, encoded when the plan was made,
+// are appended as they stand.
+void Engine::Expander::SettlingLiteral(const TextPiece& piece, const std::string& utf8) {
+  i_ = int(piece.begin) + 1;
+  const size_t end = piece.end;
+  while (size_t(i_) <= end && (o_.Hanging_N != NULLCHAR || o_.UpperFlag || o_.LowerFlag)) {
+    Literal(At(i_));
+    ++i_;
+  }
+  const size_t settled = size_t(i_ - 1) - piece.begin;  // characters taken one by one
+  const size_t characters = end - piece.begin - settled;
+  if (characters == 0) return;
+  const std::string_view bytes(utf8.data() + piece.utf8Begin, piece.utf8Length);
+  const bool ascii = bytes.size() == end - piece.begin;  // a byte a character
+  if (Written() + characters > kMaxExpandedLength) TooLong();
+  out_.AppendEncoded(bytes.substr(ascii ? settled : Utf8BytesOfCharacters(bytes, settled)), characters);
+  o_.LastChar = text_[end - 1];
 }
 
 inline void Engine::Expander::Literal(char32_t c) {
@@ -347,7 +394,6 @@ inline void Engine::Expander::Variable() {
 [[gnu::noinline]] void Engine::Expander::PlannedVariable(const TextPiece& piece) {
   if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
   WriteVariable(piece.variable, text_.substr(piece.begin + 1, piece.end - piece.begin - 2));
-  i_ = int(piece.end) + 1;
 }
 
 // The value of variable `var` (named `name`, for errors); numbers become the last number.
@@ -434,27 +480,12 @@ inline void Engine::Expander::WriteWholeInt(int value) {
   o_.LastChar = char32_t(end[-1]);
 }
 
-namespace {
-
-// Singular and plural suffixes of the agreement escapes.
-struct AgreementSuffix {
-  char32_t letter;
-  std::string_view one, other;
-};
-constexpr AgreementSuffix kAgreement[] = {
-    {U'e', "", "es"}, {U'y', "y", "ies"}, {U'f', "f", "ves"}, {U'w', "fe", "ves"},
-    {U'i', "us", "i"}, {U'a', "a", "e"},  {U'd', "d", "dren"}, {U'm', "um", "a"},
-    {U'o', "oo", "ee"}, {U'v', "s", "ve"}, {U'r', "is", "are"},
-};
-
-}  // namespace
-
 inline void Engine::Expander::Escape(char32_t letter) {
   int n = o_.EffectiveNumber;
   char32_t lower = IsUpperAscii(letter) ? LowerChar(letter) : letter;
-  for (const auto& a : kAgreement) {
+  for (const auto& a : kAgreementSuffixes) {
     if (a.letter == lower) {
-      AppendSuffix(letter, n == 1 ? a.one : a.other);
+      Agree(a, letter);
       return;
     }
   }
@@ -462,18 +493,8 @@ inline void Engine::Expander::Escape(char32_t letter) {
     case U's': case U'S': if (n != 1) PluralEnding(letter); return;
     case U'z': case U'Z': if (n == 1) PluralEnding(letter); return;
     case U't': case U'T': OrdinalSuffix(letter); return;
-    case U'C':
-      o_.UpperFlag = true;
-      o_.LowerFlag = false;
-      return;
-    case U'c':
-      o_.LowerFlag = true;
-      o_.UpperFlag = false;
-      return;
-    case U'n': case U'N':
-      o_.Hanging_N = letter;
-      o_.StoredWhitespace.clear();
-      return;
+    case U'C': case U'c': RequestCase(letter); return;
+    case U'n': case U'N': RequestArticle(letter); return;
     case U'2': case U'3': case U'4': case U'5': case U'6': case U'7': case U'8': case U'9': {
       char buf[16];
       int width = snprintf(buf, sizeof buf, "%d", n);

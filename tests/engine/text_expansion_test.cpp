@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,24 @@ struct ExpansionBench : testing::KeptRun {
     engine.ExpandTextPlus(text);
     return engine.Output().ExpandedString.bytes;
   }
+  // As a statement's compiled text is expanded: cut into a plan first.
+  std::string ExpandPlanned(const Text& text) {
+    const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, engine.Compiled());
+    engine.ExpandTextPlus(text, plan.get());
+    return engine.Output().ExpandedString.bytes;
+  }
 };
+
+// `text` expanded with the last number `number`, as text given at run time and
+// through a plan, on two benches alike: both must write the same.
+std::string ExpandedBothWays(const Text& text, int number) {
+  ExpansionBench plain, planned;
+  plain.engine.SetLastNumber(number);
+  planned.engine.SetLastNumber(number);
+  const std::string result = plain.Expand(text);
+  EXPECT_EQ(planned.ExpandPlanned(text), result) << "through a plan";
+  return result;
+}
 
 // The pending requests that expansion leaves for the next text.
 struct Pending {
@@ -167,6 +185,10 @@ const ExpandCase kExpandCases[] = {
     {"whitespace_held_while_pending", U"a\\n  ", "a", 2, INT_MIN, {}, {U'n', U"  "}},
     {"n_from_earlier_text_takes_the_letters_case", U"owl", "n owl", 2, INT_MIN, {U'N', U" "}},
     {"pending_whitespace_grows", U" \t", "", 2, INT_MIN, {U'n', U" "}, {U'n', U"  \t"}},
+    {"article_before_a_wide_consonant", U"a\\n \u00e9t\u00e9 x", "a \u00e9t\u00e9 x"},
+    {"article_then_a_four_byte_character_later", U"a\\n  egg\U0001F600s", "an  egg\U0001F600s"},
+    {"article_before_a_number", U"a\\n <1d1> egg\\s", "a 1 egg", 2, 1},
+    {"article_at_the_end_after_a_call", U"[t]a\\n", "a", 2, INT_MIN, {}, {U'n', U""}},
     {"new_request_forgets_whitespace", U"a\\n \\n egg", "an egg", 2, INT_MIN, {}, {}},
     // Case flags.
     {"capital_the", U"\\Cthe end", "The end"},
@@ -175,6 +197,9 @@ const ExpandCase kExpandCases[] = {
     {"flag_waits_past_variable", U"\\C{name}", "bob", 2, INT_MIN, {}, {NULLCHAR, U"", true}},
     {"space_after_value_uses_flag", U"\\C{name} x", "bob x"},
     {"flag_waits_past_expression", U"\\C(4)", "4", 2, 4, {}, {NULLCHAR, U"", true}},
+    {"lower_request_on_a_wide_capital", U"\\c\u00c9T\u00c9 \u0431", "\u00e9T\u00c9 \u0431"},
+    {"case_request_used_up_by_a_space", U"\\C x", " x"},
+    {"case_request_survives_a_call", U"\\C[t]owl", "Owl"},
     {"later_flag_wins", U"\\C\\cABC", "aBC"},
     {"flag_from_earlier_text", U"word", "Word", 2, INT_MIN, {NULLCHAR, U"", true}},
     {"article_value_uses_flag", U"a\\n \\C{fruit}", "a orange"},
@@ -187,6 +212,14 @@ const ExpandCase kExpandCases[] = {
     {"space_escape", U"a\\_b", "a b"},
     {"space_escape_after_space", U"a \\_b", "a b"},
     {"space_escape_after_earlier_space", U"\\_x", "x", 2, INT_MIN, {}, {}, U' '},
+    // Agreement with the number written just before.
+    {"plurals_after_one_and_after_two", U"(1) box\\s, (2) box\\s", "1 box, 2 boxes", 5, 2},
+    {"verbs_after_one_and_after_two", U"(1) walk\\z, (2) walk\\z", "1 walks, 2 walk", 5, 2},
+    {"plural_after_a_roll_of_one", U"<1d1> m\\an and <1d1>\\T", "1 man and 1ST", 5, 1},
+    {"agreement_takes_the_escape_letter_case", U"(3) M\\AN, (3) WOL\\F", "3 MEN, 3 WOLVES", 5, 3},
+    // A call takes what was written into the line: only the last letter is
+    // still known ("h", without the "c" before it).
+    {"plural_after_a_call_sees_only_the_last_letter", U"\u00e9ch[t]\\s", "s"},
     // Plural endings that look back across texts.
     {"plural_after_earlier_x", U"\\s", "es", 2, INT_MIN, {}, {}, U'x'},
     {"plural_after_earlier_h_without_c", U"\\s", "s", 2, INT_MIN, {}, {}, U'h'},
@@ -232,9 +265,7 @@ TEST(expansion_agreement, follows_the_last_number_and_the_escape_letter_case) {
   for (const auto& c : cases) {
     for (int n : {1, 2, 3, 0, -1}) {
       SCOPED_TRACE(ToUtf8(c.input) + " with N = " + std::to_string(n));
-      ExpansionBench bench;
-      bench.engine.SetLastNumber(n);
-      EXPECT_EQ(bench.Expand(c.input), n == 1 ? c.one : c.other);
+      EXPECT_EQ(ExpandedBothWays(c.input, n), n == 1 ? c.one : c.other);
     }
   }
 }
@@ -247,10 +278,8 @@ TEST(expansion_agreement, ordinal_suffixes) {
   };
   for (const auto& [n, suffix] : cases) {
     SCOPED_TRACE(n);
-    ExpansionBench bench;
-    bench.engine.SetLastNumber(n);
-    EXPECT_EQ(bench.Expand(U"\\t"), suffix);
-    EXPECT_EQ(bench.Expand(U"\\T"), ToUtf8(UpperCase(FromUtf8(suffix))));
+    EXPECT_EQ(ExpandedBothWays(U"\\t", n), suffix);
+    EXPECT_EQ(ExpandedBothWays(U"\\T", n), ToUtf8(UpperCase(FromUtf8(suffix))));
   }
   ExpansionBench bench;
   bench.engine.SetLastNumber(3);
@@ -265,9 +294,7 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
   };
   for (const auto& [input, n, expected] : cases) {
     SCOPED_TRACE(ToUtf8(input) + " with N = " + std::to_string(n));
-    ExpansionBench bench;
-    bench.engine.SetLastNumber(n);
-    EXPECT_EQ(bench.Expand(input), expected);
+    EXPECT_EQ(ExpandedBothWays(input, n), expected);
   }
 }
 
