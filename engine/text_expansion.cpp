@@ -91,6 +91,13 @@ class Engine::Expander {
   void Run();
   // Expands a compiled text piece by piece, as Run would character by character.
   void RunPlanned(const TextPlan& plan);
+  // ExpandIntoLine for a text that is one LoneDice piece.
+  static void RollAlone(Engine& engine, TextView text, const TextPiece& piece);
+  // A LoneDice piece: the dice rolled, and their total written.
+  void Roll(const TextPiece& piece) {
+    if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
+    WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
+  }
 
  private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
@@ -200,10 +207,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
       case TextPiece::Kind::TableCall:
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
-      case TextPiece::Kind::LoneDice:
-        if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
-        WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
-        break;
+      case TextPiece::Kind::LoneDice: Roll(piece); break;
       case TextPiece::Kind::Variable: PlannedVariable(piece); break;
       // The escapes do what Escape does for their letters, without finding
       // the letter's meaning again; like every escape, none settles a request.
@@ -461,16 +465,36 @@ inline void Engine::Expander::WriteNumber(double value, TextView source) {
   AppendAscii(WholeNumberDigits(rounded, buf));
 }
 
+namespace {
+
+// Digits two at a time: a division by 100 instead of two by 10.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
 inline void Engine::Expander::WriteWholeInt(int value) {
   e_.SetLastNumber(value);
   char digits[12];
   char* const end = digits + sizeof digits;
   char* first = end;
   unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-  do {
-    *--first = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const unsigned pair = magnitude % 100;
+    magnitude /= 100;
+    first -= 2;
+    first[0] = kDigitPairs[2 * pair];
+    first[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    first[0] = kDigitPairs[2 * magnitude];
+    first[1] = kDigitPairs[2 * magnitude + 1];
+  } else {
+    *--first = char('0' + magnitude);
+  }
   if (value < 0) *--first = '-';
   const size_t count = size_t(end - first);
   if (Written() + count > kMaxExpandedLength) TooLong();
@@ -577,7 +601,15 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
 void Engine::ExpandIntoLine(TextView text, const TextPlan& plan) {
   Spend((long long)text.size());
   out_.StartExpandingIntoLine();
+  if (plan.IsOneRoll()) return Expander::RollAlone(*this, text, plan.pieces[0]);
   Expander(*this, text, nullptr, out_.State().PrintBuffer).RunPlanned(plan);
+}
+
+// A text that is one dice term and nothing else ("<3d6+2>", the whole of a
+// table of rolls) is its one piece: no walk over the plan to find it. Out of
+// line, so that the frame it needs is not set up for every other text.
+[[gnu::noinline]] void Engine::Expander::RollAlone(Engine& engine, TextView text, const TextPiece& piece) {
+  Expander(engine, text, nullptr, engine.out_.State().PrintBuffer).Roll(piece);
 }
 
 }  // namespace rollwright

@@ -73,6 +73,8 @@ struct TextPlan {
 
   // The text has no construct at all: `utf8` is all of it.
   bool IsOneLiteral() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::Literal; }
+  // The text is one dice term: its one piece is LoneDice.
+  bool IsOneRoll() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::LoneDice; }
 };
 
 struct Program;

@@ -329,6 +329,8 @@ TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
   const Text wide = U"\u00e9t\u00e9 \u0431\u043e\u0440 e\u0301t\u00e9 \U0001F600 ";
   const std::u32string texts[] = {
       U"plain words, no forms",
+      U"<2d6>",  // one dice term alone: no walk over the plan
+      U"<1d1-101>",
       U"a\\n apple and a\\n  pear, a\\n \\Cx-ray and A\\n orc",
       U"\\Cword \\cWORD \\C\u00e9t\u00e9",
       U"<2d6> coin\\s, (3) box\\s, {gold}\\t, {fruit}\\_x\\_ y",
