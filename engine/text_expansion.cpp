@@ -175,12 +175,19 @@ inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   o_.LastChar = char32_t(static_cast<unsigned char>(ascii.back()));
 }
 
+// The suffixes are lower-case ASCII. After a lower-case escape letter they are
+// appended as they stand, with one check of the length bound for all their
+// characters: it fails exactly when the check before one of them would.
 inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
-  bool upper = IsUpperAscii(escapeLetter);
-  for (char ch : suffix) {
-    char32_t c = char32_t(static_cast<unsigned char>(ch));
-    Append(upper ? UpperChar(c) : LowerChar(c));
+  if (suffix.empty()) return;
+  if (IsUpperAscii(escapeLetter)) {
+    for (char ch : suffix) Append(UpperChar(char32_t(static_cast<unsigned char>(ch))));
+    return;
   }
+  if (Written() + suffix.size() > kMaxExpandedLength) TooLong();
+  for (char ch : suffix) out_.bytes.push_back(ch);  // a byte or two: cheaper than memcpy
+  out_.characters += suffix.size();
+  o_.LastChar = char32_t(static_cast<unsigned char>(suffix.back()));
 }
 
 // A value follows a pending "a\n": no "n" is written, the held whitespace is.
@@ -542,14 +549,17 @@ inline void Engine::Expander::Escape(char32_t letter) {
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
 inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
-  char32_t last = LowerChar(o_.LastChar);
-  char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
-  if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
-      (last == U'z' && before == U'z'))
-    AppendSuffix(escapeLetter, "e");
-  else if (last == U'z')
-    AppendSuffix(escapeLetter, "ze");
-  AppendSuffix(escapeLetter, "s");
+  const char32_t last = LowerChar(o_.LastChar);
+  std::string_view ending = "s";
+  if (last == U's' || last == U'x') {
+    ending = "es";
+  } else if (last == U'h' || last == U'z') {
+    // Only these look at the letter before, which is read back from the output.
+    const char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
+    if (last == U'h') ending = before == U'c' || before == U's' ? "es" : "s";
+    else ending = before == U'z' ? "es" : "zes";
+  }
+  AppendSuffix(escapeLetter, ending);
 }
 
 // Remainders keep the sign of the number, so negative numbers all take "th".

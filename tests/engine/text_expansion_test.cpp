@@ -343,6 +343,9 @@ TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
       U"x[t] y (1/0) z",
       U"one " + wide + U"[t] two {empty}{nosuch}",
       Text(999'990, U'a') + U"[t]" + Text(20, U'b'),
+      // A plural ending that reaches the length bound, and one that passes it.
+      U"(2)" + Text(999'997, U'x') + U"\\s",
+      U"(2)" + Text(999'998, U'x') + U"\\s",
   };
   for (const Text& text : texts) {
     SCOPED_TRACE(ToUtf8(text.substr(0, 80)));
