@@ -249,7 +249,7 @@ bool Formatter::LineInProgressFits() const {
 void Formatter::DropUncommittedExpansion() {
   OutputState& s = state_;
   if (!s.ExpandingIntoLine) return;
-  s.PrintBuffer.bytes.resize(s.CommittedBytes);
+  s.PrintBuffer.bytes.Truncate(s.CommittedBytes);
   s.PrintBuffer.characters = s.CommittedCharacters;
   s.ExpandingIntoLine = false;
 }

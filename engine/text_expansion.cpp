@@ -185,7 +185,8 @@ inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_vi
     return;
   }
   if (Written() + suffix.size() > kMaxExpandedLength) TooLong();
-  for (char ch : suffix) out_.bytes.push_back(ch);  // a byte or two: cheaper than memcpy
+  char* to = out_.bytes.Extend(suffix.size());
+  for (char ch : suffix) *to++ = ch;  // a byte or two: cheaper than memcpy
   out_.characters += suffix.size();
   o_.LastChar = char32_t(static_cast<unsigned char>(suffix.back()));
 }

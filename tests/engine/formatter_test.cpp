@@ -332,7 +332,7 @@ void formatter_scenarios::Check() {
   for (const Step& step : c.steps) step(bench.formatter);
   const OutputState& state = bench.formatter.State();
   EXPECT_EQ(bench.host.lines, c.lines) << testing::Joined(bench.host.lines);
-  EXPECT_EQ(state.PrintBuffer.bytes, c.buffer);
+  EXPECT_EQ(state.PrintBuffer.view(), c.buffer);
   EXPECT_EQ(state.Hanging_N, NULLCHAR);  // every request above is settled
   EXPECT_TRUE(state.StoredWhitespace.empty());
   EXPECT_TRUE(state.ExpandedString.empty());
@@ -348,7 +348,7 @@ TEST(formatter, debug_line_shows_the_whole_buffer_before_each_cut) {
   std::vector<std::string> expected = {"ADDTOPRINTBUFFER: abcdefghijkl", "abcde",
                                        "ADDTOPRINTBUFFER: fghijkl", "fghij"};
   EXPECT_EQ(bench.host.lines, expected) << testing::Joined(bench.host.lines);
-  EXPECT_EQ(bench.formatter.State().PrintBuffer.bytes, "kl");
+  EXPECT_EQ(bench.formatter.State().PrintBuffer.view(), "kl");
 }
 
 TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
@@ -368,7 +368,7 @@ TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
   s.UpperFlag = true;
   s.OutputLineNumber = 7;
   f.ResetForTopLevel(33);
-  EXPECT_EQ(s.PrintBuffer.bytes, "pending");
+  EXPECT_EQ(s.PrintBuffer.view(), "pending");
   EXPECT_EQ(s.OutputWidth, 33);
   EXPECT_EQ(s.LeftMargin, 0);
   EXPECT_EQ(s.NewLeftMargin, 0);

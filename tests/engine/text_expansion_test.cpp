@@ -39,13 +39,13 @@ struct ExpansionBench : testing::KeptRun {
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
-    return engine.Output().ExpandedString.bytes;
+    return std::string(engine.Output().ExpandedString.view());
   }
   // As a statement's compiled text is expanded: cut into a plan first.
   std::string ExpandPlanned(const Text& text) {
     const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, engine.Compiled());
     engine.ExpandTextPlus(text, plan.get());
-    return engine.Output().ExpandedString.bytes;
+    return std::string(engine.Output().ExpandedString.view());
   }
 };
 
@@ -104,7 +104,7 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
-    EXPECT_EQ(e.Output().ExpandedString.bytes, c.expected)
+    EXPECT_EQ(e.Output().ExpandedString.view(), c.expected)
         << "the result stays in ExpandedString";
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
     EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
@@ -314,8 +314,8 @@ TEST(expansion_state, expanding_a_text_made_of_its_own_result_reads_the_input_fi
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"{gold} x");
-  e.ExpandTextPlus(FromUtf8(e.Output().ExpandedString.bytes));
-  EXPECT_EQ(e.Output().ExpandedString.bytes, "7 x");
+  e.ExpandTextPlus(FromUtf8(e.Output().ExpandedString.view()));
+  EXPECT_EQ(e.Output().ExpandedString.view(), "7 x");
   EXPECT_EQ(e.Output().ExpandedString.characters, 3u);
 }
 
@@ -361,7 +361,7 @@ TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
     if (errorApart) continue;
     const OutputState& a = apart.engine.Output();
     const OutputState& b = into.engine.Output();
-    EXPECT_EQ(a.PrintBuffer.bytes + a.ExpandedString.bytes, b.PrintBuffer.bytes);
+    EXPECT_EQ(std::string(a.PrintBuffer.view()) + std::string(a.ExpandedString.view()), b.PrintBuffer.view());
     EXPECT_EQ(a.PrintBuffer.characters + a.ExpandedString.characters, b.PrintBuffer.characters);
     EXPECT_TRUE(b.ExpandedString.empty());
     EXPECT_EQ(a.LastChar, b.LastChar);
