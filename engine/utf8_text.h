@@ -68,7 +68,7 @@ class OutputBytes {
   }
   void append(std::string_view bytes) {
     if (bytes.empty()) return;
-    std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
+    CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size());
   }
   // Adds `count` bytes at the end for the caller to write; returns the first.
   char* Extend(size_t count) {
@@ -86,6 +86,24 @@ class OutputBytes {
 
  private:
   void Grow(size_t more);  // room for `more` bytes beyond the size, at least doubling
+  // Copies `count` bytes, at least one. Nearly every piece is short, and is
+  // copied in two overlapping moves of fixed size: cheaper than the call of
+  // memcpy, and no byte is read outside the piece.
+  static void CopyBytes(char* to, const char* from, size_t count) {
+    if (count >= 8 && count <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4 && count < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count < 4) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    } else {
+      std::memcpy(to, from, count);
+    }
+  }
   std::unique_ptr<char[]> data_;
   size_t size_ = 0, capacity_ = 0;
 };
