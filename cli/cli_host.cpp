@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace rollwright {
 
 std::atomic<bool> CliHost::interrupted{false};
@@ -39,8 +41,33 @@ void CliHost::WritePending() {
 
 void CliHost::Write(const char* bytes, std::size_t size) {
   // After a failure nothing more is written: the run is being stopped.
-  if (size != 0 && outputError_ == 0 && std::fwrite(bytes, 1, size, out_) != size)
+  if (size == 0 || outputError_ != 0) return;
+  if (size >= kBlockBytes && WriteDirectly(bytes, size)) return;
+  if (std::fwrite(bytes, 1, size, out_) != size) outputError_ = errno != 0 ? errno : EIO;
+}
+
+// A whole block goes to the file itself: fwrite would first copy it into
+// stdio's buffer, which costs as much again as making the lines. What stdio
+// holds from before is written first, so the bytes keep their order. False,
+// writing nothing, for a stream without a file descriptor of its own.
+bool CliHost::WriteDirectly(const char* bytes, std::size_t size) {
+  const int fd = fileno(out_);
+  if (fd < 0) return false;
+  if (std::fflush(out_) != 0) {
     outputError_ = errno != 0 ? errno : EIO;
+    return true;
+  }
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      outputError_ = written < 0 && errno != 0 ? errno : EIO;
+      return true;
+    }
+    bytes += written;
+    size -= std::size_t(written);
+  }
+  return true;
 }
 
 void CliHost::Flush() {

@@ -50,6 +50,7 @@ class CliHost : public EngineHost {
   static constexpr std::size_t kBlockCapacity = 2 * kBlockBytes;
   void WritePending();
   void Write(const char* bytes, std::size_t size);
+  bool WriteDirectly(const char* bytes, std::size_t size);
   std::unique_ptr<char[]> pending_;  // output lines not yet handed to stdio: used_ bytes
   std::size_t used_ = 0;
   std::FILE* out_;

@@ -42,24 +42,39 @@ void Formatter::WriteLiteral(TextView piece) {
     AddToPrintBuffer(piece);
     return;
   }
-  WriteSettlingRequests(piece, {});
+  WriteSettlingRequests(piece);
 }
 
-void Formatter::WriteSettlingRequests(TextView piece, std::string_view utf8) {
+void Formatter::WriteSettlingRequests(TextView piece) {
+  const auto visible = std::find_if(piece.begin(), piece.end(),
+                                    [&](char32_t c) { return !Whitespace.Contains(c); });
+  SettleRequests(piece.front(), visible != piece.end() && Vowels.Contains(*visible));
+  state_.PrintBuffer.Append(piece.substr(1));
+  WrapPrintBuffer();
+}
+
+// The plan found the first visible character when it was made, and encoded the
+// piece: nothing of it is read here but its first character.
+void Formatter::WritePlannedSettlingRequests(TextView piece, const TextPlan& plan) {
+  SettleRequests(piece.front(), plan.startsWithVowel);
+  state_.PrintBuffer.AppendEncoded(std::string_view(plan.utf8).substr(plan.firstCharacterBytes),
+                                   piece.size() - 1);
+  WrapPrintBuffer();
+}
+
+void Formatter::SettleRequests(char32_t first, bool startsWithVowel) {
   OutputState& s = state_;
   // A pending "a\n" is settled by the first visible character of this piece.
   if (s.Hanging_N != NULLCHAR) {
-    auto visible = std::find_if(piece.begin(), piece.end(),
-                                [&](char32_t c) { return !Whitespace.Contains(c); });
-    if (visible != piece.end() && Vowels.Contains(*visible)) {
+    if (startsWithVowel) {
       s.PrintBuffer.Append(s.Hanging_N);  // the letter keeps the case the author gave it
       WrapPrintBuffer();
     }
-    AddToPrintBuffer(s.StoredWhitespace);
+    if (!s.StoredWhitespace.empty()) s.PrintBuffer.Append(s.StoredWhitespace);
+    WrapPrintBuffer();
     s.Hanging_N = NULLCHAR;
     s.StoredWhitespace.clear();
   }
-  char32_t first = piece.front();
   if (s.UpperFlag) {
     first = UpperChar(first);
     s.UpperFlag = false;
@@ -68,11 +83,8 @@ void Formatter::WriteSettlingRequests(TextView piece, std::string_view utf8) {
     first = LowerChar(first);
     s.LowerFlag = false;
   }
-  s.PrintBuffer.Append(s.StoredWhitespace);
+  if (!s.StoredWhitespace.empty()) s.PrintBuffer.Append(s.StoredWhitespace);
   s.PrintBuffer.Append(first);
-  if (utf8.empty()) s.PrintBuffer.Append(piece.substr(1));
-  else s.PrintBuffer.AppendEncoded(utf8.substr(Utf8BytesOfCharacters(utf8, 1)), piece.size() - 1);
-  WrapPrintBuffer();
 }
 
 void Formatter::WriteText(TextView text, OperandFlavorType flavor) {
@@ -97,7 +109,7 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, in
     }
     ExpandTextPlus(piece);
   } else if (plan != nullptr && plan->IsOneLiteral()) {
-    out_.WriteEncodedLiteral(piece, plan->utf8);
+    out_.WritePlannedLiteral(piece, *plan);
   } else {
     out_.WriteLiteral(piece);
   }
@@ -237,7 +249,7 @@ bool Formatter::LineInProgressFits() const {
 void Formatter::DropUncommittedExpansion() {
   OutputState& s = state_;
   if (!s.ExpandingIntoLine) return;
-  s.PrintBuffer.bytes.resize(s.CommittedBytes);
+  s.PrintBuffer.bytes.Truncate(s.CommittedBytes);
   s.PrintBuffer.characters = s.CommittedCharacters;
   s.ExpandingIntoLine = false;
 }

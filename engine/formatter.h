@@ -13,6 +13,7 @@
 #include "records.h"
 #include "run_request.h"
 #include "text.h"
+#include "text_plan.h"
 #include "utf8_text.h"
 
 namespace rollwright {
@@ -119,16 +120,17 @@ class Formatter {
     }
     WrapPrintBuffer();
   }
-  // WriteLiteral for a piece whose UTF-8 `utf8` is at hand already: it is
-  // appended as it stands, but for the first character when a request is
-  // pending. The same bytes WriteLiteral would encode.
-  void WriteEncodedLiteral(TextView piece, std::string_view utf8) {
+  // WriteLiteral for a piece cut into a plan of one literal piece (`plan` is
+  // the plan of `piece`): its bytes, encoded when the plan was made, are
+  // appended as they stand, and a pending request is settled from what the
+  // plan knows of its first characters. The same bytes WriteLiteral would encode.
+  void WritePlannedLiteral(TextView piece, const TextPlan& plan) {
     const OutputState& s = state_;
     if (s.Hanging_N == NULLCHAR && !s.UpperFlag && !s.LowerFlag && s.StoredWhitespace.empty()) {
-      state_.PrintBuffer.AppendEncoded(utf8, piece.size());
+      state_.PrintBuffer.AppendEncoded(plan.utf8, piece.size());
       WrapPrintBuffer();
     } else {
-      WriteSettlingRequests(piece, utf8);
+      WritePlannedSettlingRequests(piece, plan);
     }
   }
   // All three for a piece that is not expanded.
@@ -226,8 +228,14 @@ class Formatter {
     WrapFullLines();
   }
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
-  // WriteLiteral with a request pending; `utf8`: the piece encoded, or empty.
-  void WriteSettlingRequests(TextView piece, std::string_view utf8);
+  // WriteLiteral with a request pending.
+  void WriteSettlingRequests(TextView piece);
+  // WritePlannedLiteral with a request pending.
+  void WritePlannedSettlingRequests(TextView piece, const TextPlan& plan);
+  // Their common part: settles the requests on the first character of a piece
+  // (`first`; `startsWithVowel`: its first character that is not whitespace
+  // is a vowel) and appends that character.
+  void SettleRequests(char32_t first, bool startsWithVowel);
   // The error path's first step: an expansion cut short leaves nothing on the line.
   void DropUncommittedExpansion();
   // Emits `margin` spaces (none when negative) and the text, UTF-8 of

@@ -139,6 +139,30 @@ size_t NarrowAsciiBlocks(TextView text, char* to) {
   return i;
 }
 
+// Writes the UTF-8 of a character of 0x80 or above; returns where it ends.
+// Surrogates and values beyond Unicode become U+FFFD.
+char* EncodeCharacter(char32_t c, char* to) {
+  if (c < 0x800) {
+    *to++ = char(0xC0 | (c >> 6));
+    *to++ = char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    *to++ = char(0xE0 | (c >> 12));
+    *to++ = char(0x80 | ((c >> 6) & 0x3F));
+    *to++ = char(0x80 | (c & 0x3F));
+  } else if (c <= 0x10FFFF) {
+    *to++ = char(0xF0 | (c >> 18));
+    *to++ = char(0x80 | ((c >> 12) & 0x3F));
+    *to++ = char(0x80 | ((c >> 6) & 0x3F));
+    *to++ = char(0x80 | (c & 0x3F));
+  } else {
+    *to++ = char(0xEF);
+    *to++ = char(0xBF);
+    *to++ = char(0xBD);
+  }
+  return to;
+}
+
 }  // namespace
 
 Text DecodeFileBytes(std::string_view bytes) {
@@ -176,24 +200,20 @@ void AppendUtf8(std::string& out, TextView text) {
       for (; i < run; ++i) *to++ = char(text[i]);
       if (i == text.size()) break;
     }
-    char32_t c = text[i++];
-    if (c < 0x800) {
-      out.push_back(char(0xC0 | (c >> 6)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-      out.push_back(char(0xE0 | (c >> 12)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c <= 0x10FFFF) {
-      out.push_back(char(0xF0 | (c >> 18)));
-      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-      out += "\xEF\xBF\xBD";
-    }
+    char buf[kMaxUtf8Bytes];
+    out.append(buf, size_t(EncodeCharacter(text[i++], buf) - buf));
   }
+}
+
+char* EncodeUtf8(TextView text, char* to) {
+  size_t i = NarrowAsciiBlocks(text, to);
+  to += i;
+  for (; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c < 0x80) *to++ = char(c);
+    else to = EncodeCharacter(c, to);
+  }
+  return to;
 }
 
 void StoreCut(Text& to, TextView from, size_t limit) {

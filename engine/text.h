@@ -44,6 +44,10 @@ void DecodeBytesInto(std::string_view bytes, bool utf8, Text& out);
 
 std::string ToUtf8(TextView text);
 void AppendUtf8(std::string& out, TextView text);
+// Writes the UTF-8 of `text` from `to`, which has room for kMaxUtf8Bytes a
+// character; returns where it ends.
+inline constexpr size_t kMaxUtf8Bytes = 4;
+char* EncodeUtf8(TextView text, char* to);
 
 // Case mapping for Latin, Greek and Cyrillic letters; every other character is
 // its own lower and upper case.

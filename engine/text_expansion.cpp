@@ -91,6 +91,13 @@ class Engine::Expander {
   void Run();
   // Expands a compiled text piece by piece, as Run would character by character.
   void RunPlanned(const TextPlan& plan);
+  // ExpandIntoLine for a text that is one LoneDice piece.
+  static void RollAlone(Engine& engine, TextView text, const TextPiece& piece);
+  // A LoneDice piece: the dice rolled, and their total written.
+  void Roll(const TextPiece& piece) {
+    if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
+    WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
+  }
 
  private:
   // Every piece of output goes through these; they keep LastChar and the length bound.
@@ -125,6 +132,7 @@ class Engine::Expander {
   void Step();
   void LiteralRun(size_t end);
   void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
+  void SettlingLiteral(const TextPiece& piece, const std::string& utf8);
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
@@ -137,6 +145,17 @@ class Engine::Expander {
   void WriteAnyNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
+  void Agree(const AgreementSuffix& suffix, char32_t escapeLetter) {
+    AppendSuffix(escapeLetter, o_.EffectiveNumber == 1 ? suffix.one : suffix.other);
+  }
+  void RequestCase(char32_t escapeLetter) {
+    o_.UpperFlag = escapeLetter == U'C';
+    o_.LowerFlag = escapeLetter == U'c';
+  }
+  void RequestArticle(char32_t escapeLetter) {
+    o_.Hanging_N = escapeLetter;
+    o_.StoredWhitespace.clear();
+  }
   void OrdinalSuffix(char32_t escapeLetter);
 
   Engine& e_;
@@ -156,12 +175,20 @@ inline void Engine::Expander::AppendAscii(std::string_view ascii) {
   o_.LastChar = char32_t(static_cast<unsigned char>(ascii.back()));
 }
 
+// The suffixes are lower-case ASCII. After a lower-case escape letter they are
+// appended as they stand, with one check of the length bound for all their
+// characters: it fails exactly when the check before one of them would.
 inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_view suffix) {
-  bool upper = IsUpperAscii(escapeLetter);
-  for (char ch : suffix) {
-    char32_t c = char32_t(static_cast<unsigned char>(ch));
-    Append(upper ? UpperChar(c) : LowerChar(c));
+  if (suffix.empty()) return;
+  if (IsUpperAscii(escapeLetter)) {
+    for (char ch : suffix) Append(UpperChar(char32_t(static_cast<unsigned char>(ch))));
+    return;
   }
+  if (Written() + suffix.size() > kMaxExpandedLength) TooLong();
+  char* to = out_.bytes.Extend(suffix.size());
+  for (char ch : suffix) *to++ = ch;  // a byte or two: cheaper than memcpy
+  out_.characters += suffix.size();
+  o_.LastChar = char32_t(static_cast<unsigned char>(suffix.back()));
 }
 
 // A value follows a pending "a\n": no "n" is written, the held whitespace is.
@@ -177,22 +204,33 @@ inline void Engine::Expander::Run() {
 }
 
 inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
+  // i_ is set only by the pieces that read the text from it (Other and a
+  // literal settling a request); the others know where they lie.
   for (const TextPiece& piece : plan.pieces) {
     switch (piece.kind) {
       case TextPiece::Kind::Literal:
         if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
-        else LiteralRun(piece.end);
+        else SettlingLiteral(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
         CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
-      case TextPiece::Kind::LoneDice:
-        if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
-        WriteNumber(e_.RollDice(piece.dice), text_.substr(piece.begin, piece.end - piece.begin));
-        i_ = int(piece.end) + 1;
-        break;
+      case TextPiece::Kind::LoneDice: Roll(piece); break;
       case TextPiece::Kind::Variable: PlannedVariable(piece); break;
+      // The escapes do what Escape does for their letters, without finding
+      // the letter's meaning again; like every escape, none settles a request.
+      case TextPiece::Kind::Plural:
+        if (o_.EffectiveNumber != 1) PluralEnding(piece.letter);
+        break;
+      case TextPiece::Kind::VerbEnding:
+        if (o_.EffectiveNumber == 1) PluralEnding(piece.letter);
+        break;
+      case TextPiece::Kind::Ordinal: OrdinalSuffix(piece.letter); break;
+      case TextPiece::Kind::Agreement: Agree(kAgreementSuffixes[piece.suffix], piece.letter); break;
+      case TextPiece::Kind::CaseRequest: RequestCase(piece.letter); break;
+      case TextPiece::Kind::Article: RequestArticle(piece.letter); break;
       case TextPiece::Kind::Other:
+        i_ = int(piece.begin) + 1;
         Step();
         // A construct that ended elsewhere than where the next piece starts
         // (an expression in parentheses ends where the evaluator stops) leaves
@@ -257,7 +295,28 @@ inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::
   if (Written() + characters > kMaxExpandedLength) TooLong();
   out_.AppendEncoded(std::string_view(utf8).substr(piece.utf8Begin, piece.utf8Length), characters);
   o_.LastChar = text_[piece.end - 1];
-  i_ = int(piece.end) + 1;
+}
+
+// A literal piece of a plan while an article or case request is pending. The
+// characters that settle the requests go through Literal one by one, as in
+// LiteralRun; once nothing is pending, the rest of the piece is what LiteralRun
+// would append in one piece, and its bytes, encoded when the plan was made,
+// are appended as they stand.
+void Engine::Expander::SettlingLiteral(const TextPiece& piece, const std::string& utf8) {
+  i_ = int(piece.begin) + 1;
+  const size_t end = piece.end;
+  while (size_t(i_) <= end && (o_.Hanging_N != NULLCHAR || o_.UpperFlag || o_.LowerFlag)) {
+    Literal(At(i_));
+    ++i_;
+  }
+  const size_t settled = size_t(i_ - 1) - piece.begin;  // characters taken one by one
+  const size_t characters = end - piece.begin - settled;
+  if (characters == 0) return;
+  const std::string_view bytes(utf8.data() + piece.utf8Begin, piece.utf8Length);
+  const bool ascii = bytes.size() == end - piece.begin;  // a byte a character
+  if (Written() + characters > kMaxExpandedLength) TooLong();
+  out_.AppendEncoded(bytes.substr(ascii ? settled : Utf8BytesOfCharacters(bytes, settled)), characters);
+  o_.LastChar = text_[end - 1];
 }
 
 inline void Engine::Expander::Literal(char32_t c) {
@@ -347,7 +406,6 @@ inline void Engine::Expander::Variable() {
 [[gnu::noinline]] void Engine::Expander::PlannedVariable(const TextPiece& piece) {
   if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
   WriteVariable(piece.variable, text_.substr(piece.begin + 1, piece.end - piece.begin - 2));
-  i_ = int(piece.end) + 1;
 }
 
 // The value of variable `var` (named `name`, for errors); numbers become the last number.
@@ -415,16 +473,36 @@ inline void Engine::Expander::WriteNumber(double value, TextView source) {
   AppendAscii(WholeNumberDigits(rounded, buf));
 }
 
+namespace {
+
+// Digits two at a time: a division by 100 instead of two by 10.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
 inline void Engine::Expander::WriteWholeInt(int value) {
   e_.SetLastNumber(value);
   char digits[12];
   char* const end = digits + sizeof digits;
   char* first = end;
   unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-  do {
-    *--first = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const unsigned pair = magnitude % 100;
+    magnitude /= 100;
+    first -= 2;
+    first[0] = kDigitPairs[2 * pair];
+    first[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    first[0] = kDigitPairs[2 * magnitude];
+    first[1] = kDigitPairs[2 * magnitude + 1];
+  } else {
+    *--first = char('0' + magnitude);
+  }
   if (value < 0) *--first = '-';
   const size_t count = size_t(end - first);
   if (Written() + count > kMaxExpandedLength) TooLong();
@@ -434,27 +512,12 @@ inline void Engine::Expander::WriteWholeInt(int value) {
   o_.LastChar = char32_t(end[-1]);
 }
 
-namespace {
-
-// Singular and plural suffixes of the agreement escapes.
-struct AgreementSuffix {
-  char32_t letter;
-  std::string_view one, other;
-};
-constexpr AgreementSuffix kAgreement[] = {
-    {U'e', "", "es"}, {U'y', "y", "ies"}, {U'f', "f", "ves"}, {U'w', "fe", "ves"},
-    {U'i', "us", "i"}, {U'a', "a", "e"},  {U'd', "d", "dren"}, {U'm', "um", "a"},
-    {U'o', "oo", "ee"}, {U'v', "s", "ve"}, {U'r', "is", "are"},
-};
-
-}  // namespace
-
 inline void Engine::Expander::Escape(char32_t letter) {
   int n = o_.EffectiveNumber;
   char32_t lower = IsUpperAscii(letter) ? LowerChar(letter) : letter;
-  for (const auto& a : kAgreement) {
+  for (const auto& a : kAgreementSuffixes) {
     if (a.letter == lower) {
-      AppendSuffix(letter, n == 1 ? a.one : a.other);
+      Agree(a, letter);
       return;
     }
   }
@@ -462,18 +525,8 @@ inline void Engine::Expander::Escape(char32_t letter) {
     case U's': case U'S': if (n != 1) PluralEnding(letter); return;
     case U'z': case U'Z': if (n == 1) PluralEnding(letter); return;
     case U't': case U'T': OrdinalSuffix(letter); return;
-    case U'C':
-      o_.UpperFlag = true;
-      o_.LowerFlag = false;
-      return;
-    case U'c':
-      o_.LowerFlag = true;
-      o_.UpperFlag = false;
-      return;
-    case U'n': case U'N':
-      o_.Hanging_N = letter;
-      o_.StoredWhitespace.clear();
-      return;
+    case U'C': case U'c': RequestCase(letter); return;
+    case U'n': case U'N': RequestArticle(letter); return;
     case U'2': case U'3': case U'4': case U'5': case U'6': case U'7': case U'8': case U'9': {
       char buf[16];
       int width = snprintf(buf, sizeof buf, "%d", n);
@@ -497,14 +550,17 @@ inline void Engine::Expander::Escape(char32_t letter) {
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
 inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
-  char32_t last = LowerChar(o_.LastChar);
-  char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
-  if (last == U's' || last == U'x' || (last == U'h' && (before == U'c' || before == U's')) ||
-      (last == U'z' && before == U'z'))
-    AppendSuffix(escapeLetter, "e");
-  else if (last == U'z')
-    AppendSuffix(escapeLetter, "ze");
-  AppendSuffix(escapeLetter, "s");
+  const char32_t last = LowerChar(o_.LastChar);
+  std::string_view ending = "s";
+  if (last == U's' || last == U'x') {
+    ending = "es";
+  } else if (last == U'h' || last == U'z') {
+    // Only these look at the letter before, which is read back from the output.
+    const char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
+    if (last == U'h') ending = before == U'c' || before == U's' ? "es" : "s";
+    else ending = before == U'z' ? "es" : "zes";
+  }
+  AppendSuffix(escapeLetter, ending);
 }
 
 // Remainders keep the sign of the number, so negative numbers all take "th".
@@ -556,7 +612,15 @@ void Engine::ExpandTextPlus(TextView TextToExpand, const TextPlan* plan) {
 void Engine::ExpandIntoLine(TextView text, const TextPlan& plan) {
   Spend((long long)text.size());
   out_.StartExpandingIntoLine();
+  if (plan.IsOneRoll()) return Expander::RollAlone(*this, text, plan.pieces[0]);
   Expander(*this, text, nullptr, out_.State().PrintBuffer).RunPlanned(plan);
+}
+
+// A text that is one dice term and nothing else ("<3d6+2>", the whole of a
+// table of rolls) is its one piece: no walk over the plan to find it. Out of
+// line, so that the frame it needs is not set up for every other text.
+[[gnu::noinline]] void Engine::Expander::RollAlone(Engine& engine, TextView text, const TextPiece& piece) {
+  Expander(engine, text, nullptr, engine.out_.State().PrintBuffer).Roll(piece);
 }
 
 }  // namespace rollwright

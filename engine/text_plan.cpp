@@ -1,6 +1,7 @@
 // Cutting compiled texts into pieces, once per run (see text_plan.h).
 #include "text_plan.h"
 
+#include <iterator>
 #include <memory>
 
 #include "dice.h"
@@ -16,6 +17,30 @@ TextView ExpressionWord(TextView text, size_t at, char32_t closer) {
   const size_t last = word.rfind(closer);
   return last == TextView::npos ? word : word.substr(0, last + 1);
 }
+
+namespace {
+
+// The kind of piece an escape with `letter` makes; Agreement sets `suffix`.
+// The rarer escapes stay Other, for the expander to read as it stands.
+TextPiece::Kind EscapeKind(char32_t letter, uint8_t& suffix) {
+  const char32_t lower = letter >= U'A' && letter <= U'Z' ? letter + 32 : letter;
+  for (size_t k = 0; k < std::size(kAgreementSuffixes); ++k) {
+    if (kAgreementSuffixes[k].letter == lower) {
+      suffix = uint8_t(k);
+      return TextPiece::Kind::Agreement;
+    }
+  }
+  switch (letter) {
+    case U's': case U'S': return TextPiece::Kind::Plural;
+    case U'z': case U'Z': return TextPiece::Kind::VerbEnding;
+    case U't': case U'T': return TextPiece::Kind::Ordinal;
+    case U'C': case U'c': return TextPiece::Kind::CaseRequest;
+    case U'n': case U'N': return TextPiece::Kind::Article;
+    default: return TextPiece::Kind::Other;
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
   auto plan = std::make_unique<TextPlan>();
@@ -60,8 +85,12 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
         break;
       }
       case U'\\':  // an escape: the backslash and the letter after it
-        piece.kind = TextPiece::Kind::Other;
+        piece.kind = TextPiece::Kind::Other;  // a backslash that ends the text too
         piece.end = uint32_t(at + 2);
+        if (at + 1 < text.size()) {
+          piece.letter = text[at + 1];
+          piece.kind = EscapeKind(piece.letter, piece.suffix);
+        }
         break;
       case U'(':
         // A plain "(" is one character. An expression ends where the evaluator
@@ -81,6 +110,10 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
     plan->pieces.push_back(piece);
     at = piece.end;
   }
+  size_t visible = 0;
+  while (visible < text.size() && Whitespace.Contains(text[visible])) ++visible;
+  plan->startsWithVowel = visible < text.size() && Vowels.Contains(text[visible]);
+  if (!text.empty()) plan->firstCharacterBytes = uint8_t(ToUtf8(text.substr(0, 1)).size());
   return plan;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
@@ -17,13 +18,32 @@
 
 namespace rollwright {
 
+// The agreement escapes that write one of two suffixes, by whether the last
+// number is 1 ("\y": "y" or "ies"); the suffix takes the case of the letter.
+struct AgreementSuffix {
+  char32_t letter;
+  std::string_view one, other;
+};
+inline constexpr AgreementSuffix kAgreementSuffixes[] = {
+    {U'e', "", "es"}, {U'y', "y", "ies"}, {U'f', "f", "ves"}, {U'w', "fe", "ves"},
+    {U'i', "us", "i"}, {U'a', "a", "e"},  {U'd', "d", "dren"}, {U'm', "um", "a"},
+    {U'o', "oo", "ee"}, {U'v', "s", "ve"}, {U'r', "is", "are"},
+};
+
 struct TextPiece {
   enum class Kind : uint8_t {
     Literal,    // characters without a meaning of their own
     TableCall,  // "[name]"
     LoneDice,   // "<3d6+2>": one plain dice term
     Variable,   // "{name}"
-    Other,      // any other construct, expanded as it stands
+    // The escapes that nearly every agreeing text holds, each cut once:
+    Plural,       // "\s": a plural ending unless the last number is 1
+    VerbEnding,   // "\z": the same ending when the last number is 1
+    Ordinal,      // "\t": "st", "nd", "rd" or "th"
+    Agreement,    // one of kAgreementSuffixes, numbered by `suffix`
+    CaseRequest,  // "\C" or "\c": the case of the next literal character
+    Article,      // "\n" or "\N": "a" becomes "an" before a vowel
+    Other,        // any other construct, expanded as it stands
   };
   Kind kind = Kind::Literal;
   uint32_t begin = 0;       // where the piece starts in the text, counted from 0
@@ -34,6 +54,8 @@ struct TextPiece {
   int variable = 0;         // Variable: the variable named, looked up once (0: none)
   // Literal: where its characters lie, already encoded, in the plan's `utf8`.
   uint32_t utf8Begin = 0, utf8Length = 0;
+  char32_t letter = 0;  // an escape: its letter, whose case its suffix takes
+  uint8_t suffix = 0;   // Agreement: the index in kAgreementSuffixes
 };
 
 struct TextPlan {
@@ -43,9 +65,16 @@ struct TextPlan {
   DiceType dice;
   std::vector<TextPiece> pieces;
   std::string utf8;  // the literal pieces as output takes them, one after another
+  // For a pending article or case request settled by this text when it is
+  // written as it stands (one literal piece): whether its first character
+  // that is not whitespace is a vowel, and the bytes of its first character.
+  bool startsWithVowel = false;
+  uint8_t firstCharacterBytes = 0;
 
   // The text has no construct at all: `utf8` is all of it.
   bool IsOneLiteral() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::Literal; }
+  // The text is one dice term: its one piece is LoneDice.
+  bool IsOneRoll() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::LoneDice; }
 };
 
 struct Program;

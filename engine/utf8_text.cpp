@@ -20,6 +20,22 @@ size_t Utf8BytesOfCharacters(std::string_view utf8, size_t characters) {
   return at;
 }
 
+void OutputBytes::Grow(size_t more) {
+  size_t capacity = capacity_ < 64 ? 64 : 2 * capacity_;
+  if (capacity - size_ < more) capacity = size_ + more;
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void Utf8Text::AppendWide(TextView text) {
+  char* const start = bytes.Extend(kMaxUtf8Bytes * text.size());
+  char* const end = EncodeUtf8(text, start);
+  bytes.Truncate(bytes.size() - kMaxUtf8Bytes * text.size() + size_t(end - start));
+  characters += text.size();
+}
+
 char32_t Utf8Text::CharacterFromEnd(size_t back) const {
   size_t at = bytes.size();
   for (;;) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,8 +26,90 @@ size_t CountUtf8Characters(std::string_view utf8);
 // it holds fewer).
 size_t Utf8BytesOfCharacters(std::string_view utf8, size_t characters);
 
+// The bytes of output text: a buffer whose appends are inline. The line in
+// progress takes several appends of a few bytes at every table call; a
+// std::string calls out of line for each, then memcpy, and keeps a
+// terminating zero in step. No terminating zero here.
+class OutputBytes {
+ public:
+  OutputBytes() = default;
+  OutputBytes(const OutputBytes& other) { append(other.view()); }
+  OutputBytes& operator=(const OutputBytes& other) {
+    if (this != &other) {
+      clear();
+      append(other.view());
+    }
+    return *this;
+  }
+  OutputBytes(OutputBytes&& other) noexcept
+      : data_(std::move(other.data_)), size_(other.size_), capacity_(other.capacity_) {
+    other.size_ = other.capacity_ = 0;
+  }
+  OutputBytes& operator=(OutputBytes&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = other.capacity_ = 0;
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char operator[](size_t at) const { return data_[at]; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  void clear() { size_ = 0; }
+  // Keeps the first `size` bytes (all when there are no more).
+  void Truncate(size_t size) {
+    if (size < size_) size_ = size;
+  }
+  void push_back(char b) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = b;
+  }
+  void append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size());
+  }
+  // Adds `count` bytes at the end for the caller to write; returns the first.
+  char* Extend(size_t count) {
+    if (capacity_ - size_ < count) Grow(count);
+    char* at = data_.get() + size_;
+    size_ += count;
+    return at;
+  }
+  // Drops the first `count` bytes.
+  void EraseFront(size_t count) {
+    if (count == 0) return;
+    std::memmove(data_.get(), data_.get() + count, size_ - count);
+    size_ -= count;
+  }
+
+ private:
+  void Grow(size_t more);  // room for `more` bytes beyond the size, at least doubling
+  // Copies `count` bytes, at least one. Nearly every piece is short, and is
+  // copied in two overlapping moves of fixed size: cheaper than the call of
+  // memcpy, and no byte is read outside the piece.
+  static void CopyBytes(char* to, const char* from, size_t count) {
+    if (count >= 8 && count <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4 && count < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count < 4) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    } else {
+      std::memcpy(to, from, count);
+    }
+  }
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 struct Utf8Text {
-  std::string bytes;
+  OutputBytes bytes;
   size_t characters = 0;
 
   bool empty() const { return bytes.empty(); }
@@ -33,7 +117,7 @@ struct Utf8Text {
     bytes.clear();
     characters = 0;
   }
-  std::string_view view() const { return bytes; }
+  std::string_view view() const { return bytes.view(); }
   bool IsAscii() const { return bytes.size() == characters; }
 
   // Bytes that are known to be UTF-8 of `count` characters (ASCII: one each).
@@ -42,11 +126,10 @@ struct Utf8Text {
     characters += count;
   }
   void AppendAscii(std::string_view ascii) { AppendEncoded(ascii, ascii.size()); }
-  void Append(const Utf8Text& other) { AppendEncoded(other.bytes, other.characters); }
+  void Append(const Utf8Text& other) { AppendEncoded(other.view(), other.characters); }
   void Append(TextView text) {
     if (text.size() <= kShortText && AppendShortAscii(text)) return;
-    AppendUtf8(bytes, text);
-    characters += text.size();
+    AppendWide(text);
   }
   void Append(char32_t c) {
     if (c < 0x80) {
@@ -62,11 +145,12 @@ struct Utf8Text {
   char32_t CharacterFromEnd(size_t back) const;
   // Drops the first `byteCount` bytes, holding `charCount` characters.
   void EraseFront(size_t byteCount, size_t charCount) {
-    bytes.erase(0, byteCount);
+    bytes.EraseFront(byteCount);
     characters -= charCount;
   }
 
  private:
+  void AppendWide(TextView text);  // any text, encoded
   // A few characters of ASCII (a space held for an article, a short value)
   // are narrowed on the stack and appended at once: AppendUtf8 makes room
   // for any text first, which costs more than such a text.

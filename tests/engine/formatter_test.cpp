@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "capture_host.h"
+#include "program.h"
+#include "text_plan.h"
 
 namespace rollwright {
 namespace {
@@ -34,8 +37,8 @@ struct FormatterBench {
 using Step = std::function<void(Formatter&)>;
 
 // How Write steps reach the formatter: as WriteText gives a piece, or as a
-// compiled text's plan does, with the piece's UTF-8 at hand beforehand
-// (WriteEncodedLiteral). Every scenario runs both ways.
+// compiled text's plan does, with the piece's UTF-8 and its first letters
+// known beforehand (WritePlannedLiteral). Every scenario runs both ways.
 enum class LiteralPath { Plain, Encoded };
 LiteralPath literalPath = LiteralPath::Plain;
 
@@ -47,7 +50,9 @@ Step Write(Text text) {
     }
     TextView piece = text;
     if (!f.StartPiece(piece, ofText)) return;
-    f.WriteEncodedLiteral(piece, ToUtf8(piece));
+    const std::unique_ptr<TextPlan> plan = MakeTextPlan(piece, Program());
+    ASSERT_TRUE(plan->IsOneLiteral()) << "a literal with no expansion characters";
+    f.WritePlannedLiteral(piece, *plan);
     f.FinishPiece();
   };
 }
@@ -272,6 +277,18 @@ const FormatCase kCases[] = {
      " the end"},
     {"case_request_skips_the_joining_plus", {Write(U"a+"), Upper(), Write(U"+b")}, {}, "aB"},
     {"case_request_waits_through_an_empty_piece", {Upper(), Write(U""), Write(U"x")}, {""}, "X"},
+    {"upper_request_on_a_two_byte_first_character",
+     {Upper(), Write(U"\u00e9t\u00e9 \u0431")},
+     {},
+     "\xC3\x89t\xC3\xA9 \xD0\xB1"},
+    {"lower_request_leaves_a_four_byte_first_character",
+     {Lower(), Write(U"\U0001F600X")},
+     {},
+     "\xF0\x9F\x98\x80X"},
+    {"article_n_that_fills_the_line_wraps_before_the_rest",
+     {Width(7), Write(U"take a+"), Article(U'n', U" "), Write(U"owl")},
+     {"take "},
+     "an owl"},
     {"article_is_decided_before_the_case_change",
      {Write(U"a+"), Article(U'n', U" "), Upper(), Write(U"apple")},
      {},
@@ -315,7 +332,7 @@ void formatter_scenarios::Check() {
   for (const Step& step : c.steps) step(bench.formatter);
   const OutputState& state = bench.formatter.State();
   EXPECT_EQ(bench.host.lines, c.lines) << testing::Joined(bench.host.lines);
-  EXPECT_EQ(state.PrintBuffer.bytes, c.buffer);
+  EXPECT_EQ(state.PrintBuffer.view(), c.buffer);
   EXPECT_EQ(state.Hanging_N, NULLCHAR);  // every request above is settled
   EXPECT_TRUE(state.StoredWhitespace.empty());
   EXPECT_TRUE(state.ExpandedString.empty());
@@ -331,7 +348,7 @@ TEST(formatter, debug_line_shows_the_whole_buffer_before_each_cut) {
   std::vector<std::string> expected = {"ADDTOPRINTBUFFER: abcdefghijkl", "abcde",
                                        "ADDTOPRINTBUFFER: fghijkl", "fghij"};
   EXPECT_EQ(bench.host.lines, expected) << testing::Joined(bench.host.lines);
-  EXPECT_EQ(bench.formatter.State().PrintBuffer.bytes, "kl");
+  EXPECT_EQ(bench.formatter.State().PrintBuffer.view(), "kl");
 }
 
 TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
@@ -351,7 +368,7 @@ TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
   s.UpperFlag = true;
   s.OutputLineNumber = 7;
   f.ResetForTopLevel(33);
-  EXPECT_EQ(s.PrintBuffer.bytes, "pending");
+  EXPECT_EQ(s.PrintBuffer.view(), "pending");
   EXPECT_EQ(s.OutputWidth, 33);
   EXPECT_EQ(s.LeftMargin, 0);
   EXPECT_EQ(s.NewLeftMargin, 0);

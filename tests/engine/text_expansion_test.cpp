@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,26 @@ struct ExpansionBench : testing::KeptRun {
   }
   std::string Expand(const Text& text) {
     engine.ExpandTextPlus(text);
-    return engine.Output().ExpandedString.bytes;
+    return std::string(engine.Output().ExpandedString.view());
+  }
+  // As a statement's compiled text is expanded: cut into a plan first.
+  std::string ExpandPlanned(const Text& text) {
+    const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, engine.Compiled());
+    engine.ExpandTextPlus(text, plan.get());
+    return std::string(engine.Output().ExpandedString.view());
   }
 };
+
+// `text` expanded with the last number `number`, as text given at run time and
+// through a plan, on two benches alike: both must write the same.
+std::string ExpandedBothWays(const Text& text, int number) {
+  ExpansionBench plain, planned;
+  plain.engine.SetLastNumber(number);
+  planned.engine.SetLastNumber(number);
+  const std::string result = plain.Expand(text);
+  EXPECT_EQ(planned.ExpandPlanned(text), result) << "through a plan";
+  return result;
+}
 
 // The pending requests that expansion leaves for the next text.
 struct Pending {
@@ -86,7 +104,7 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     } else {
       EXPECT_EQ(bench.Expand(c.input), c.expected);
     }
-    EXPECT_EQ(e.Output().ExpandedString.bytes, c.expected)
+    EXPECT_EQ(e.Output().ExpandedString.view(), c.expected)
         << "the result stays in ExpandedString";
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
     EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
@@ -167,6 +185,10 @@ const ExpandCase kExpandCases[] = {
     {"whitespace_held_while_pending", U"a\\n  ", "a", 2, INT_MIN, {}, {U'n', U"  "}},
     {"n_from_earlier_text_takes_the_letters_case", U"owl", "n owl", 2, INT_MIN, {U'N', U" "}},
     {"pending_whitespace_grows", U" \t", "", 2, INT_MIN, {U'n', U" "}, {U'n', U"  \t"}},
+    {"article_before_a_wide_consonant", U"a\\n \u00e9t\u00e9 x", "a \u00e9t\u00e9 x"},
+    {"article_then_a_four_byte_character_later", U"a\\n  egg\U0001F600s", "an  egg\U0001F600s"},
+    {"article_before_a_number", U"a\\n <1d1> egg\\s", "a 1 egg", 2, 1},
+    {"article_at_the_end_after_a_call", U"[t]a\\n", "a", 2, INT_MIN, {}, {U'n', U""}},
     {"new_request_forgets_whitespace", U"a\\n \\n egg", "an egg", 2, INT_MIN, {}, {}},
     // Case flags.
     {"capital_the", U"\\Cthe end", "The end"},
@@ -175,6 +197,9 @@ const ExpandCase kExpandCases[] = {
     {"flag_waits_past_variable", U"\\C{name}", "bob", 2, INT_MIN, {}, {NULLCHAR, U"", true}},
     {"space_after_value_uses_flag", U"\\C{name} x", "bob x"},
     {"flag_waits_past_expression", U"\\C(4)", "4", 2, 4, {}, {NULLCHAR, U"", true}},
+    {"lower_request_on_a_wide_capital", U"\\c\u00c9T\u00c9 \u0431", "\u00e9T\u00c9 \u0431"},
+    {"case_request_used_up_by_a_space", U"\\C x", " x"},
+    {"case_request_survives_a_call", U"\\C[t]owl", "Owl"},
     {"later_flag_wins", U"\\C\\cABC", "aBC"},
     {"flag_from_earlier_text", U"word", "Word", 2, INT_MIN, {NULLCHAR, U"", true}},
     {"article_value_uses_flag", U"a\\n \\C{fruit}", "a orange"},
@@ -187,6 +212,14 @@ const ExpandCase kExpandCases[] = {
     {"space_escape", U"a\\_b", "a b"},
     {"space_escape_after_space", U"a \\_b", "a b"},
     {"space_escape_after_earlier_space", U"\\_x", "x", 2, INT_MIN, {}, {}, U' '},
+    // Agreement with the number written just before.
+    {"plurals_after_one_and_after_two", U"(1) box\\s, (2) box\\s", "1 box, 2 boxes", 5, 2},
+    {"verbs_after_one_and_after_two", U"(1) walk\\z, (2) walk\\z", "1 walks, 2 walk", 5, 2},
+    {"plural_after_a_roll_of_one", U"<1d1> m\\an and <1d1>\\T", "1 man and 1ST", 5, 1},
+    {"agreement_takes_the_escape_letter_case", U"(3) M\\AN, (3) WOL\\F", "3 MEN, 3 WOLVES", 5, 3},
+    // A call takes what was written into the line: only the last letter is
+    // still known ("h", without the "c" before it).
+    {"plural_after_a_call_sees_only_the_last_letter", U"\u00e9ch[t]\\s", "s"},
     // Plural endings that look back across texts.
     {"plural_after_earlier_x", U"\\s", "es", 2, INT_MIN, {}, {}, U'x'},
     {"plural_after_earlier_h_without_c", U"\\s", "s", 2, INT_MIN, {}, {}, U'h'},
@@ -232,9 +265,7 @@ TEST(expansion_agreement, follows_the_last_number_and_the_escape_letter_case) {
   for (const auto& c : cases) {
     for (int n : {1, 2, 3, 0, -1}) {
       SCOPED_TRACE(ToUtf8(c.input) + " with N = " + std::to_string(n));
-      ExpansionBench bench;
-      bench.engine.SetLastNumber(n);
-      EXPECT_EQ(bench.Expand(c.input), n == 1 ? c.one : c.other);
+      EXPECT_EQ(ExpandedBothWays(c.input, n), n == 1 ? c.one : c.other);
     }
   }
 }
@@ -247,10 +278,8 @@ TEST(expansion_agreement, ordinal_suffixes) {
   };
   for (const auto& [n, suffix] : cases) {
     SCOPED_TRACE(n);
-    ExpansionBench bench;
-    bench.engine.SetLastNumber(n);
-    EXPECT_EQ(bench.Expand(U"\\t"), suffix);
-    EXPECT_EQ(bench.Expand(U"\\T"), ToUtf8(UpperCase(FromUtf8(suffix))));
+    EXPECT_EQ(ExpandedBothWays(U"\\t", n), suffix);
+    EXPECT_EQ(ExpandedBothWays(U"\\T", n), ToUtf8(UpperCase(FromUtf8(suffix))));
   }
   ExpansionBench bench;
   bench.engine.SetLastNumber(3);
@@ -265,9 +294,7 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
   };
   for (const auto& [input, n, expected] : cases) {
     SCOPED_TRACE(ToUtf8(input) + " with N = " + std::to_string(n));
-    ExpansionBench bench;
-    bench.engine.SetLastNumber(n);
-    EXPECT_EQ(bench.Expand(input), expected);
+    EXPECT_EQ(ExpandedBothWays(input, n), expected);
   }
 }
 
@@ -287,8 +314,8 @@ TEST(expansion_state, expanding_a_text_made_of_its_own_result_reads_the_input_fi
   ExpansionBench bench;
   Engine& e = bench.engine;
   bench.Expand(U"{gold} x");
-  e.ExpandTextPlus(FromUtf8(e.Output().ExpandedString.bytes));
-  EXPECT_EQ(e.Output().ExpandedString.bytes, "7 x");
+  e.ExpandTextPlus(FromUtf8(e.Output().ExpandedString.view()));
+  EXPECT_EQ(e.Output().ExpandedString.view(), "7 x");
   EXPECT_EQ(e.Output().ExpandedString.characters, 3u);
 }
 
@@ -302,6 +329,8 @@ TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
   const Text wide = U"\u00e9t\u00e9 \u0431\u043e\u0440 e\u0301t\u00e9 \U0001F600 ";
   const std::u32string texts[] = {
       U"plain words, no forms",
+      U"<2d6>",  // one dice term alone: no walk over the plan
+      U"<1d1-101>",
       U"a\\n apple and a\\n  pear, a\\n \\Cx-ray and A\\n orc",
       U"\\Cword \\cWORD \\C\u00e9t\u00e9",
       U"<2d6> coin\\s, (3) box\\s, {gold}\\t, {fruit}\\_x\\_ y",
@@ -314,6 +343,9 @@ TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
       U"x[t] y (1/0) z",
       U"one " + wide + U"[t] two {empty}{nosuch}",
       Text(999'990, U'a') + U"[t]" + Text(20, U'b'),
+      // A plural ending that reaches the length bound, and one that passes it.
+      U"(2)" + Text(999'997, U'x') + U"\\s",
+      U"(2)" + Text(999'998, U'x') + U"\\s",
   };
   for (const Text& text : texts) {
     SCOPED_TRACE(ToUtf8(text.substr(0, 80)));
@@ -329,7 +361,7 @@ TEST(expansion_into_line, leaves_what_the_expansion_kept_apart_leaves) {
     if (errorApart) continue;
     const OutputState& a = apart.engine.Output();
     const OutputState& b = into.engine.Output();
-    EXPECT_EQ(a.PrintBuffer.bytes + a.ExpandedString.bytes, b.PrintBuffer.bytes);
+    EXPECT_EQ(std::string(a.PrintBuffer.view()) + std::string(a.ExpandedString.view()), b.PrintBuffer.view());
     EXPECT_EQ(a.PrintBuffer.characters + a.ExpandedString.characters, b.PrintBuffer.characters);
     EXPECT_TRUE(b.ExpandedString.empty());
     EXPECT_EQ(a.LastChar, b.LastChar);

@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "utf8_text.h"
+
 #include <gtest/gtest.h>
 
 namespace rollwright {
@@ -70,6 +72,46 @@ TEST(text_encoding, letters_beyond_ascii_anywhere_in_long_ascii_runs) {
       }
     }
   }
+}
+
+// Output bytes copy short pieces in overlapping moves and grow as they go:
+// every length, from every offset, must arrive whole and in order.
+TEST(output_bytes, pieces_of_every_length_arrive_in_order) {
+  std::string source;
+  for (int k = 0; k < 64; ++k) source.push_back(char(33 + (k * 7) % 90));
+  OutputBytes bytes;
+  std::string expected;
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t from = 0; from + length <= source.size(); from += 5) {
+      const std::string_view piece = std::string_view(source).substr(from, length);
+      bytes.append(piece);
+      expected.append(piece);
+    }
+  }
+  ASSERT_EQ(bytes.view(), expected);
+  bytes.EraseFront(3);
+  expected.erase(0, 3);
+  bytes.push_back('!');
+  expected.push_back('!');
+  EXPECT_EQ(bytes.view(), expected);
+  bytes.Truncate(10);
+  EXPECT_EQ(bytes.view(), expected.substr(0, 10));
+  bytes.Truncate(50);  // never longer than it is
+  EXPECT_EQ(bytes.size(), 10u);
+  const OutputBytes copy = bytes;
+  EXPECT_EQ(copy.view(), bytes.view());
+}
+
+TEST(output_bytes, wide_text_is_encoded_as_utf8_with_its_count) {
+  // A surrogate and a value beyond Unicode become U+FFFD.
+  Text text = U"a\u00e9\u0431\U0001F600" + Text(40, U'x');
+  text += char32_t(0xD800);
+  text += char32_t(0x110000);
+  Utf8Text out;
+  out.Append(text);
+  EXPECT_EQ(out.view(), ToUtf8(text));
+  EXPECT_EQ(out.view().substr(out.view().size() - 6), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(out.characters, text.size());
 }
 
 TEST(text_case, non_ascii_letters_match_without_regard_to_case) {
