@@ -270,12 +270,15 @@ class Engine : private OutputLimitHandler {
   // A call of one pass of a leaf table (plain_tables.h), from within another table.
   bool IsLeafCall(int HowManyTimes, int named) const;
   void CallLeafTable(TextView TableToRun, int table);
+  // The same call when no limit it checks can end it (CallLeafTable otherwise).
+  void CallLeafTableInBudget(TextView TableToRun, int table);
+  long long LeafCallCharges(int table) const;  // for TableRun::LeafCallSteps
   // A pass of a plain table, and the runs of its entries.
   void MakePlainPass(int table);
-  void RunPlainEntry(int e, int first, int roll, TableRun& tableRun);
-  void StartPlainStatement(const TableLineType& line, const TableEntryType& entry);
-  void RunPlainRoll(const TableEntryType& entry, TableRun& tableRun);
-  void RunPlainPrints(const TableEntryType& entry);
+  void RunPlainEntry(int table, int e, int first, int roll, TableRun& tableRun);
+  void StartPlainStatement(const TableLineType& line, int table);
+  void RunPlainRoll(int table, const TableEntryType& entry, TableRun& tableRun);
+  void RunPlainPrints(int table, const TableEntryType& entry);
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const {
