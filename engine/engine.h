@@ -273,7 +273,8 @@ class Engine : private OutputLimitHandler {
   // The same call when no limit it checks can end it (CallLeafTable otherwise).
   void CallLeafTableInBudget(TextView TableToRun, int table);
   long long LeafCallCharges(int table) const;  // for TableRun::LeafCallSteps
-  // A pass of a plain table, and the runs of its entries.
+  // The passes of a plain table's call; one pass, and the runs of its entries.
+  void MakePlainPasses(int table, TextView TableToRun);
   void MakePlainPass(int table);
   void RunPlainEntry(int table, int e, int first, int roll, TableRun& tableRun);
   void StartPlainStatement(const TableLineType& line, int table);

@@ -114,16 +114,15 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   // counter alone cannot catch a table whose entries are all used up when its
   // roll line also calls another table (each call sets the counter back to 0),
   // so such a table is stopped here instead of rerolling for ever.
+  if (!kObserved && run_.Tables[table].PlainPasses) {
+    MakePlainPasses(table, TableToRun);
+    return LeaveTable(callersMoreRolls);
+  }
   int barrenRerolls = 0;
   while (run_.Tables[table].RollsToGo > 0) {
     StartPass(table, TableToRun);
     if (kObserved && !run_.Counts.Passes.empty()) ++run_.Counts.Passes[size_t(table)];
-
-    // A plain table's pass never rerolls (see MakePlainPass).
-    if (!kObserved && run_.Tables[table].PlainPasses) {
-      MakePlainPass(table);
-      barrenRerolls = 0;
-    } else if (MakePass<kObserved>(table)) {
+    if (MakePass<kObserved>(table)) {
       if (++barrenRerolls > MAXTABLELOOPS)
         DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
@@ -185,8 +184,12 @@ long long Engine::LeafCallCharges(int table) const {
 // CallLeafTable when none of the limits it checks can end the call: what it
 // leaves differs in nothing a reader can see, also where the dice or a text
 // end the run. It skips:
-//  - the call's first abort check and the pass's: with more than two calls
-//    left before the host is asked, neither asks it; only the count moves;
+//  - the pass's abort check, and the call's too when it cannot ask the host:
+//    with more than two checks left before the host is asked, neither asks
+//    it and only the count moves; with one or none left, the call's check
+//    asks it, first thing as in CallLeafTable, and starts the count again,
+//    so the pass's cannot ask it (with two left, the pass's would: that call
+//    takes CallLeafTable);
 //  - the comparison of the charges up to the first print's with the step
 //    limit: when the steps left cover LeafCallSteps, none of them can end the
 //    run (each is still added where it was, so an error of the dice or of a
@@ -201,11 +204,16 @@ long long Engine::LeafCallCharges(int table) const {
 // CallLeafTable, and so do the calls of a debug or counted run (ExecuteTable).
 void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
   TableRun& tableRun = run_.Tables[size_t(table)];
-  if (run_.CallsToAbortCheck <= 2 || run_.GosubDepth + 1 >= MAXGOSUBDEPTH ||
+  if (run_.CallsToAbortCheck == 2 || run_.GosubDepth + 1 >= MAXGOSUBDEPTH ||
       run_.StepsTaken > request_.limits.maxSteps - tableRun.LeafCallSteps)
     return CallLeafTable(TableToRun, table);
+  if (run_.CallsToAbortCheck > 2) {
+    run_.CallsToAbortCheck -= 2;
+  } else {
+    CheckAbort();
+    run_.CallsToAbortCheck -= 1;
+  }
   const TableHeaderType& header = program_.TableHeader[table];
-  run_.CallsToAbortCheck -= 2;
   run_.StepsTaken += 1;  // the call's
   run_.GosubDepth += 1;
   if (run_.KeepSystemTexts)
@@ -342,6 +350,18 @@ inline bool Engine::MakePass(int table) {
 }
 
 // ---- Plain passes ------------------------------------------------------------
+
+// The passes of a call of a plain table in the run's plain form: the loop of
+// ExecuteTableAs without its test for barren rerolls, as a plain pass never
+// rerolls (see MakePlainPass). Kept apart so that the general loop's state
+// does not crowd the plain pass's registers.
+[[gnu::noinline]] void Engine::MakePlainPasses(int table, TextView TableToRun) {
+  const TableRun& tableRun = run_.Tables[size_t(table)];
+  while (tableRun.RollsToGo > 0) {
+    StartPass(table, TableToRun);
+    MakePlainPass(table);
+  }
+}
 
 // A pass over a plain table (plain_tables.h) in the run's plain form: it
 // chooses and runs the entries MakePass would, and leaves the run as MakePass
