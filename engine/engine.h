@@ -273,6 +273,11 @@ class Engine : private OutputLimitHandler {
   // The same call when no limit it checks can end it (CallLeafTable otherwise).
   void CallLeafTableInBudget(TextView TableToRun, int table);
   long long LeafCallCharges(int table) const;  // for TableRun::LeafCallSteps
+  // One pass of another plain table, the same way (ExecuteTableAs otherwise).
+  bool IsPlainCall(int HowManyTimes, int named) const;
+  void CallPlainTableInBudget(TextView TableToRun, int table);
+  bool OnePassCallFits(long long steps) const;
+  double StartOnePassInBudget(TextView TableToRun, int table, const TableHeaderType& header);
   // The passes of a plain table's call; one pass, and the runs of its entries.
   void MakePlainPasses(int table, TextView TableToRun);
   void MakePlainPass(int table);

@@ -34,6 +34,7 @@ void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // debug lines anyway, so a plain run costs what it did before counts existed.
   if (observed_) ExecuteTableAs<true>(TableToRun, HowManyTimes, named);
   else if (IsLeafCall(HowManyTimes, named)) CallLeafTableInBudget(TableToRun, named);
+  else if (IsPlainCall(HowManyTimes, named)) CallPlainTableInBudget(TableToRun, named);
   else ExecuteTableAs<false>(TableToRun, HowManyTimes, named);
 }
 
@@ -140,6 +141,13 @@ inline bool Engine::IsLeafCall(int HowManyTimes, int named) const {
          run_.Tables[size_t(named)].LeafCalls && run_.Tables[size_t(named)].OverrideRoll.empty();
 }
 
+// A call that may take CallPlainTableInBudget: one pass of a plain table,
+// looked up already, from within another table.
+inline bool Engine::IsPlainCall(int HowManyTimes, int named) const {
+  return HowManyTimes == 1 && named != ERRORCODE && run_.GosubDepth >= 1 &&
+         run_.Tables[size_t(named)].PlainPasses;
+}
+
 // A leaf table's call (plain_tables.h), in the run's plain form: the work of
 // ExecuteTableAs and MakePlainPass in the same order, without what cannot
 // happen in such a call:
@@ -204,29 +212,9 @@ long long Engine::LeafCallCharges(int table) const {
 // CallLeafTable, and so do the calls of a debug or counted run (ExecuteTable).
 void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
   TableRun& tableRun = run_.Tables[size_t(table)];
-  if (run_.CallsToAbortCheck == 2 || run_.GosubDepth + 1 >= MAXGOSUBDEPTH ||
-      run_.StepsTaken > request_.limits.maxSteps - tableRun.LeafCallSteps)
-    return CallLeafTable(TableToRun, table);
-  if (run_.CallsToAbortCheck > 2) {
-    run_.CallsToAbortCheck -= 2;
-  } else {
-    CheckAbort();
-    run_.CallsToAbortCheck -= 1;
-  }
+  if (!OnePassCallFits(tableRun.LeafCallSteps)) return CallLeafTable(TableToRun, table);
   const TableHeaderType& header = program_.TableHeader[table];
-  run_.StepsTaken += 1;  // the call's
-  run_.GosubDepth += 1;
-  if (run_.KeepSystemTexts)
-    StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
-  run_.CurrentTable = table;
-  double& moreRolls = run_.Vars[program_.SVmore_rolls].NumberContent;
-  const double callersMoreRolls = moreRolls;
-  run_.LoopCounter = 1;
-  run_.LoopLimit = MAXTABLELOOPS + 1;
-  run_.Vars[program_.SVroll].NumberContent = 0;
-  run_.StepsTaken += PassCharge(header);
-  tableRun.RollsToGo = 0;
-  moreRolls = 0;
+  const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
 
   const int first = header.FirstRegular;
   const int last = first + header.NumRegulars - 1;
@@ -264,8 +252,59 @@ void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
       }
     }
   }
-  run_.GosubDepth -= 1;
-  moreRolls = Truncated(callersMoreRolls);
+  LeaveTable(Truncated(callersMoreRolls));
+}
+
+// Whether a call of one pass, from within a table, may take the in-budget
+// form (CallLeafTableInBudget): its abort checks cannot ask the host at the
+// pass, its depth stays below the limit, and `steps`, the most it charges
+// before anything it runs can charge, fit in the budget left.
+[[gnu::always_inline]] inline bool Engine::OnePassCallFits(long long steps) const {
+  return run_.CallsToAbortCheck != 2 && run_.GosubDepth + 1 < MAXGOSUBDEPTH &&
+         run_.StepsTaken <= request_.limits.maxSteps - steps;
+}
+
+// EnterTable, StartPasses and StartPass for a call of one pass that
+// OnePassCallFits: the same writes (see CallLeafTableInBudget for what it
+// leaves out, and why). Returns the caller's $more_rolls, not yet truncated.
+[[gnu::always_inline]] inline double Engine::StartOnePassInBudget(TextView TableToRun, int table,
+                                                                  const TableHeaderType& header) {
+  if (run_.CallsToAbortCheck > 2) {
+    run_.CallsToAbortCheck -= 2;
+  } else {
+    CheckAbort();
+    run_.CallsToAbortCheck -= 1;
+  }
+  run_.StepsTaken += 1;  // the call's
+  run_.GosubDepth += 1;
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  run_.CurrentTable = table;
+  double& moreRolls = run_.Vars[program_.SVmore_rolls].NumberContent;
+  const double callersMoreRolls = moreRolls;
+  run_.LoopCounter = 1;
+  run_.LoopLimit = MAXTABLELOOPS + 1;
+  run_.Vars[program_.SVroll].NumberContent = 0;
+  run_.StepsTaken += PassCharge(header);
+  run_.Tables[size_t(table)].RollsToGo = 0;
+  moreRolls = 0;
+  return callersMoreRolls;
+}
+
+// A call of one pass of a plain table that is no leaf (its texts call
+// tables), from within another table, when OnePassCallFits the call's and
+// the pass's charges: ExecuteTableAs without the checks that cannot strike
+// (as CallLeafTableInBudget), the name look-up (the caller has the number),
+// the top-level reset (the caller is a table) and the init test (a plain
+// table has no init lines). Its passes are MakePlainPasses': the one asked
+// for, and any its own statements add, as ever.
+void Engine::CallPlainTableInBudget(TextView TableToRun, int table) {
+  const TableHeaderType& header = program_.TableHeader[table];
+  if (!OnePassCallFits(1 + PassCharge(header))) return ExecuteTableAs<false>(TableToRun, 1, table);
+  const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
+  MakePlainPass(table);
+  if (run_.Tables[size_t(table)].RollsToGo > 0) MakePlainPasses(table, TableToRun);
+  LeaveTable(Truncated(callersMoreRolls));
 }
 
 // The first of the entries from..to whose high end reaches the roll (to + 1

@@ -35,9 +35,10 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// Leaf calls beside one-pass calls of a plain table that calls the leaf.
+// Leaf calls beside one-pass calls of a plain table that calls the leaf, on
+// every line.
 const char kLeavesAndCallers[] =
-    ".table Main\n.roll <1d4>\n1 [Leaf] and [Leaf]\n2 <2d6> [Leaf]\n3 [Long]\n4 [Long] [Leaf]\n"
+    ".table Main\n.roll <1d4>\n1 [Leaf] and [Long]\n2 <2d6> [Long] [Leaf]\n3 [Long]\n4 [Long] [Leaf]\n"
     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n"
     ".table Long\n.roll <1d20>\n1-10 [Leaf] short\n11-20 long {$roll}\n";
 
@@ -93,9 +94,9 @@ const Case kCases[] = {
      ".table Main\n.roll <1d6>\n1-3 [Leaf] and [Leaf]\n4-6 <2d6> [Leaf]\n"
      ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n",
      40, {"main", "leaf"}, {}, {"leaf"}, 300},
-    {"the step limit at every point of leaf calls",
+    {"the step limit at every point of one-pass calls",
      kLeavesAndCallers, 40, {"main", "leaf", "long"}, {}, {"leaf"}, 10, true},
-    {"the host's abort at every point of leaf calls",
+    {"the host's abort at every point of one-pass calls",
      kLeavesAndCallers, 40, {"main", "leaf", "long"}, {}, {"leaf"}, 100'000'000, false, true},
     {"the depth limit reached by a leaf call",
      ".table Main\n.roll <1d2>\n1 [Down]\n2 [Leaf] [Down]\n"
