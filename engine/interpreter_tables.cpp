@@ -71,10 +71,10 @@ inline double Engine::StartPasses(int table, int HowManyTimes) {
   return callersMoreRolls;
 }
 
-// The counting at the start of every pass.
-inline void Engine::StartPass(int table, TextView TableToRun) {
+// The counting at the start of every pass; `charge` is its table's PassCharge.
+inline void Engine::StartPass(int table, TextView TableToRun, long long charge) {
   CheckAbort();
-  Spend(PassCharge(program_.TableHeader[table]));
+  Spend(charge);
   run_.Tables[table].RollsToGo -= 1;
   run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
   run_.LoopCounter += 1;
@@ -121,7 +121,7 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   }
   int barrenRerolls = 0;
   while (run_.Tables[table].RollsToGo > 0) {
-    StartPass(table, TableToRun);
+    StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
     if (kObserved && !run_.Counts.Passes.empty()) ++run_.Counts.Passes[size_t(table)];
     if (MakePass<kObserved>(table)) {
       if (++barrenRerolls > MAXTABLELOOPS)
@@ -165,7 +165,7 @@ void Engine::CallLeafTable(TextView TableToRun, int table) {
   EnterTable(TableToRun);
   run_.CurrentTable = table;
   const double callersMoreRolls = StartPasses(table, 1);
-  StartPass(table, TableToRun);
+  StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
 
   TableRun& tableRun = run_.Tables[size_t(table)];
   const TableHeaderType& header = program_.TableHeader[table];
@@ -395,10 +395,35 @@ inline bool Engine::MakePass(int table) {
 // rerolls (see MakePlainPass). Kept apart so that the general loop's state
 // does not crowd the plain pass's registers.
 [[gnu::noinline]] void Engine::MakePlainPasses(int table, TextView TableToRun) {
-  const TableRun& tableRun = run_.Tables[size_t(table)];
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  const TableHeaderType& header = program_.TableHeader[table];
+  if (header.NumRegulars == 1 && header.OrderedFrom == 0 && tableRun.PlainRoll == nullptr) {
+    return MakeOneEntryPasses(table, TableToRun, tableRun, header.FirstRegular);
+  }
   while (tableRun.RollsToGo > 0) {
-    StartPass(table, TableToRun);
+    StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
     MakePlainPass(table);
+  }
+}
+
+// The passes of a plain table whose one regular entry has no roll before
+// it and stands outside the ordered part (a line such as "<3d6+2>"): each
+// pass is MakePlainPass's walk over that one entry, run with what the table
+// says about it read once for all passes instead of at every pass.
+void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableRun, int e) {
+  // Neither the program's records nor the run's values are resized while a
+  // run goes on, so the references hold for all its passes.
+  const TableEntryType& entry = program_.TableEntry[e];
+  EntryRun& used = run_.Entries[size_t(e)];
+  const long long passCharge = PassCharge(program_.TableHeader[table]);
+  const TableLineType& line = program_.TableLine[entry.FirstLine];  // its first statement
+  while (tableRun.RollsToGo > 0) {
+    StartPass(table, TableToRun, passCharge);
+    run_.CurrentEntry = e;  // RunPlainEntry, with the roll entry's test left out: there is none
+    if (!EntryMayRun(entry, used, tableRun.CurrentRoll, tableRun)) continue;
+    if (entry.Ranged) used.Used += 1;
+    if (entry.NumLines == 1) RunPlainPrint(table, line);
+    else RunPlainPrints(table, entry);
   }
 }
 
@@ -476,12 +501,13 @@ inline void Engine::RunPlainRoll(int table, const TableEntryType& entry, TableRu
 
 inline void Engine::RunPlainPrints(int table, const TableEntryType& entry) {
   const int end = entry.FirstLine + entry.NumLines;
-  for (int n = entry.FirstLine; n < end; ++n) {
-    const TableLineType& line = program_.TableLine[n];
-    StartPlainStatement(line, table);
-    // A plain table's prints all have a compiled text: no need to ask OperandText.
-    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
-  }
+  for (int n = entry.FirstLine; n < end; ++n) RunPlainPrint(table, program_.TableLine[n]);
+}
+
+inline void Engine::RunPlainPrint(int table, const TableLineType& line) {
+  StartPlainStatement(line, table);
+  // A plain table's prints all have a compiled text: no need to ask OperandText.
+  WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
 }
 
 }  // namespace rollwright

@@ -98,6 +98,13 @@ const Case kCases[] = {
      kLeavesAndCallers, 40, {"main", "leaf", "long"}, {}, {"leaf"}, 10, true},
     {"the host's abort at every point of one-pass calls",
      kLeavesAndCallers, 40, {"main", "leaf", "long"}, {}, {"leaf"}, 100'000'000, false, true},
+    {"one entry without a roll, run on every pass",
+     ".table Rolls\n<3d6+2> {$more_rolls} {$roll} [Leaf]\n"
+     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 more {$more_rolls}\n",
+     30, {"rolls", "leaf"}, {}, {"leaf"}, 40, true},
+    {"one entry without a roll, aborted on a pass",
+     ".table Rolls\n<3d6+2> [Leaf]\n.table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n",
+     30, {"rolls", "leaf"}, {}, {"leaf"}, 100'000'000, false, true},
     {"the depth limit reached by a leaf call",
      ".table Main\n.roll <1d2>\n1 [Down]\n2 [Leaf] [Down]\n"
      ".table Down\na [Leaf] [Down]\n"
