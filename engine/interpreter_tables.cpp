@@ -400,8 +400,9 @@ inline bool Engine::MakePass(int table) {
   if (header.NumRegulars == 1 && header.OrderedFrom == 0 && tableRun.PlainRoll == nullptr) {
     return MakeOneEntryPasses(table, TableToRun, tableRun, header.FirstRegular);
   }
+  const long long passCharge = PassCharge(header);
   while (tableRun.RollsToGo > 0) {
-    StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
+    StartPass(table, TableToRun, passCharge);
     MakePlainPass(table);
   }
 }
