@@ -417,13 +417,14 @@ void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableR
   const TableEntryType& entry = program_.TableEntry[e];
   EntryRun& used = run_.Entries[size_t(e)];
   const long long passCharge = PassCharge(program_.TableHeader[table]);
-  const TableLineType& line = program_.TableLine[entry.FirstLine];  // its first statement
+  // Its one statement, when it has exactly one (an entry may have none).
+  const TableLineType* line = entry.NumLines == 1 ? &program_.TableLine[entry.FirstLine] : nullptr;
   while (tableRun.RollsToGo > 0) {
     StartPass(table, TableToRun, passCharge);
     run_.CurrentEntry = e;  // RunPlainEntry, with the roll entry's test left out: there is none
     if (!EntryMayRun(entry, used, tableRun.CurrentRoll, tableRun)) continue;
     if (entry.Ranged) used.Used += 1;
-    if (entry.NumLines == 1) RunPlainPrint(table, line);
+    if (line != nullptr) RunPlainPrint(table, *line);
     else RunPlainPrints(table, entry);
   }
 }
