@@ -265,17 +265,28 @@ class Engine : private OutputLimitHandler {
   // The parts of a table call that every form of it shares.
   void EnterTable(TextView TableToRun);
   double StartPasses(int table, int HowManyTimes);
-  void StartPass(int table, TextView TableToRun);
+  void StartPass(int table, TextView TableToRun, long long charge);
   void LeaveTable(double callersMoreRolls);
   // A call of one pass of a leaf table (plain_tables.h), from within another table.
   bool IsLeafCall(int HowManyTimes, int named) const;
   void CallLeafTable(TextView TableToRun, int table);
-  // A pass of a plain table, and the runs of its entries.
+  // The same call when no limit it checks can end it (CallLeafTable otherwise).
+  void CallLeafTableInBudget(TextView TableToRun, int table);
+  long long LeafCallCharges(int table) const;  // for TableRun::LeafCallSteps
+  // One pass of another plain table, the same way (ExecuteTableAs otherwise).
+  bool IsPlainCall(int HowManyTimes, int named) const;
+  void CallPlainTableInBudget(TextView TableToRun, int table);
+  bool OnePassCallFits(long long steps) const;
+  double StartOnePassInBudget(TextView TableToRun, int table, const TableHeaderType& header);
+  // The passes of a plain table's call; one pass, and the runs of its entries.
+  void MakePlainPasses(int table, TextView TableToRun);
+  void MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableRun, int entry);
   void MakePlainPass(int table);
-  void RunPlainEntry(int e, int first, int roll, TableRun& tableRun);
-  void StartPlainStatement(const TableLineType& line, const TableEntryType& entry);
-  void RunPlainRoll(const TableEntryType& entry, TableRun& tableRun);
-  void RunPlainPrints(const TableEntryType& entry);
+  void RunPlainEntry(int table, int e, int first, int roll, TableRun& tableRun);
+  void StartPlainStatement(const TableLineType& line, int table);
+  void RunPlainRoll(int table, const TableEntryType& entry, TableRun& tableRun);
+  void RunPlainPrints(int table, const TableEntryType& entry);
+  void RunPlainPrint(int table, const TableLineType& line);
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const {

@@ -9,11 +9,32 @@
 
 namespace rollwright {
 
+// std::trunc, with a shortcut for the whole numbers $more_rolls nearly always
+// holds (-0 stays -0 either way).
+static double Truncated(double value) {
+  if (value > -2147483648.0 && value < 2147483647.0 && value == double(int(value))) return value;
+  return std::trunc(value);
+}
+
+// Whether an entry of a plain table holds the roll and may still be chosen.
+static bool EntryMayRun(const TableEntryType& entry, const EntryRun& used, int roll,
+                        const TableRun& tableRun) {
+  return entry.Low <= roll && roll <= entry.High && !used.Lockout && used.Used < tableRun.MaxUses;
+}
+
+// The steps a pass charges before its entries run: looking at an entry's
+// range costs far less than running a statement. (A count is never negative,
+// so the unsigned division is the signed one, without its rounding fix.)
+static long long PassCharge(const TableHeaderType& header) {
+  return 1 + unsigned(header.NumRegulars) / 8;
+}
+
 void Engine::ExecuteTable(TextView TableToRun, int HowManyTimes, int named) {
   // The one test of the run's form stands where a plain run would test for
   // debug lines anyway, so a plain run costs what it did before counts existed.
   if (observed_) ExecuteTableAs<true>(TableToRun, HowManyTimes, named);
-  else if (IsLeafCall(HowManyTimes, named)) CallLeafTable(TableToRun, named);
+  else if (IsLeafCall(HowManyTimes, named)) CallLeafTableInBudget(TableToRun, named);
+  else if (IsPlainCall(HowManyTimes, named)) CallPlainTableInBudget(TableToRun, named);
   else ExecuteTableAs<false>(TableToRun, HowManyTimes, named);
 }
 
@@ -36,7 +57,7 @@ inline double Engine::StartPasses(int table, int HowManyTimes) {
   // directly: going through SetUserVarNumber would also change the RollsToGo
   // of whichever table happens to be current.
   run_.Tables[table].RollsToGo = HowManyTimes;
-  const double callersMoreRolls = std::trunc(run_.Vars[program_.SVmore_rolls].NumberContent);
+  const double callersMoreRolls = Truncated(run_.Vars[program_.SVmore_rolls].NumberContent);
   run_.Vars[program_.SVmore_rolls].NumberContent = HowManyTimes;
 
   // $roll starts at 0, but the table's CurrentRoll keeps its last value.
@@ -50,11 +71,10 @@ inline double Engine::StartPasses(int table, int HowManyTimes) {
   return callersMoreRolls;
 }
 
-// The counting at the start of every pass.
-inline void Engine::StartPass(int table, TextView TableToRun) {
+// The counting at the start of every pass; `charge` is its table's PassCharge.
+inline void Engine::StartPass(int table, TextView TableToRun, long long charge) {
   CheckAbort();
-  // Looking at an entry's range costs far less than running a statement.
-  Spend(1 + program_.TableHeader[table].NumRegulars / 8);
+  Spend(charge);
   run_.Tables[table].RollsToGo -= 1;
   run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
   run_.LoopCounter += 1;
@@ -95,16 +115,15 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   // counter alone cannot catch a table whose entries are all used up when its
   // roll line also calls another table (each call sets the counter back to 0),
   // so such a table is stopped here instead of rerolling for ever.
+  if (!kObserved && run_.Tables[table].PlainPasses) {
+    MakePlainPasses(table, TableToRun);
+    return LeaveTable(callersMoreRolls);
+  }
   int barrenRerolls = 0;
   while (run_.Tables[table].RollsToGo > 0) {
-    StartPass(table, TableToRun);
+    StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
     if (kObserved && !run_.Counts.Passes.empty()) ++run_.Counts.Passes[size_t(table)];
-
-    // A plain table's pass never rerolls (see MakePlainPass).
-    if (!kObserved && run_.Tables[table].PlainPasses) {
-      MakePlainPass(table);
-      barrenRerolls = 0;
-    } else if (MakePass<kObserved>(table)) {
+    if (MakePass<kObserved>(table)) {
       if (++barrenRerolls > MAXTABLELOOPS)
         DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
     } else {
@@ -120,6 +139,13 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
 inline bool Engine::IsLeafCall(int HowManyTimes, int named) const {
   return HowManyTimes == 1 && named != ERRORCODE && run_.GosubDepth >= 1 &&
          run_.Tables[size_t(named)].LeafCalls && run_.Tables[size_t(named)].OverrideRoll.empty();
+}
+
+// A call that may take CallPlainTableInBudget: one pass of a plain table,
+// looked up already, from within another table.
+inline bool Engine::IsPlainCall(int HowManyTimes, int named) const {
+  return HowManyTimes == 1 && named != ERRORCODE && run_.GosubDepth >= 1 &&
+         run_.Tables[size_t(named)].PlainPasses;
 }
 
 // A leaf table's call (plain_tables.h), in the run's plain form: the work of
@@ -139,17 +165,146 @@ void Engine::CallLeafTable(TextView TableToRun, int table) {
   EnterTable(TableToRun);
   run_.CurrentTable = table;
   const double callersMoreRolls = StartPasses(table, 1);
-  StartPass(table, TableToRun);
+  StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
 
   TableRun& tableRun = run_.Tables[size_t(table)];
   const TableHeaderType& header = program_.TableHeader[table];
   const int first = header.FirstRegular;
   const int last = first + header.NumRegulars - 1;
-  RunPlainEntry(first, first, tableRun.CurrentRoll, tableRun);
+  RunPlainEntry(table, first, first, tableRun.CurrentRoll, tableRun);
   const int roll = tableRun.CurrentRoll;
   const int e = NextEntryHolding(header, first + 1, last, roll);
-  if (e <= last) RunPlainEntry(e, first, roll, tableRun);
+  if (e <= last) RunPlainEntry(table, e, first, roll, tableRun);
   LeaveTable(callersMoreRolls);
+}
+
+// The most steps CallLeafTable charges for a call of leaf `table` before the
+// text of the chosen entry's first print runs: the call, the pass, the roll
+// statement and its text, its dice (RollDice charges one a die), and that
+// print statement. A call that charges fewer (an entry without lines, or
+// none chosen) is only further from the limit.
+long long Engine::LeafCallCharges(int table) const {
+  const TextPlan& roll = *run_.Tables[size_t(table)].PlainRoll;
+  return 1 + PassCharge(program_.TableHeader[table]) + 1 + (long long)roll.text.size() +
+         std::max(0, roll.dice.Number) + 1;
+}
+
+// CallLeafTable when none of the limits it checks can end the call: what it
+// leaves differs in nothing a reader can see, also where the dice or a text
+// end the run. It skips:
+//  - the pass's abort check, and the call's too when it cannot ask the host:
+//    with more than two checks left before the host is asked, neither asks
+//    it and only the count moves; with one or none left, the call's check
+//    asks it, first thing as in CallLeafTable, and starts the count again,
+//    so the pass's cannot ask it (with two left, the pass's would: that call
+//    takes CallLeafTable);
+//  - the comparison of the charges up to the first print's with the step
+//    limit: when the steps left cover LeafCallSteps, none of them can end the
+//    run (each is still added where it was, so an error of the dice or of a
+//    text sees the same count; RollDice compares its own as ever);
+//  - the depth guard, which cannot strike below the depth limit;
+//  - the pass limit, which one pass after the reset cannot pass;
+//  - $more_rolls set to the one pass asked for: the pass sets it to 0 before
+//    anything that can look at it runs (only the checks above lie between);
+//  - the entries' table field: a leaf's regular entries are its own
+//    (StartPlainStatement), so the current table is `table` throughout.
+// Anything else (a limit that may strike, the host to be asked) takes
+// CallLeafTable, and so do the calls of a debug or counted run (ExecuteTable).
+void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  if (!OnePassCallFits(tableRun.LeafCallSteps)) return CallLeafTable(TableToRun, table);
+  const TableHeaderType& header = program_.TableHeader[table];
+  const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
+
+  const int first = header.FirstRegular;
+  const int last = first + header.NumRegulars - 1;
+  int roll = tableRun.CurrentRoll;
+  run_.CurrentEntry = first;
+  if (EntryMayRun(program_.TableEntry[first], run_.Entries[size_t(first)], roll, tableRun)) {
+    // The roll entry, unranged, counts no use; its one statement is the roll.
+    const TableLineType& line = program_.TableLine[program_.TableEntry[first].FirstLine];
+    run_.CurrentLine = line.SourceLine;
+    run_.ChanceResult = crNone;
+    const TextPlan& plan = *tableRun.PlainRoll;
+    run_.StepsTaken += 1;
+    if (run_.KeepSystemTexts)
+      StoreCut(run_.Vars[program_.SVrolltext].TextContent, plan.text, kLineTextLimit);
+    run_.StepsTaken += (long long)plan.text.size();
+    roll = RoundedInteger(RollDice(plan.dice));
+    tableRun.CurrentRoll = roll;
+    run_.Vars[program_.SVroll].NumberContent = roll;
+  }
+  const int e = NextEntryHolding(header, first + 1, last, roll);
+  if (e <= last) {
+    run_.CurrentEntry = e;
+    const TableEntryType& entry = program_.TableEntry[e];
+    EntryRun& used = run_.Entries[size_t(e)];
+    if (EntryMayRun(entry, used, roll, tableRun)) {
+      used.Used += 1;  // a leaf's other entries are all ranged
+      for (int n = entry.FirstLine; n < entry.FirstLine + entry.NumLines; ++n) {
+        const TableLineType& line = program_.TableLine[n];
+        run_.CurrentLine = line.SourceLine;
+        if (n == entry.FirstLine) run_.StepsTaken += 1;  // within LeafCallSteps
+        else Spend(1);
+        run_.CurrentTable = table;
+        run_.ChanceResult = crNone;
+        WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+      }
+    }
+  }
+  LeaveTable(Truncated(callersMoreRolls));
+}
+
+// Whether a call of one pass, from within a table, may take the in-budget
+// form (CallLeafTableInBudget): its abort checks cannot ask the host at the
+// pass, its depth stays below the limit, and `steps`, the most it charges
+// before anything it runs can charge, fit in the budget left.
+[[gnu::always_inline]] inline bool Engine::OnePassCallFits(long long steps) const {
+  return run_.CallsToAbortCheck != 2 && run_.GosubDepth + 1 < MAXGOSUBDEPTH &&
+         run_.StepsTaken <= request_.limits.maxSteps - steps;
+}
+
+// EnterTable, StartPasses and StartPass for a call of one pass that
+// OnePassCallFits: the same writes (see CallLeafTableInBudget for what it
+// leaves out, and why). Returns the caller's $more_rolls, not yet truncated.
+[[gnu::always_inline]] inline double Engine::StartOnePassInBudget(TextView TableToRun, int table,
+                                                                  const TableHeaderType& header) {
+  if (run_.CallsToAbortCheck > 2) {
+    run_.CallsToAbortCheck -= 2;
+  } else {
+    CheckAbort();
+    run_.CallsToAbortCheck -= 1;
+  }
+  run_.StepsTaken += 1;  // the call's
+  run_.GosubDepth += 1;
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  run_.CurrentTable = table;
+  double& moreRolls = run_.Vars[program_.SVmore_rolls].NumberContent;
+  const double callersMoreRolls = moreRolls;
+  run_.LoopCounter = 1;
+  run_.LoopLimit = MAXTABLELOOPS + 1;
+  run_.Vars[program_.SVroll].NumberContent = 0;
+  run_.StepsTaken += PassCharge(header);
+  run_.Tables[size_t(table)].RollsToGo = 0;
+  moreRolls = 0;
+  return callersMoreRolls;
+}
+
+// A call of one pass of a plain table that is no leaf (its texts call
+// tables), from within another table, when OnePassCallFits the call's and
+// the pass's charges: ExecuteTableAs without the checks that cannot strike
+// (as CallLeafTableInBudget), the name look-up (the caller has the number),
+// the top-level reset (the caller is a table) and the init test (a plain
+// table has no init lines). Its passes are MakePlainPasses': the one asked
+// for, and any its own statements add, as ever.
+void Engine::CallPlainTableInBudget(TextView TableToRun, int table) {
+  const TableHeaderType& header = program_.TableHeader[table];
+  if (!OnePassCallFits(1 + PassCharge(header))) return ExecuteTableAs<false>(TableToRun, 1, table);
+  const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
+  MakePlainPass(table);
+  if (run_.Tables[size_t(table)].RollsToGo > 0) MakePlainPasses(table, TableToRun);
+  LeaveTable(Truncated(callersMoreRolls));
 }
 
 // The first of the entries from..to whose high end reaches the roll (to + 1
@@ -235,6 +390,45 @@ inline bool Engine::MakePass(int table) {
 
 // ---- Plain passes ------------------------------------------------------------
 
+// The passes of a call of a plain table in the run's plain form: the loop of
+// ExecuteTableAs without its test for barren rerolls, as a plain pass never
+// rerolls (see MakePlainPass). Kept apart so that the general loop's state
+// does not crowd the plain pass's registers.
+[[gnu::noinline]] void Engine::MakePlainPasses(int table, TextView TableToRun) {
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  const TableHeaderType& header = program_.TableHeader[table];
+  if (header.NumRegulars == 1 && header.OrderedFrom == 0 && tableRun.PlainRoll == nullptr) {
+    return MakeOneEntryPasses(table, TableToRun, tableRun, header.FirstRegular);
+  }
+  const long long passCharge = PassCharge(header);
+  while (tableRun.RollsToGo > 0) {
+    StartPass(table, TableToRun, passCharge);
+    MakePlainPass(table);
+  }
+}
+
+// The passes of a plain table whose one regular entry has no roll before
+// it and stands outside the ordered part (a line such as "<3d6+2>"): each
+// pass is MakePlainPass's walk over that one entry, run with what the table
+// says about it read once for all passes instead of at every pass.
+void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableRun, int e) {
+  // Neither the program's records nor the run's values are resized while a
+  // run goes on, so the references hold for all its passes.
+  const TableEntryType& entry = program_.TableEntry[e];
+  EntryRun& used = run_.Entries[size_t(e)];
+  const long long passCharge = PassCharge(program_.TableHeader[table]);
+  // Its one statement, when it has exactly one (an entry may have none).
+  const TableLineType* line = entry.NumLines == 1 ? &program_.TableLine[entry.FirstLine] : nullptr;
+  while (tableRun.RollsToGo > 0) {
+    StartPass(table, TableToRun, passCharge);
+    run_.CurrentEntry = e;  // RunPlainEntry, with the roll entry's test left out: there is none
+    if (!EntryMayRun(entry, used, tableRun.CurrentRoll, tableRun)) continue;
+    if (entry.Ranged) used.Used += 1;
+    if (line != nullptr) RunPlainPrint(table, *line);
+    else RunPlainPrints(table, entry);
+  }
+}
+
 // A pass over a plain table (plain_tables.h) in the run's plain form: it
 // chooses and runs the entries MakePass would, and leaves the run as MakePass
 // does, without the work that cannot matter for such a table:
@@ -263,36 +457,39 @@ inline bool Engine::MakePass(int table) {
       e = NextEntryHolding(header, e, last, roll);
       if (e > last) break;
     }
-    RunPlainEntry(e, first, roll, tableRun);
+    RunPlainEntry(table, e, first, roll, tableRun);
   }
 }
 
-// Entry e of a plain table whose first regular entry is `first`: chosen and
-// run when it holds the roll and may be used.
-inline void Engine::RunPlainEntry(int e, int first, int roll, TableRun& tableRun) {
+// Entry e of plain table `table`, whose first regular entry is `first`:
+// chosen and run when it holds the roll and may be used.
+inline void Engine::RunPlainEntry(int table, int e, int first, int roll, TableRun& tableRun) {
   run_.CurrentEntry = e;
   const TableEntryType& entry = program_.TableEntry[e];
-  if (!(entry.Low <= roll && roll <= entry.High)) return;
   EntryRun& used = run_.Entries[size_t(e)];
-  if (used.Lockout || used.Used >= tableRun.MaxUses) return;
+  if (!EntryMayRun(entry, used, roll, tableRun)) return;
   if (entry.Ranged) used.Used += 1;
-  if (e == first && tableRun.PlainRoll != nullptr) RunPlainRoll(entry, tableRun);
-  else RunPlainPrints(entry);
+  if (e == first && tableRun.PlainRoll != nullptr) RunPlainRoll(table, entry, tableRun);
+  else RunPlainPrints(table, entry);
 }
 
-// What ExecuteEntry does before an unconditional statement's own work.
-inline void Engine::StartPlainStatement(const TableLineType& line, const TableEntryType& entry) {
+// What ExecuteEntry does before an unconditional statement's own work, in a
+// regular entry of `table`. ExecuteEntry makes the entry's table current; the
+// regular entries of a table are those attached while it was the last table
+// read (Engine::AttachEntryTo), so that table is `table` itself, and the
+// entry's packed field need not be read.
+inline void Engine::StartPlainStatement(const TableLineType& line, int table) {
   run_.CurrentLine = line.SourceLine;
   Spend(1);
-  run_.CurrentTable = entry.Backlink;
+  run_.CurrentTable = table;
   run_.ChanceResult = crNone;
 }
 
 // The roll entry's one statement: DoRoll for its lone dice term, which the
 // plain table keeps at hand instead of looking its plan up at every roll.
-inline void Engine::RunPlainRoll(const TableEntryType& entry, TableRun& tableRun) {
+inline void Engine::RunPlainRoll(int table, const TableEntryType& entry, TableRun& tableRun) {
   const TableLineType& line = program_.TableLine[entry.FirstLine];
-  StartPlainStatement(line, entry);
+  StartPlainStatement(line, table);
   // A gosub statement's roll replaces the table's own for the passes of its call.
   if (!tableRun.OverrideRoll.empty()) return DoRoll(line);
   const TextPlan& plan = *tableRun.PlainRoll;
@@ -304,14 +501,15 @@ inline void Engine::RunPlainRoll(const TableEntryType& entry, TableRun& tableRun
   run_.Vars[program_.SVroll].NumberContent = result;
 }
 
-inline void Engine::RunPlainPrints(const TableEntryType& entry) {
+inline void Engine::RunPlainPrints(int table, const TableEntryType& entry) {
   const int end = entry.FirstLine + entry.NumLines;
-  for (int n = entry.FirstLine; n < end; ++n) {
-    const TableLineType& line = program_.TableLine[n];
-    StartPlainStatement(line, entry);
-    // A plain table's prints all have a compiled text: no need to ask OperandText.
-    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
-  }
+  for (int n = entry.FirstLine; n < end; ++n) RunPlainPrint(table, program_.TableLine[n]);
+}
+
+inline void Engine::RunPlainPrint(int table, const TableLineType& line) {
+  StartPlainStatement(line, table);
+  // A plain table's prints all have a compiled text: no need to ask OperandText.
+  WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
 }
 
 }  // namespace rollwright

@@ -30,6 +30,7 @@ void Engine::MarkPlainTables() {
     run_.Tables[t].PlainPasses = found.plain;
     run_.Tables[t].PlainRoll = found.roll;
     run_.Tables[t].LeafCalls = found.leaf;
+    if (found.leaf) run_.Tables[t].LeafCallSteps = LeafCallCharges(t);
   }
 }
 

@@ -25,9 +25,22 @@ struct Case {
   std::vector<std::string> notPlain;  // tables that must not
   std::vector<std::string> leaves;    // plain tables whose calls from texts must take leaf calls
   long long maxSteps = 100'000'000;
+  // Limits that move with the seed, so that over the seeds they strike at many
+  // points of the calls: the step limit at maxSteps + seed, with the dice of
+  // seed 1 every time (so every charge of the first steps ends one run), and
+  // the host's abort at its (seed % 8 + 1)th request.
+  bool stepsBySeed = false;
+  bool abortBySeed = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Leaf calls beside one-pass calls of a plain table that calls the leaf, on
+// every line.
+const char kLeavesAndCallers[] =
+    ".table Main\n.roll <1d4>\n1 [Leaf] and [Long]\n2 <2d6> [Long] [Leaf]\n3 [Long]\n4 [Long] [Leaf]\n"
+    ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n"
+    ".table Long\n.roll <1d20>\n1-10 [Leaf] short\n11-20 long {$roll}\n";
 
 const Case kCases[] = {
     {"leaf calls with missing rolls, escapes and the system variables",
@@ -81,6 +94,28 @@ const Case kCases[] = {
      ".table Main\n.roll <1d6>\n1-3 [Leaf] and [Leaf]\n4-6 <2d6> [Leaf]\n"
      ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n",
      40, {"main", "leaf"}, {}, {"leaf"}, 300},
+    {"the step limit at every point of one-pass calls",
+     kLeavesAndCallers, 40, {"main", "leaf", "long"}, {}, {"leaf"}, 10, true},
+    {"the host's abort at every point of one-pass calls",
+     kLeavesAndCallers, 40, {"main", "leaf", "long"}, {}, {"leaf"}, 100'000'000, false, true},
+    {"one entry without a roll, run on every pass",
+     ".table Rolls\n<3d6+2> {$more_rolls} {$roll} [Leaf]\n"
+     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 more {$more_rolls}\n",
+     30, {"rolls", "leaf"}, {}, {"leaf"}, 40, true},
+    {"one entry without a roll, aborted on a pass",
+     ".table Rolls\n<3d6+2> [Leaf]\n.table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n",
+     30, {"rolls", "leaf"}, {}, {"leaf"}, 100'000'000, false, true},
+    {"the depth limit reached by a leaf call",
+     ".table Main\n.roll <1d2>\n1 [Down]\n2 [Leaf] [Down]\n"
+     ".table Down\na [Leaf] [Down]\n"
+     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n",
+     2, {"main", "down", "leaf"}, {}, {"leaf"}},
+    {"a caller's $more_rolls that is not a whole number",
+     ".table Main\n.roll <1d4>\n1 .set $more_rolls 1.5\n[Leaf] {$more_rolls}\n"
+     "2 .set $more_rolls -0.5\n[Leaf] {$more_rolls}\n"
+     "3 .set $more_rolls 2.75\n[Leaf] [Leaf] {$more_rolls}\n4 [Leaf] {$more_rolls}\n"
+     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three {$more_rolls}\n4 four\n",
+     6, {"leaf"}, {"main"}, {"leaf"}},
 };
 
 struct Outcome {
@@ -92,6 +127,7 @@ std::string Snapshot(const Engine& engine, const RandomGenerator& random, const 
                      const std::string& error) {
   std::ostringstream s;
   for (const std::string& line : host.lines) s << "line " << line << "\n";
+  s << "host asked " << host.checks << "\n";
   const RunState& run = engine.Running();
   s << "error " << error << "\ngenerator " << random.State() << "\nsteps " << run.StepsTaken
     << "\nat " << run.CurrentTable << " " << run.CurrentEntry << " " << run.CurrentLine
@@ -116,11 +152,13 @@ std::string Snapshot(const Engine& engine, const RandomGenerator& random, const 
 
 Outcome RunOnce(const std::string& path, const Case& c, uint32_t seed, bool allowPlain, bool counted) {
   CaptureHost host;
-  RandomGenerator random(seed);
+  RandomGenerator random(c.stepsBySeed ? 1 : seed);
   Engine engine(host, random);
   engine.AllowPlainPasses(allowPlain);
   RunRequest request = testing::Request(path, c.count);
   request.limits.maxSteps = c.maxSteps;
+  if (c.stepsBySeed) request.limits.maxSteps += seed;
+  if (c.abortBySeed) host.abortAfterChecks = seed % 8;
   request.countChoices = counted;
   std::string error;
   if (auto e = testing::EngineErrorOf([&] { engine.ProcessTable(request); })) error = e->what();
