@@ -23,7 +23,7 @@ struct Case {
   int count;
   std::vector<std::string> plain;     // tables that must take plain passes
   std::vector<std::string> notPlain;  // tables that must not
-  std::vector<std::string> leaves;    // plain tables whose calls from texts must take leaf calls
+  std::vector<std::string> leaves = {};  // plain tables whose calls from texts must take leaf calls
   long long maxSteps = 100'000'000;
   // Limits that move with the seed, so that over the seeds they strike at many
   // points of the calls: the step limit at maxSteps + seed, with the dice of
