@@ -282,6 +282,7 @@ class Engine : private OutputLimitHandler {
   void MakePlainPasses(int table, TextView TableToRun);
   void MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableRun, int entry);
   void MakePlainPass(int table);
+  void MakeOneChoicePass(int table);  // MakePlainPass of a table no entry can roll again
   void RunPlainEntry(int table, int e, int first, int roll, TableRun& tableRun);
   void StartPlainStatement(const TableLineType& line, int table);
   void RunPlainRoll(int table, const TableEntryType& entry, TableRun& tableRun);

@@ -154,9 +154,10 @@ inline bool Engine::IsPlainCall(int HowManyTimes, int named) const {
 //  - no top-level reset and no init entry (IsLeafCall; a leaf has none);
 //  - no loop of passes: one pass, to which nothing adds, as a leaf's
 //    statements neither write $more_rolls nor call tables;
-//  - no walk over the entries: after the roll entry, the one entry the roll
-//    index names is the only one that can hold the roll, as the ranges rise
-//    without overlapping and nothing the entries run rolls the table again.
+//  - no walk over the entries (MakeOneChoicePass): after the roll entry, the
+//    one entry the roll index names is the only one that can hold the roll,
+//    as the ranges rise without overlapping and nothing the entries run
+//    rolls the table again.
 // The steps, abort checks, counters and variables are left as ExecuteTableAs
 // leaves them, also where an error ends the run.
 void Engine::CallLeafTable(TextView TableToRun, int table) {
@@ -166,15 +167,7 @@ void Engine::CallLeafTable(TextView TableToRun, int table) {
   run_.CurrentTable = table;
   const double callersMoreRolls = StartPasses(table, 1);
   StartPass(table, TableToRun, PassCharge(program_.TableHeader[table]));
-
-  TableRun& tableRun = run_.Tables[size_t(table)];
-  const TableHeaderType& header = program_.TableHeader[table];
-  const int first = header.FirstRegular;
-  const int last = first + header.NumRegulars - 1;
-  RunPlainEntry(table, first, first, tableRun.CurrentRoll, tableRun);
-  const int roll = tableRun.CurrentRoll;
-  const int e = NextEntryHolding(header, first + 1, last, roll);
-  if (e <= last) RunPlainEntry(table, e, first, roll, tableRun);
+  MakeOneChoicePass(table);  // every leaf may take it (plain_tables.h)
   LeaveTable(callersMoreRolls);
 }
 
@@ -302,7 +295,8 @@ void Engine::CallPlainTableInBudget(TextView TableToRun, int table) {
   const TableHeaderType& header = program_.TableHeader[table];
   if (!OnePassCallFits(1 + PassCharge(header))) return ExecuteTableAs<false>(TableToRun, 1, table);
   const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
-  MakePlainPass(table);
+  if (run_.Tables[size_t(table)].OneChoicePasses) MakeOneChoicePass(table);
+  else MakePlainPass(table);
   if (run_.Tables[size_t(table)].RollsToGo > 0) MakePlainPasses(table, TableToRun);
   LeaveTable(Truncated(callersMoreRolls));
 }
@@ -401,6 +395,13 @@ inline bool Engine::MakePass(int table) {
     return MakeOneEntryPasses(table, TableToRun, tableRun, header.FirstRegular);
   }
   const long long passCharge = PassCharge(header);
+  if (tableRun.OneChoicePasses) {
+    while (tableRun.RollsToGo > 0) {
+      StartPass(table, TableToRun, passCharge);
+      MakeOneChoicePass(table);
+    }
+    return;
+  }
   while (tableRun.RollsToGo > 0) {
     StartPass(table, TableToRun, passCharge);
     MakePlainPass(table);
@@ -459,6 +460,26 @@ void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableR
     }
     RunPlainEntry(table, e, first, roll, tableRun);
   }
+}
+
+// MakePlainPass for a table that FindOneChoiceTables found (plain_tables.h):
+// the roll entry, then the one entry the roll index names, and no walk over
+// the entries after it. MakePlainPass would look at the next entry with the
+// same roll and pass it by, as ranges that rise without overlapping leave
+// the roll to one entry at most. Its roll could only change if something
+// the chosen entry runs rolled this table again: its prints call tables
+// from which no chain of calls leads back to it, and rolls, variables and
+// escapes in a text leave the table's roll alone. It leaves the run as
+// MakePlainPass does.
+[[gnu::always_inline]] inline void Engine::MakeOneChoicePass(int table) {
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  const TableHeaderType& header = program_.TableHeader[table];
+  const int first = header.FirstRegular;
+  const int last = first + header.NumRegulars - 1;
+  RunPlainEntry(table, first, first, tableRun.CurrentRoll, tableRun);
+  const int roll = tableRun.CurrentRoll;
+  const int e = NextEntryHolding(header, first + 1, last, roll);
+  if (e <= last) RunPlainEntry(table, e, first, roll, tableRun);
 }
 
 // Entry e of plain table `table`, whose first regular entry is `first`:

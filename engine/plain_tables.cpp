@@ -2,6 +2,8 @@
 // Owners: reads Program only.
 #include "plain_tables.h"
 
+#include <algorithm>
+
 namespace rollwright {
 namespace {
 
@@ -27,20 +29,50 @@ const TextPlan* LoneDiceRollOf(const Program& program, const TableEntryType& ent
   return plan != nullptr && plan->loneDice ? plan : nullptr;
 }
 
-// Whether the entries after the roll entry are a leaf's (plain_tables.h).
-bool HoldsLeafEntries(const Program& program, const TableHeaderType& header) {
+// Whether the entries after the roll entry are ranged, indexed by roll, and
+// rise without overlapping: at most one of them holds any roll.
+bool HoldsOneChoiceEntries(const Program& program, const TableHeaderType& header) {
   const int first = header.FirstRegular + 1;
   const int last = header.FirstRegular + header.NumRegulars - 1;
   if (header.OrderedFrom != first || header.RollIndex.empty()) return false;
   for (int e = first; e <= last; ++e) {
     const TableEntryType& entry = program.TableEntry[e];
     if (!entry.Ranged || (e > first && entry.Low <= program.TableEntry[e - 1].High)) return false;
+  }
+  return true;
+}
+
+// Whether the entries after the roll entry are a leaf's (plain_tables.h).
+bool HoldsLeafEntries(const Program& program, const TableHeaderType& header) {
+  if (!HoldsOneChoiceEntries(program, header)) return false;
+  for (int e = header.FirstRegular + 1; e < header.FirstRegular + header.NumRegulars; ++e) {
+    const TableEntryType& entry = program.TableEntry[e];
     for (int s = entry.FirstLine; s < entry.FirstLine + entry.NumLines; ++s)
       // The stored UTF-8: nothing is decoded for entries a run may never choose.
       if (program.TextOp.Utf8(program.TableLine[s].Operand1Link).find('[') != std::string_view::npos)
         return false;
   }
   return true;
+}
+
+// Adds the tables the print `line` calls to `calls`; false when one of its
+// calls names no table known from the text alone.
+bool AddCallsOf(const Program& program, const TableLineType& line, std::vector<int>& calls) {
+  const std::string_view utf8 = program.TextOp.Utf8(line.Operand1Link);
+  const size_t brackets = size_t(std::count(utf8.begin(), utf8.end(), '['));
+  if (brackets == 0) return true;
+  const TextPlan* plan = program.PlanFor(line.Operand1Link, program.OperandText(line, 1));
+  if (plan == nullptr) return false;
+  size_t found = 0;
+  for (const TextPiece& piece : plan->pieces) {
+    if (piece.kind != TextPiece::Kind::TableCall) continue;
+    if (piece.table == ERRORCODE) return false;
+    calls.push_back(piece.table);
+    ++found;
+  }
+  // A bracket that is not a call of its own (within another construct, or
+  // escaped) may still call a table: such a text is not followed.
+  return found == brackets;
 }
 
 }  // namespace
@@ -63,6 +95,44 @@ PlainTable FindPlainTable(const Program& program, int table) {
   found.plain = true;
   found.leaf = found.roll != nullptr && HoldsLeafEntries(program, header);
   return found;
+}
+
+void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables) {
+  const size_t count = tables.size();
+  // By table: its calls of tables not yet known to be out of reach (-1: its
+  // calls cannot be followed), and one caller for each call of it.
+  std::vector<int> open(count, -1);
+  std::vector<std::vector<int>> callers(count);
+  std::vector<int> ready;
+  std::vector<int> calls;
+  for (size_t t = 1; t < count; ++t) {
+    if (!tables[t].plain) continue;
+    const TableHeaderType& header = program.TableHeader[int(t)];
+    calls.clear();
+    bool followed = true;
+    for (int e = header.FirstRegular; followed && e < header.FirstRegular + header.NumRegulars; ++e) {
+      if (e == header.FirstRegular && tables[t].roll != nullptr) continue;  // a lone dice term
+      const TableEntryType& entry = program.TableEntry[e];
+      for (int s = entry.FirstLine; followed && s < entry.FirstLine + entry.NumLines; ++s)
+        followed = AddCallsOf(program, program.TableLine[s], calls);
+    }
+    if (!followed) continue;
+    for (int callee : calls) callers[size_t(callee)].push_back(int(t));
+    open[t] = int(calls.size());
+    if (calls.empty()) ready.push_back(int(t));
+  }
+  // Kahn's order: a table joins once every table it calls has.
+  std::vector<bool> outOfReach(count, false);
+  while (!ready.empty()) {
+    const int t = ready.back();
+    ready.pop_back();
+    outOfReach[size_t(t)] = true;
+    for (int caller : callers[size_t(t)])
+      if (--open[size_t(caller)] == 0) ready.push_back(caller);
+  }
+  for (size_t t = 1; t < count; ++t)
+    tables[t].oneChoice = outOfReach[t] && tables[t].roll != nullptr &&
+                          HoldsOneChoiceEntries(program, program.TableHeader[int(t)]);
 }
 
 }  // namespace rollwright

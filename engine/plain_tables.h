@@ -3,6 +3,8 @@
 // Owners: reads Program only.
 #pragma once
 
+#include <vector>
+
 #include "program.h"
 #include "text_plan.h"
 
@@ -17,6 +19,12 @@ struct PlainTable {
   // a pass runs the roll entry and at most one other, and nothing it runs can
   // roll the table again. Its calls of one pass may take Engine::CallLeafTable.
   bool leaf = false;
+  // A plain table with a roll entry whose other entries are ranged, indexed
+  // by roll, and rise without overlapping, and whose prints call, directly or
+  // through the tables they call, no table that can call it again (see
+  // FindOneChoiceTables): a pass runs the roll entry and at most one other,
+  // and may take Engine::MakeOneChoicePass. Every leaf is one.
+  bool oneChoice = false;
 };
 
 // A table is plain when it has no init entry and every statement of its
@@ -27,5 +35,15 @@ struct PlainTable {
 // statements could), and its roll reads no variable and calls no table.
 // Asking makes the plan of the roll text, as its first roll would.
 PlainTable FindPlainTable(const Program& program, int table);
+
+// Sets `oneChoice` of the plain tables found, by table number (from 1), from
+// the tables their prints call: a table is out of its own reach when every
+// call in its prints names, by a name found when it was read, a plain table
+// already known to be out of reach (a table calling none is). The tables
+// are taken in that order, so no chain of calls from one of them comes back
+// to it. A call whose table is not known from the text alone (a name made
+// while running, or no table of that name) keeps its table out of the set.
+// Asking makes the plans of the prints that hold a call, as running would.
+void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables);
 
 }  // namespace rollwright

@@ -25,12 +25,16 @@ void Engine::CreateSystemVariables() {
 void Engine::MarkPlainTables() {
   // Observed runs count and trace what plain passes leave out: they never take them.
   if (observed_ || !plainPassesAllowed_) return;
+  std::vector<PlainTable> found(size_t(program_.NumTableHeaders()) + 1);
+  for (int t = 1; t <= program_.NumTableHeaders(); ++t) found[size_t(t)] = FindPlainTable(program_, t);
+  FindOneChoiceTables(program_, found);
   for (int t = 1; t <= program_.NumTableHeaders(); ++t) {
-    const PlainTable found = FindPlainTable(program_, t);
-    run_.Tables[t].PlainPasses = found.plain;
-    run_.Tables[t].PlainRoll = found.roll;
-    run_.Tables[t].LeafCalls = found.leaf;
-    if (found.leaf) run_.Tables[t].LeafCallSteps = LeafCallCharges(t);
+    TableRun& table = run_.Tables[size_t(t)];
+    table.PlainPasses = found[size_t(t)].plain;
+    table.PlainRoll = found[size_t(t)].roll;
+    table.LeafCalls = found[size_t(t)].leaf;
+    table.OneChoicePasses = found[size_t(t)].oneChoice;
+    if (table.LeafCalls) table.LeafCallSteps = LeafCallCharges(t);
   }
 }
 

@@ -35,6 +35,7 @@ struct TableRun {
   bool PlainPasses = false;
   const TextPlan* PlainRoll = nullptr;
   bool LeafCalls = false;  // its calls of one pass may take Engine::CallLeafTable
+  bool OneChoicePasses = false;  // its passes may take Engine::MakeOneChoicePass
   // For a leaf: the most steps its call of one pass charges before its first
   // print's text runs (Engine::LeafCallCharges).
   long long LeafCallSteps = 0;

@@ -31,6 +31,8 @@ struct Case {
   // the host's abort at its (seed % 8 + 1)th request.
   bool stepsBySeed = false;
   bool abortBySeed = false;
+  std::vector<std::string> oneChoice = {};     // plain tables whose passes must take the one chosen entry
+  std::vector<std::string> notOneChoice = {};  // plain tables whose passes must walk their entries
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -41,6 +43,15 @@ const char kLeavesAndCallers[] =
     ".table Main\n.roll <1d4>\n1 [Leaf] and [Long]\n2 <2d6> [Long] [Leaf]\n3 [Long]\n4 [Long] [Leaf]\n"
     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four <1d8>\n"
     ".table Long\n.roll <1d20>\n1-10 [Leaf] short\n11-20 long {$roll}\n";
+
+// Tables whose prints call only tables that cannot call them back, one of
+// them (Overlap) without the entries that let a pass take one chosen entry.
+const char kOneChoice[] =
+    ".table Main\n.roll <1d6>\n1 [Mid] and [Leaf]\n2 [Mid]\\, [Overlap]\n3 <1d6> [Leaf]\\s {$roll}\n"
+    "4-5 [Mid] {$more_rolls} {$table_name}\n6 nothing\n"
+    ".table Mid\n.roll <1d4>\n1 [Leaf]\n2 a\\n [Leaf] {$roll}\n3 plain\n4 [Leaf] [Leaf]\n"
+    ".table Overlap\n.roll <1d4>\n1-3 [Leaf] low\n2-4 high\n"
+    ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n";
 
 const Case kCases[] = {
     {"leaf calls with missing rolls, escapes and the system variables",
@@ -116,6 +127,24 @@ const Case kCases[] = {
      "3 .set $more_rolls 2.75\n[Leaf] [Leaf] {$more_rolls}\n4 [Leaf] {$more_rolls}\n"
      ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three {$more_rolls}\n4 four\n",
      6, {"leaf"}, {"main"}, {"leaf"}},
+    {"one chosen entry a pass, through calls that cannot come back",
+     kOneChoice, 30, {"main", "mid", "overlap", "leaf"}, {}, {"leaf"}, 100'000'000, false, false,
+     {"main", "mid", "leaf"}, {"overlap"}},
+    {"one chosen entry a pass, at every step limit",
+     kOneChoice, 30, {"main", "mid", "overlap", "leaf"}, {}, {"leaf"}, 10, true, false,
+     {"main", "mid", "leaf"}, {"overlap"}},
+    {"one chosen entry a pass, aborted by the host",
+     kOneChoice, 30, {"main", "mid", "overlap", "leaf"}, {}, {"leaf"}, 100'000'000, false, true,
+     {"main", "mid", "leaf"}, {"overlap"}},
+    {"calls that may come back, or whose tables cannot be followed",
+     ".var n\n.table Main\n.roll <1d5>\n1 [Other]\n2 [Init]\n3 [Self]\n4 [Missing]\n5 [Down]\n"
+     ".table Other\n.roll <1d4>\n1 [Back]\n2 x\n3 w\n4 v\n"
+     ".table Back\n.roll <1d4>\n1 [Other]\n2 y\n3 u\n4 t\n"
+     ".table Init\n.init\n.set n <1d6>\n.endinit\n.roll <1d2>\n1 i{n}\n2 j\n"
+     ".table Self\n.roll <1d4>\n1 s[Self]\n2 t\n3 u\n4 v\n"
+     ".table Down\n.roll <1d4>\n1 [Back]\n2 z\n3 q\n4 r\n",
+     8, {"main", "other", "back", "self", "down"}, {"init"}, {}, 100'000'000, false, false,
+     {}, {"main", "other", "back", "self", "down"}},
 };
 
 struct Outcome {
@@ -199,6 +228,8 @@ TEST_P(plain_passes, leave_the_run_as_the_general_passes_do) {
   for (const std::string& name : c.plain) EXPECT_TRUE(tableRun(name).PlainPasses) << name;
   for (const std::string& name : c.notPlain) EXPECT_FALSE(tableRun(name).PlainPasses) << name;
   for (const std::string& name : c.leaves) EXPECT_TRUE(tableRun(name).LeafCalls) << name;
+  for (const std::string& name : c.oneChoice) EXPECT_TRUE(tableRun(name).OneChoicePasses) << name;
+  for (const std::string& name : c.notOneChoice) EXPECT_FALSE(tableRun(name).OneChoicePasses) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(tables, plain_passes, ::testing::ValuesIn(kCases),
