@@ -62,6 +62,29 @@ void Formatter::WritePlannedSettlingRequests(TextView piece, const TextPlan& pla
   WrapPrintBuffer();
 }
 
+// The "n" (before a vowel), the held whitespace and the piece go onto the line
+// in one append, skipping the wraps that the plain way makes between them.
+// Taken only when the line still fits once all of it is there: the line only
+// grows between those wraps, so none of them would have emitted or reported
+// anything. The bytes are those the plain way appends, its "n" being the
+// request's own ASCII letter.
+bool Formatter::SettleArticleInOneAppend(TextView piece, const TextPlan& plan) {
+  OutputState& s = state_;
+  if (s.Hanging_N == NULLCHAR || s.Hanging_N >= 0x80 || s.UpperFlag || s.LowerFlag) return false;
+  const size_t an = plan.startsWithVowel ? 1 : 0;
+  const size_t held = s.StoredWhitespace.size();
+  const size_t characters = an + held + piece.size();
+  if (!LineFitsUnwrapped(characters)) return false;
+  char* to = s.PrintBuffer.bytes.Extend(an + held + plan.utf8.size());
+  if (an != 0) *to++ = char(s.Hanging_N);
+  if (held != 0) std::memcpy(to, s.StoredWhitespace.data(), held);
+  std::memcpy(to + held, plan.utf8.data(), plan.utf8.size());
+  s.PrintBuffer.characters += characters;
+  s.Hanging_N = NULLCHAR;
+  s.StoredWhitespace.clear();
+  return true;
+}
+
 void Formatter::SettleRequests(char32_t first, bool startsWithVowel) {
   OutputState& s = state_;
   // A pending "a\n" is settled by the first visible character of this piece.
@@ -70,7 +93,7 @@ void Formatter::SettleRequests(char32_t first, bool startsWithVowel) {
       s.PrintBuffer.Append(s.Hanging_N);  // the letter keeps the case the author gave it
       WrapPrintBuffer();
     }
-    if (!s.StoredWhitespace.empty()) s.PrintBuffer.Append(s.StoredWhitespace);
+    if (!s.StoredWhitespace.empty()) s.PrintBuffer.AppendAscii(s.StoredWhitespace);
     WrapPrintBuffer();
     s.Hanging_N = NULLCHAR;
     s.StoredWhitespace.clear();
@@ -83,7 +106,7 @@ void Formatter::SettleRequests(char32_t first, bool startsWithVowel) {
     first = LowerChar(first);
     s.LowerFlag = false;
   }
-  if (!s.StoredWhitespace.empty()) s.PrintBuffer.Append(s.StoredWhitespace);
+  if (!s.StoredWhitespace.empty()) s.PrintBuffer.AppendAscii(s.StoredWhitespace);
   s.PrintBuffer.Append(first);
 }
 
@@ -109,7 +132,8 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, in
     }
     ExpandTextPlus(piece);
   } else if (plan != nullptr && plan->IsOneLiteral()) {
-    out_.WritePlannedLiteral(piece, *plan);
+    out_.WritePlannedLiteralPiece(piece, *plan);
+    return;
   } else {
     out_.WriteLiteral(piece);
   }

@@ -42,8 +42,10 @@ struct OutputState {
 
   // Requests that expansion leaves pending: an article ("a\n": its letter and
   // the whitespace met since), and the case of the next literal character.
+  // Whitespace is tab, line feed, carriage return and space: the held
+  // whitespace is kept as its ASCII bytes, ready to append to the line.
   char32_t Hanging_N = NULLCHAR;
-  Text StoredWhitespace;
+  std::string StoredWhitespace;
   bool UpperFlag = false, LowerFlag = false;
   char32_t LastChar = NULLCHAR;  // the last character expansion appended
   int EffectiveNumber = 0;       // the last number, kept in step with $last_number
@@ -133,6 +135,24 @@ class Formatter {
       WritePlannedSettlingRequests(piece, plan);
     }
   }
+  // WritePlannedLiteral and FinishPiece in one. FinishPiece's wrap is skipped
+  // when the first one found nothing to emit: the line and the limits are then
+  // as they were, so it would find nothing either. After lines were emitted it
+  // runs, since their margins may have brought the character limit within reach.
+  void WritePlannedLiteralPiece(TextView piece, const TextPlan& plan) {
+    OutputState& s = state_;
+    s.AppendFlag = s.TrailingPlus;  // read by no wrap, so set first as FinishPiece would
+    if (s.Hanging_N != NULLCHAR || s.UpperFlag || s.LowerFlag || !s.StoredWhitespace.empty()) {
+      if (SettleArticleInOneAppend(piece, plan)) return;
+      WritePlannedSettlingRequests(piece, plan);
+      WrapPrintBuffer();
+      return;
+    }
+    s.PrintBuffer.AppendEncoded(plan.utf8, piece.size());
+    if (LineFitsUnwrapped()) return;
+    WrapFullLines();
+    WrapPrintBuffer();
+  }
   // All three for a piece that is not expanded.
   void WriteText(TextView text, OperandFlavorType flavor = ofText);
 
@@ -219,17 +239,22 @@ class Formatter {
   }
   // Emits every line of PrintBuffer that has reached the effective width.
   void WrapPrintBuffer() {
-    // Nearly always the line in progress is still narrower than the page and
-    // within the output limit: nothing to emit and nothing to report.
-    const long long pending = (long long)state_.PrintBuffer.characters;
-    if (pending < (long long)state_.OutputWidth - state_.LeftMargin &&
-        (writingError_ || charactersWritten_ + pending <= limits_.maxOutputCharacters))
-      return;
+    if (LineFitsUnwrapped()) return;
     WrapFullLines();
+  }
+  // Nearly always the line in progress is still narrower than the page and
+  // within the output limit: nothing to emit and nothing to report.
+  bool LineFitsUnwrapped(size_t added = 0) const {  // `added`: characters about to be appended
+    const long long pending = (long long)(state_.PrintBuffer.characters + added);
+    return pending < (long long)state_.OutputWidth - state_.LeftMargin &&
+           (writingError_ || charactersWritten_ + pending <= limits_.maxOutputCharacters);
   }
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
   // WriteLiteral with a request pending.
   void WriteSettlingRequests(TextView piece);
+  // WritePlannedLiteralPiece settling a pending article without a case request,
+  // when the line will still fit; false, doing nothing, otherwise.
+  bool SettleArticleInOneAppend(TextView piece, const TextPlan& plan);
   // WritePlannedLiteral with a request pending.
   void WritePlannedSettlingRequests(TextView piece, const TextPlan& plan);
   // Their common part: settles the requests on the first character of a piece

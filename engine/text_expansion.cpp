@@ -127,6 +127,14 @@ class Engine::Expander {
   char32_t At(int position) const { return text_[size_t(position - 1)]; }
 
   void AppendAscii(std::string_view ascii);
+  // Appends the whitespace held for an article, as Append of the same text would.
+  void AppendHeldWhitespace() {
+    const std::string& held = o_.StoredWhitespace;
+    if (Written() + held.size() > kMaxExpandedLength) TooLong();
+    out_.AppendAscii(held);
+    if (!held.empty()) o_.LastChar = char32_t(static_cast<unsigned char>(held.back()));
+    else if (Written() > 0) o_.LastChar = out_.CharacterFromEnd(0);
+  }
   void AppendSuffix(char32_t escapeLetter, std::string_view suffix);
   void DropPendingArticle();
   void Step();
@@ -193,7 +201,7 @@ inline void Engine::Expander::AppendSuffix(char32_t escapeLetter, std::string_vi
 
 // A value follows a pending "a\n": no "n" is written, the held whitespace is.
 inline void Engine::Expander::DropPendingArticle() {
-  Append(o_.StoredWhitespace);
+  AppendHeldWhitespace();
   o_.StoredWhitespace.clear();
   o_.Hanging_N = NULLCHAR;
   o_.UpperFlag = o_.LowerFlag = false;
@@ -322,7 +330,7 @@ void Engine::Expander::SettlingLiteral(const TextPiece& piece, const std::string
 inline void Engine::Expander::Literal(char32_t c) {
   if (o_.Hanging_N != NULLCHAR) {
     if (Whitespace.Contains(c)) {
-      o_.StoredWhitespace.push_back(c);  // held until the request is settled
+      o_.StoredWhitespace.push_back(char(c));  // held until the request is settled
       return;
     }
     bool an = Vowels.Contains(c);
@@ -330,7 +338,7 @@ inline void Engine::Expander::Literal(char32_t c) {
     if ((c == U'x' || c == U'X') && i_ + 1 < Length() && (At(i_ + 1) == U' ' || At(i_ + 1) == U'-'))
       an = true;
     if (an) Append(IsUpperAscii(c) ? U'N' : U'n');
-    Append(o_.StoredWhitespace);
+    AppendHeldWhitespace();
     o_.StoredWhitespace.clear();
     o_.Hanging_N = NULLCHAR;
   }

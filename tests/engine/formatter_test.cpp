@@ -38,8 +38,10 @@ using Step = std::function<void(Formatter&)>;
 
 // How Write steps reach the formatter: as WriteText gives a piece, or as a
 // compiled text's plan does, with the piece's UTF-8 and its first letters
-// known beforehand (WritePlannedLiteral). Every scenario runs both ways.
-enum class LiteralPath { Plain, Encoded };
+// known beforehand (WritePlannedLiteral), or as a leaf table's one-literal
+// text writes its piece (WritePlannedLiteralPiece, which may settle an article
+// in one append). Every scenario runs all three ways.
+enum class LiteralPath { Plain, Encoded, EncodedPiece };
 LiteralPath literalPath = LiteralPath::Plain;
 
 Step Write(Text text) {
@@ -52,6 +54,10 @@ Step Write(Text text) {
     if (!f.StartPiece(piece, ofText)) return;
     const std::unique_ptr<TextPlan> plan = MakeTextPlan(piece, Program());
     ASSERT_TRUE(plan->IsOneLiteral()) << "a literal with no expansion characters";
+    if (literalPath == LiteralPath::EncodedPiece) {
+      f.WritePlannedLiteralPiece(piece, *plan);
+      return;
+    }
     f.WritePlannedLiteral(piece, *plan);
     f.FinishPiece();
   };
@@ -95,7 +101,7 @@ Step Flush() {
 Step Article(char32_t letter, Text whitespace) {
   return [=](Formatter& f) {
     f.State().Hanging_N = letter;
-    f.State().StoredWhitespace = whitespace;
+    f.State().StoredWhitespace = ToUtf8(whitespace);
   };
 }
 Step Upper() {
@@ -289,6 +295,18 @@ const FormatCase kCases[] = {
      {Width(7), Write(U"take a+"), Article(U'n', U" "), Write(U"owl")},
      {"take "},
      "an owl"},
+    {"article_settled_one_short_of_the_width_stays_on_the_line",
+     {Width(12), Write(U"take a+"), Article(U'n', U" "), Write(U"owl")},
+     {},
+     "take an owl"},
+    {"article_settled_reaching_the_width_wraps_at_its_space",
+     {Width(11), Write(U"take a+"), Article(U'n', U" "), Write(U"owl")},
+     {"take an "},
+     "owl"},
+    {"article_before_a_consonant_keeps_its_tab_and_spaces",
+     {Write(U"a+"), Article(U'N', U"\t  "), Write(U"pear")},
+     {},
+     "a\t  pear"},
     {"article_is_decided_before_the_case_change",
      {Write(U"a+"), Article(U'n', U" "), Upper(), Write(U"apple")},
      {},
@@ -323,6 +341,11 @@ TEST_P(formatter_scenarios, emit_the_expected_lines) { Check(); }
 
 TEST_P(formatter_scenarios, emit_the_same_lines_from_pieces_encoded_beforehand) {
   literalPath = LiteralPath::Encoded;
+  Check();
+}
+
+TEST_P(formatter_scenarios, emit_the_same_lines_from_encoded_pieces_written_at_once) {
+  literalPath = LiteralPath::EncodedPiece;
   Check();
 }
 
@@ -364,7 +387,7 @@ TEST(formatter, resets_take_the_width_given_and_keep_the_case_flags) {
   s.AppendFlag = s.TrailingPlus = true;
   s.EmbedDepth = 2;
   s.Hanging_N = U'n';
-  s.StoredWhitespace = U" ";
+  s.StoredWhitespace = " ";
   s.UpperFlag = true;
   s.OutputLineNumber = 7;
   f.ResetForTopLevel(33);

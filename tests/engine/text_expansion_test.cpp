@@ -109,7 +109,7 @@ class expansion : public ::testing::TestWithParam<ExpandCase> {
     int numberAfter = c.numberAfter == INT_MIN ? c.number : c.numberAfter;
     EXPECT_EQ(e.Output().EffectiveNumber, numberAfter);
     EXPECT_EQ(e.Output().Hanging_N, c.after.hanging);
-    EXPECT_EQ(ToUtf8(e.Output().StoredWhitespace), ToUtf8(c.after.stored));
+    EXPECT_EQ(e.Output().StoredWhitespace, ToUtf8(c.after.stored));
     EXPECT_EQ(e.Output().UpperFlag, c.after.upper);
     EXPECT_EQ(e.Output().LowerFlag, c.after.lower);
     if (!c.expected.empty()) {
