@@ -38,7 +38,8 @@ class LineCounterText {
  public:
   // The counter's text for `lines`, valid until the next call.
   std::string_view For(int lines) {
-    if (lines == lines_ + 1 && CountUp()) {
+    // Compared in long long: lines_ may be the largest int.
+    if ((long long)lines == (long long)lines_ + 1 && CountUp()) {
       lines_ = lines;
     } else {
       lines_ = lines;
