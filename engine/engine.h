@@ -304,6 +304,7 @@ class Engine : private OutputLimitHandler {
   void RunPlainRoll(int table, const TableEntryType& entry, TableRun& tableRun);
   void RunPlainPrints(int table, const TableEntryType& entry);
   void RunPlainPrint(int table, const TableLineType& line);
+  void RunPlainSet(int table, const TableLineType& line);  // of a table plain but for its sets
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const {
