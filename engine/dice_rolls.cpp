@@ -196,7 +196,9 @@ double KeptTotal(bool trackKept, long long sign, long long all, long long tracke
 // to kFewDice of which some are dropped (without a dividing bonus). They skip the general roll's
 // doubles, its heap and the out-of-line bonus; everything else, including
 // every term whose count or sides end the run, takes RollAnyDice.
-double Engine::RollDice(const DiceType& dice) {
+// (RollDice has rolled one plain die without a bonus already; the tests below
+// would take it to SumOfPlainDice, with the same draw and step.)
+double Engine::RollShortcutDice(const DiceType& dice) {
   const int number = dice.Number;
   const bool plain = dice.RollType == rfNormal || dice.Sides == 1;
   if (number < 1 || number > kMaxDice || dice.Sides < 1 || !plain) return RollAnyDice(dice);

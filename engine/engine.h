@@ -79,7 +79,23 @@ class Engine : private OutputLimitHandler {
   }
   double DiceRoll(TextView SourceText, int& Index);  // reads the term at Index and rolls it
   // Rolls a read term; common plain terms take integer shortcuts (dice_rolls.cpp).
-  double RollDice(const DiceType& DiceToRoll);
+  // One plain die without a bonus, the roll of nearly every table, is rolled
+  // here in line: the call and the registers its callers save around it cost
+  // more than its one draw.
+  double RollDice(const DiceType& DiceToRoll) {
+    if (IsOneBareDie(DiceToRoll)) {
+      Spend(1);
+      return double(random_.Draw(uint32_t(DiceToRoll.Sides)) + 1);
+    }
+    return RollShortcutDice(DiceToRoll);
+  }
+  // One die, not open-ended, without a bonus: it keeps itself whatever its
+  // "h" or "l" says, so its total is its one draw (from 1).
+  static bool IsOneBareDie(const DiceType& dice) {
+    return dice.Number == 1 && dice.RollType == rfNormal && dice.Op == 0 && dice.Sides >= 1;
+  }
+  // RollDice of any other term: the integer shortcuts, or RollAnyDice.
+  double RollShortcutDice(const DiceType& DiceToRoll);
   // Rolls any term the general way, each die a double and kept dice in a
   // bounded heap: the same draws and total as RollDice, which takes it for
   // every term without a shortcut.
@@ -288,6 +304,7 @@ class Engine : private OutputLimitHandler {
   void RunPlainRoll(int table, const TableEntryType& entry, TableRun& tableRun);
   void RunPlainPrints(int table, const TableEntryType& entry);
   void RunPlainPrint(int table, const TableLineType& line);
+  void RunPlainSet(int table, const TableLineType& line);  // of a table plain but for its sets
   int FirstEntryReaching(int from, int to, int roll) const;
   bool LineMayRun(ChanceStateType state);
   const Text& OperandText(const TableLineType& line, int operand) const {

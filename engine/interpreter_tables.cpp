@@ -418,8 +418,10 @@ void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableR
   const TableEntryType& entry = program_.TableEntry[e];
   EntryRun& used = run_.Entries[size_t(e)];
   const long long passCharge = PassCharge(program_.TableHeader[table]);
-  // Its one statement, when it has exactly one (an entry may have none).
+  // Its one statement, when it has exactly one and that one prints (an entry
+  // may have none, or sets a variable).
   const TableLineType* line = entry.NumLines == 1 ? &program_.TableLine[entry.FirstLine] : nullptr;
+  if (line != nullptr && line->Opcode != OpCodeType::printout) line = nullptr;
   while (tableRun.RollsToGo > 0) {
     StartPass(table, TableToRun, passCharge);
     run_.CurrentEntry = e;  // RunPlainEntry, with the roll entry's test left out: there is none
@@ -439,8 +441,10 @@ void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableR
 //    such an entry is passed by as MakePass passes it by without an action;
 //    and a pass without rerolls is never barren;
 //  - no statement dispatch, debug test or chance gating per statement: every
-//    statement is an unconditional print, or the roll of the roll entry, and
-//    gating such a line only clears the last result;
+//    statement is an unconditional print, the roll of the roll entry, or in a
+//    table plain but for its sets (plain_set_tables.h) a plain set, told from
+//    a print by its opcode alone; gating such a line only clears the last
+//    result;
 //  - the current line is not set before the entry runs: its first statement
 //    sets it again before anything can look at it.
 // The steps, the current table, entry and line, the use counts, the roll,
@@ -522,15 +526,48 @@ inline void Engine::RunPlainRoll(int table, const TableEntryType& entry, TableRu
   run_.Vars[program_.SVroll].NumberContent = result;
 }
 
+// The statements of a chosen entry that is not the roll entry: prints, and in
+// a table plain but for its sets, plain sets.
 inline void Engine::RunPlainPrints(int table, const TableEntryType& entry) {
   const int end = entry.FirstLine + entry.NumLines;
-  for (int n = entry.FirstLine; n < end; ++n) RunPlainPrint(table, program_.TableLine[n]);
+  for (int n = entry.FirstLine; n < end; ++n) {
+    const TableLineType& line = program_.TableLine[n];
+    if (line.Opcode == OpCodeType::printout) RunPlainPrint(table, line);
+    else RunPlainSet(table, line);
+  }
 }
 
 inline void Engine::RunPlainPrint(int table, const TableLineType& line) {
   StartPlainStatement(line, table);
   // A plain table's prints all have a compiled text: no need to ask OperandText.
   WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+}
+
+// A plain set (IsPlainSet) as ExecuteEntry and the set statement run it:
+//  - the statement's step, current line and table, and the cleared result;
+//  - the text's length, spent as PlainEvaluate spends it;
+//  - the roll of its lone dice term, as the expression reader rolls a text
+//    that is one term (and DoRoll a compiled roll): the same dice, draws and
+//    steps. It skips the reader's nesting count, which a statement starts
+//    at the top of (tables run from statements and texts, never from within
+//    an expression, and the count is back at 0 when an expression ends,
+//    also by an error), so its limit cannot strike;
+//  - the store: the variable is a declared one that steers nothing, so
+//    SetUserVarNumber only writes its value. A total that is no finite number
+//    ends the run through StoreNumber, as ever.
+// Out of line, so that the prints beside it keep their small frame.
+[[gnu::noinline]] void Engine::RunPlainSet(int table, const TableLineType& line) {
+  StartPlainStatement(line, table);
+  const Text& text = program_.TextOp[line.Operand2Link];
+  Spend((long long)text.size());
+  // The plan was made when the table was found plain and stays while the run
+  // goes on; without it the text is read as PlainEvaluate reads it.
+  const TextPlan* plan = program_.PlanFor(line.Operand2Link, text);
+  int index = 1;
+  const double value = plan != nullptr && plan->loneDice ? RollDice(plan->dice)
+                                                         : Evaluate_Expression(text, index);
+  if (!std::isfinite(value)) return StoreNumber(line, line.Operand1Link, value, true);
+  run_.Vars[size_t(line.Operand1Link)].NumberContent = value;
 }
 
 }  // namespace rollwright

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine.h"
+#include "plain_set_tables.h"
 #include "plain_tables.h"
 #include "system_texts.h"
 
@@ -30,8 +31,13 @@ void Engine::MarkPlainTables() {
   FindOneChoiceTables(program_, found);
   for (int t = 1; t <= program_.NumTableHeaders(); ++t) {
     TableRun& table = run_.Tables[size_t(t)];
-    table.PlainPasses = found[size_t(t)].plain;
-    table.PlainRoll = found[size_t(t)].roll;
+    // A table plain but for its sets takes the plain passes too; it is never
+    // a leaf, nor a table of one chosen entry (FindOneChoiceTables ran on
+    // the plain tables alone, so no table calling it is one either).
+    const PlainTable plain =
+        found[size_t(t)].plain ? found[size_t(t)] : FindPlainTableWithSets(program_, t);
+    table.PlainPasses = plain.plain;
+    table.PlainRoll = plain.roll;
     table.LeafCalls = found[size_t(t)].leaf;
     table.OneChoicePasses = found[size_t(t)].oneChoice;
     if (table.LeafCalls) table.LeafCallSteps = LeafCallCharges(t);

@@ -205,6 +205,10 @@ TEST(dice_roll, shortcuts_match_the_general_roll) {
       "<h16|17d6>", "<h999|1000d2147483647>", "<h4|5d6/3>", "<h4|5d6-9>", "<h1|2d2*7>",
       // keeping as many as are rolled or more, one die, a count of 0 (one die)
       "<h4|4d6>", "<h5|4d6>", "<l20|3d6>", "<h1|1d6>", "<1d6>", "<0d6>", "<3d6>", "<100d100>",
+      // one die without a bonus, whatever its "h" or "l", and beside it the
+      // one-die terms that must not take the one-die shortcut
+      "<1d20>", "<d8>", "<1d1>", "<1d2>", "<1d2147483647>", "<l1|1d6>", "<h3|1d6>", "<l9|1d20>",
+      "<1d6+0>", "<1d6-1>", "<1d6*2>", "<1d6/2>", "<1o6>", "<1o+6>", "<1o-6>", "<1o1>",
       // bonuses on plain and kept dice
       "<3d6+2>", "<3d6-7>", "<3d6*3>", "<3d6/4>", "<h3|4d6+2>", "<l1|3d6-1>", "<h2|3d6*5>",
       "<l2|5d10/3>", "<1000d2147483647*2147483647>", "<2d6*0>", "<h3|4d6+2147483647>",
@@ -241,7 +245,8 @@ TEST(dice_roll, shortcuts_match_the_general_roll) {
   for (const DiceType& dice :
        {Dice(0, 2, rfNormal, 0, 0, 0), Dice(2, 3, rfNormal, -1, 0, 0),
         Dice(0, kMaxDice + 1, rfNormal, 6, 0, 0), Dice(0, 2, rfNormal, 6, 4, 0),
-        Dice(1, 3, rfNormal, 6, 4, 0)}) {
+        Dice(1, 3, rfNormal, 6, 4, 0), Dice(0, 1, rfNormal, 0, 0, 0),
+        Dice(0, 1, rfNormal, -6, 0, 0), Dice(0, 1, rfNormal, 6, 4, 0)}) {
     SCOPED_TRACE(Shown(dice));
     DiceFixture quick, general;
     const std::string line = quick.ErrorLineOf([&] { quick.engine.RollDice(dice); });

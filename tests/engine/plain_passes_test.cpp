@@ -147,6 +147,56 @@ const Case kCases[] = {
      {}, {"main", "other", "back", "self", "down"}},
 };
 
+// Tables plain but for sets of a variable to a roll of dice (plain_set_tables.h).
+// Vault sets a variable that its own text reads and calls a leaf, Mid (called
+// from texts, one pass at a time) sets two and calls Vault's leaf, Self calls
+// itself until the depth guard may stop it, Count is one entry holding only
+// a set, and Every has no roll entry.
+const char kSets[] =
+    ".var guards\n.var other\n"
+    ".table Vault\n.roll <1d6>\n"
+    "1 .set guards <1d6>\n{guards} [Leaf] {$roll}\n"
+    "2 .set guards <2d6+1>\n[Mid] {guards} [Count] {other}\n"
+    "3 a\\n [Leaf]\n.set guards <h1|2d6>\n{guards} {$more_rolls}\n"
+    "4 .set guards <1d6>\n.set other <3d6-2>\n{guards}{other} [Self]\n"
+    "5 [Every] {other}\n"
+    "6 .set other <1d4>\n"
+    ".table Mid\n.roll <1d3>\n1 .set other <1d8>\n[Leaf] {other}\n"
+    "2 .set guards <1d20/2>\n.set other <1d2>\n{guards}/{other}\n3 plain [Leaf]\n"
+    ".table Self\n.roll <1d3>\n1 .set other <1d6>\n{other}[Self]\n2 .set guards <1d4>\nend {guards}\n"
+    "3 x[Self][Self]\n"
+    ".table Count\n.set other <3d6+2>\n"
+    ".table Every\n.set guards <1d6>\n{guards} and\n[Count] {other}\n"
+    ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three {$roll}\n4 four\n";
+
+// Sets that keep their table off the plain passes: of the variables that steer
+// the run, of an undeclared variable, of values that are not one dice term,
+// gated by a chance, in an init entry, or beside a use limit and its rerolls.
+const char kSetsNotPlain[] =
+    ".var n\n.table Main\n.roll <1d8>\n1 [Roll]\n2 [More]\n3 [Last]\n4 [Undeclared]\n"
+    "5 [Sum] [Number]\n6 [Chance]\n7 [Init]\n8 [Limit] [Limit] [Limit]\n"
+    ".table Roll\n.roll <1d2>\n1 .set $roll <1d6>\n{$roll}\n2 r\n"
+    ".table More\n.roll <1d2>\n1 .set $more_rolls <1d2>\nm {$more_rolls}\n2 m\n"
+    ".table Last\n.roll <1d2>\n1 .set $last_number <1d6>\ncoin\\s\n2 l\n"
+    ".table Undeclared\n.roll <1d2>\n1 .set nobody <1d6>\nu\n2 v\n"
+    ".table Sum\n.roll <1d2>\n1 .set n <1d6>+1\n{n}\n2 .set n {n}\n{n}\n"
+    ".table Number\n.roll <1d2>\n1 .set n 5\n{n}\n2 w\n"
+    ".table Chance\n.roll <1d2>\n1 .chanceof 50% .set n <1d6>\n{n}\n2 c\n"
+    ".table Init\n.init\n.set n <1d6>\n.endinit\n.roll <1d2>\n1 i{n}\n2 j\n"
+    ".table Limit\n.morethan 1 reroll\n.roll <1d3>\n1 .set n <1d6>\none {n}\n2 two\n3 three\n";
+
+const Case kSetCases[] = {
+    {"sets read by their own texts, beside leaves and calls of themselves", kSets, 30,
+     {"vault", "mid", "self", "count", "every", "leaf"}, {}, {"leaf"}, 100'000'000, false, false,
+     {"leaf"}, {"vault", "mid", "self", "count", "every"}},
+    {"sets at every step limit", kSets, 30, {"vault", "mid", "self", "count", "every", "leaf"}, {},
+     {"leaf"}, 10, true},
+    {"sets aborted at every request to the host", kSets, 30,
+     {"vault", "mid", "self", "count", "every", "leaf"}, {}, {"leaf"}, 100'000'000, false, true},
+    {"sets that keep their tables general", kSetsNotPlain, 12, {"main"},
+     {"roll", "more", "last", "undeclared", "sum", "number", "chance", "init", "limit"}},
+};
+
 struct Outcome {
   std::string text;  // everything compared, one item a line
   std::vector<bool> plain;  // by table number
@@ -232,13 +282,18 @@ TEST_P(plain_passes, leave_the_run_as_the_general_passes_do) {
   for (const std::string& name : c.notOneChoice) EXPECT_FALSE(tableRun(name).OneChoicePasses) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(tables, plain_passes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+// A test name of the case's name, with an underscore for each character
+// gtest does not take.
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(tables, plain_passes, ::testing::ValuesIn(kCases), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(tables_with_sets, plain_passes, ::testing::ValuesIn(kSetCases), CaseName);
 
 }  // namespace
 }  // namespace rollwright
