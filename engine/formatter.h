@@ -72,7 +72,9 @@ class OutputLimitHandler {
 
 class Formatter {
  public:
-  Formatter(EngineHost& host, OutputLimitHandler& overflow) : host_(host), overflow_(overflow) {}
+  Formatter(EngineHost& host, OutputLimitHandler& overflow) : host_(host), overflow_(overflow) {
+    UpdateFitBound();  // a line emitted before any run keeps the default limits
+  }
 
   // Starts a run: a fresh state for a page `width` wide, the run's limits on
   // output, and whether debug lines are written. A pending case request
@@ -301,7 +303,8 @@ class Formatter {
   // characters counts as -1, which lets nothing through just the same, so
   // that the characters left (characterLimit_ - charactersWritten_) are
   // worked out without overflowing.
-  long long lineLimit_ = 0, characterLimit_ = 0;
+  long long lineLimit_ = RunLimits{}.maxOutputLines;
+  long long characterLimit_ = RunLimits{}.maxOutputCharacters;
   long long linesWritten_ = 0;
   long long charactersWritten_ = 0;
   long long room_ = 0;  // the page width less the margin: the characters a line holds

@@ -609,6 +609,15 @@ TEST(formatter, a_limit_stops_the_line_that_would_pass_it) {
   EXPECT_EQ(host.lines, (std::vector<std::string>{"abcd", "efghi"}));
 }
 
+TEST(formatter, before_any_run_wraps_at_80_within_the_default_limits) {
+  CaptureHost host;
+  LimitReached limits;
+  Formatter f(host, limits);
+  f.WriteText(Text(85, U'a'));
+  f.FlushPrintBuffer();
+  EXPECT_EQ(host.lines, (std::vector<std::string>{std::string(80, 'a'), "aaaaa"}));
+}
+
 // Whichever limit stops a run, the output ends as every limit ends it: lines
 // wrapped at the page width, an empty line, the error line, an empty line.
 struct LimitEnding {
