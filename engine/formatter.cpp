@@ -21,9 +21,11 @@ void Formatter::BeginRun(int width, const RunLimits& limits, bool debug) {
   state_ = std::move(fresh);
   limits_ = limits;
   debug_ = debug;
-  writingError_ = false;
+  lineLimit_ = limits.maxOutputLines;
+  characterLimit_ = std::max<long long>(limits.maxOutputCharacters, -1);
   linesWritten_ = charactersWritten_ = 0;
   lent_ = host_.LendOutputBuffer();
+  UpdateFitBound();
 }
 
 void Formatter::ResetForTopLevel(int width) {
@@ -32,6 +34,12 @@ void Formatter::ResetForTopLevel(int width) {
   state_.AppendFlag = state_.TrailingPlus = false;
   state_.Hanging_N = NULLCHAR;
   state_.StoredWhitespace.clear();
+  UpdateFitBound();
+}
+
+void Formatter::StopApplyingLimits() {
+  lineLimit_ = characterLimit_ = LLONG_MAX;
+  UpdateFitBound();
 }
 
 void Formatter::WriteLiteral(TextView piece) {
@@ -140,67 +148,6 @@ void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, in
   out_.FinishPiece();
 }
 
-void Formatter::WrapFullLines() {
-  OutputState& s = state_;
-  Utf8Text& line = s.PrintBuffer;
-  // A page wider than the pending text emits nothing: the line in progress
-  // counts against the limit before it is written, or it could grow for ever.
-  if (!writingError_ && charactersWritten_ + (long long)line.characters > limits_.maxOutputCharacters)
-    ExceedCharacterLimit();
-  // Emitted lines are cut off by advancing `done` (bytes) and `doneCharacters`;
-  // the buffer is shortened once at the end, so a long text costs time in
-  // proportion to its length.
-  size_t done = 0, doneCharacters = 0;
-  const bool ascii = line.IsAscii();  // then every byte is a character
-  for (;;) {
-    // Recomputed each pass: a hanging indent changes the margin between lines. A
-    // width below 1 would never shrink the buffer, so it counts as 1.
-    long long width = std::max<long long>(1, (long long)s.OutputWidth - s.LeftMargin);
-    if ((long long)(line.characters - doneCharacters) < width) break;
-    std::string_view rest = line.view().substr(done);
-    if (debug_) DebugLine("ADDTOPRINTBUFFER: " + std::string(rest));
-
-    // The window is the first `width` characters; a space is one byte, and no
-    // byte of a longer character equals it.
-    std::string_view window =
-        rest.substr(0, ascii ? size_t(width) : Utf8BytesOfCharacters(rest, size_t(width)));
-    size_t space = window.rfind(' ');
-    size_t cut = space == std::string_view::npos ? window.size() : space + 1;  // the space ends the line
-    size_t cutCharacters = ascii ? cut : CountUtf8Characters(window.substr(0, cut));
-
-    // Should this line hit the output limit, the error path flushes PrintBuffer:
-    // it must then hold only what has not been emitted yet.
-    if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) {
-      line.EraseFront(done, doneCharacters);
-      done = doneCharacters = 0;
-    }
-    EmitLine(s.LeftMargin, line.view().substr(done, cut), cutCharacters);
-    done += cut;
-    doneCharacters += cutCharacters;
-    if (++wrappedLines_ % kLinesPerAbortCheck == 0 && host_.AbortRequested()) {
-      line.EraseFront(done, doneCharacters);  // what is left is the line in progress
-      overflow_.AbortWhileWriting();
-    }
-    if (s.NewLeftMargin != 0) {
-      // Margins accept any integer; the sum stays in range instead of overflowing.
-      s.LeftMargin = TruncatedToInt(double(s.LeftMargin) + double(s.NewLeftMargin));
-      s.NewLeftMargin = 0;
-    }
-  }
-  line.EraseFront(done, doneCharacters);
-}
-
-void Formatter::FlushPrintBuffer() {
-  EmitLine(state_.LeftMargin, state_.PrintBuffer.view(), state_.PrintBuffer.characters);
-  state_.PrintBuffer.clear();
-}
-
-void Formatter::ActuallyPrint(TextView text) {
-  direct_.clear();
-  direct_.Append(text);
-  EmitLine(0, direct_.view(), direct_.characters);
-}
-
 // The line goes straight into the host's block instead of through scratch_
 // and AppendOutputLine: the bytes are the same and land in the same place.
 // Room is checked once for the whole line, so the bytes are stored through a
@@ -236,19 +183,87 @@ inline bool Formatter::EmitIntoLentBlock(int margin, std::string_view text) {
   return true;
 }
 
-void Formatter::EmitLine(int margin, std::string_view text, size_t characters) {
-  // The error line itself and the flushes around it are written past the limits.
-  if (!writingError_ && linesWritten_ >= limits_.maxOutputLines) ExceedLineLimit();
+inline void Formatter::EmitLine(int margin, std::string_view text, size_t characters) {
+  // The error line itself and the flushes around it are written past the limits
+  // (StopApplyingLimits).
+  if (linesWritten_ >= lineLimit_) ExceedLineLimit();
   const long long total = (long long)std::max(margin, 0) + (long long)characters;
-  if (!writingError_ && charactersWritten_ + total > limits_.maxOutputCharacters)
-    ExceedCharacterLimit();
+  const long long left = characterLimit_ - charactersWritten_;
+  if (total > left) ExceedCharacterLimit();
   ++linesWritten_;
   charactersWritten_ += total;
+  SetFitBound(left - total);
   if (lent_.block != nullptr && EmitIntoLentBlock(margin, text)) return;
+  EmitThroughHost(margin, text);
+}
+
+void Formatter::EmitThroughHost(int margin, std::string_view text) {
   scratch_.clear();
   if (margin > 0) scratch_.append(size_t(margin), ' ');
   scratch_.append(text);
   host_.AppendOutputLine(scratch_);
+}
+
+void Formatter::WrapFullLines() {
+  OutputState& s = state_;
+  Utf8Text& line = s.PrintBuffer;
+  // A page wider than the pending text emits nothing: the line in progress
+  // counts against the limit before it is written, or it could grow for ever.
+  if (charactersWritten_ + (long long)line.characters > characterLimit_)
+    ExceedCharacterLimit();
+  // Emitted lines are cut off by advancing `done` (bytes) and `doneCharacters`;
+  // the buffer is shortened once at the end, so a long text costs time in
+  // proportion to its length.
+  size_t done = 0, doneCharacters = 0;
+  const bool ascii = line.IsAscii();  // then every byte is a character
+  for (;;) {
+    // Read each pass: a hanging indent changes the margin between lines. A
+    // width below 1 would never shrink the buffer, so it counts as 1.
+    long long width = std::max<long long>(1, room_);
+    if ((long long)(line.characters - doneCharacters) < width) break;
+    std::string_view rest = line.view().substr(done);
+    if (debug_) DebugLine("ADDTOPRINTBUFFER: " + std::string(rest));
+
+    // The window is the first `width` characters; a space is one byte, and no
+    // byte of a longer character equals it.
+    std::string_view window =
+        rest.substr(0, ascii ? size_t(width) : Utf8BytesOfCharacters(rest, size_t(width)));
+    size_t space = window.rfind(' ');
+    size_t cut = space == std::string_view::npos ? window.size() : space + 1;  // the space ends the line
+    size_t cutCharacters = ascii ? cut : CountUtf8Characters(window.substr(0, cut));
+
+    // Should this line hit the output limit, the error path flushes PrintBuffer:
+    // it must then hold only what has not been emitted yet.
+    if (linesWritten_ >= lineLimit_) {
+      line.EraseFront(done, doneCharacters);
+      done = doneCharacters = 0;
+    }
+    EmitLine(s.LeftMargin, line.view().substr(done, cut), cutCharacters);
+    done += cut;
+    doneCharacters += cutCharacters;
+    if (++wrappedLines_ % kLinesPerAbortCheck == 0 && host_.AbortRequested()) {
+      line.EraseFront(done, doneCharacters);  // what is left is the line in progress
+      overflow_.AbortWhileWriting();
+    }
+    if (s.NewLeftMargin != 0) {
+      // Margins accept any integer; the sum stays in range instead of overflowing.
+      s.LeftMargin = TruncatedToInt(double(s.LeftMargin) + double(s.NewLeftMargin));
+      s.NewLeftMargin = 0;
+      UpdateFitBound();
+    }
+  }
+  line.EraseFront(done, doneCharacters);
+}
+
+void Formatter::FlushPrintBuffer() {
+  EmitLine(state_.LeftMargin, state_.PrintBuffer.view(), state_.PrintBuffer.characters);
+  state_.PrintBuffer.clear();
+}
+
+void Formatter::ActuallyPrint(TextView text) {
+  direct_.clear();
+  direct_.Append(text);
+  EmitLine(0, direct_.view(), direct_.characters);
 }
 
 void Formatter::ExceedLineLimit() {
@@ -293,7 +308,7 @@ void Formatter::WriteErrorLine(TextView line, bool afterLimit) {
     state_.PrintBuffer.clear();
     state_.LeftMargin = 0;
   }
-  writingError_ = true;
+  StopApplyingLimits();
   FlushPrintBuffer();
   ActuallyPrint(line);
   FlushPrintBuffer();
@@ -330,6 +345,7 @@ void Formatter::Indent(int margin) {
   if (!state_.PrintBuffer.empty()) FlushPrintBuffer();
   state_.LeftMargin = margin;
   state_.NewLeftMargin = 0;
+  UpdateFitBound();
 }
 
 void Formatter::CancelIndent() { Indent(0); }

@@ -29,6 +29,8 @@ struct OutputState {
   std::deque<Text> ExpansionCopies;
   int ExpansionDepth = 0;
 
+  // The width and the margin are set through the Formatter only: it keeps
+  // its bound for the wrap test in step with them.
   int OutputWidth = 80;       // the page width, margin included
   int LeftMargin = 0;         // spaces in front of every emitted line
   int NewLeftMargin = 0;      // a hanging indent, taken in after the next wrapped line
@@ -70,7 +72,9 @@ class OutputLimitHandler {
 
 class Formatter {
  public:
-  Formatter(EngineHost& host, OutputLimitHandler& overflow) : host_(host), overflow_(overflow) {}
+  Formatter(EngineHost& host, OutputLimitHandler& overflow) : host_(host), overflow_(overflow) {
+    UpdateFitBound();  // a line emitted before any run keeps the default limits
+  }
 
   // Starts a run: a fresh state for a page `width` wide, the run's limits on
   // output, and whether debug lines are written. A pending case request
@@ -190,7 +194,10 @@ class Formatter {
   void SetLineNumber(int number) { state_.OutputLineNumber = number; }
   void SetLineNumberFormat(const Text& pre, const Text& post);
   // The line in progress is not finished; the new width applies from the next append.
-  void SetLineWidth(int width) { state_.OutputWidth = width; }
+  void SetLineWidth(int width) {
+    state_.OutputWidth = width;
+    UpdateFitBound();
+  }
   void Indent(int margin);
   void HangingIndent(int margin) { state_.NewLeftMargin = margin; }
   void CancelIndent();
@@ -243,12 +250,21 @@ class Formatter {
     WrapFullLines();
   }
   // Nearly always the line in progress is still narrower than the page and
-  // within the output limit: nothing to emit and nothing to report.
+  // within the output limit: nothing to emit and nothing to report. That is
+  // one comparison with fitBound_, which holds both conditions.
   bool LineFitsUnwrapped(size_t added = 0) const {  // `added`: characters about to be appended
-    const long long pending = (long long)(state_.PrintBuffer.characters + added);
-    return pending < (long long)state_.OutputWidth - state_.LeftMargin &&
-           (writingError_ || charactersWritten_ + pending <= limits_.maxOutputCharacters);
+    return (long long)(state_.PrintBuffer.characters + added) < fitBound_;
   }
+  // Works fitBound_ out again; due after every change of the width, the
+  // margin, the limits or the error state.
+  void UpdateFitBound() {
+    room_ = (long long)state_.OutputWidth - state_.LeftMargin;
+    SetFitBound(characterLimit_ - charactersWritten_);
+  }
+  // fitBound_ when `left` more characters may be emitted (room_ being up to date).
+  void SetFitBound(long long left) { fitBound_ = left < room_ ? left + 1 : room_; }
+  // From now on no limit on output applies: the error lines are being written.
+  void StopApplyingLimits();
   void WrapFullLines();  // the work of WrapPrintBuffer when there may be some
   // WriteLiteral with a request pending.
   void WriteSettlingRequests(TextView piece);
@@ -269,6 +285,9 @@ class Formatter {
   // The line written straight into the host's lent block; false, writing
   // nothing, when it does not fit into the rest of the block.
   bool EmitIntoLentBlock(int margin, std::string_view text);
+  // EmitLine through AppendOutputLine. Out of line: EmitLine's common case is
+  // inlined where lines are emitted, and needs no frame for the call.
+  [[gnu::noinline]] void EmitThroughHost(int margin, std::string_view text);
   // Whether the line in progress fits within the page and the output limits.
   bool LineInProgressFits() const;
   [[noreturn]] void ExceedLineLimit();
@@ -279,9 +298,23 @@ class Formatter {
   OutputState state_;
   RunLimits limits_;
   bool debug_ = false;
-  bool writingError_ = false;  // the error lines are being written: no limit applies
+  // The limits on output as they apply now: the run's, or none (the largest
+  // number) once the error lines are being written. A negative limit on
+  // characters counts as -1, which lets nothing through just the same, so
+  // that the characters left (characterLimit_ - charactersWritten_) are
+  // worked out without overflowing.
+  long long lineLimit_ = RunLimits{}.maxOutputLines;
+  long long characterLimit_ = RunLimits{}.maxOutputCharacters;
   long long linesWritten_ = 0;
   long long charactersWritten_ = 0;
+  long long room_ = 0;  // the page width less the margin: the characters a line holds
+  // The line in progress fits unwrapped while it holds fewer characters than
+  // this: room_, or, when less, one more than the characters the limit on
+  // output still allows. The line only grows between two emitted lines, so the test
+  // made at every append and at every table call from text is a comparison
+  // of its count with this bound, which changes only when a line is emitted
+  // or the layout or the limits change.
+  long long fitBound_ = 0;
   // Lines emitted by wrapping: every kLinesPerAbortCheck of them the host is
   // asked whether to stop, since one long text can make a million lines.
   static constexpr unsigned kLinesPerAbortCheck = 64;

@@ -66,10 +66,7 @@ class OutputBytes {
     if (size_ == capacity_) Grow(1);
     data_[size_++] = b;
   }
-  void append(std::string_view bytes) {
-    if (bytes.empty()) return;
-    CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size());
-  }
+  void append(std::string_view bytes) { CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size()); }
   // Adds `count` bytes at the end for the caller to write; returns the first.
   char* Extend(size_t count) {
     if (capacity_ - size_ < count) Grow(count);
@@ -86,9 +83,10 @@ class OutputBytes {
 
  private:
   void Grow(size_t more);  // room for `more` bytes beyond the size, at least doubling
-  // Copies `count` bytes, at least one. Nearly every piece is short, and is
-  // copied in two overlapping moves of fixed size: cheaper than the call of
-  // memcpy, and no byte is read outside the piece.
+  // Copies `count` bytes. Nearly every piece is short, and is copied in two
+  // overlapping moves of fixed size: cheaper than the call of memcpy, and no
+  // byte is read outside the piece. An empty piece (rare) is tested for last,
+  // with the long ones, instead of before every copy.
   static void CopyBytes(char* to, const char* from, size_t count) {
     if (count >= 8 && count <= 16) {
       std::memcpy(to, from, 8);
@@ -96,11 +94,11 @@ class OutputBytes {
     } else if (count >= 4 && count < 8) {
       std::memcpy(to, from, 4);
       std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count < 4) {
+    } else if (count - 1 < 3) {  // 1 to 3; 0 wraps around to the largest size
       to[0] = from[0];
       to[count / 2] = from[count / 2];
       to[count - 1] = from[count - 1];
-    } else {
+    } else if (count != 0) {
       std::memcpy(to, from, count);
     }
   }

@@ -26,8 +26,8 @@ class LimitReached : public OutputLimitHandler {
 
 // A formatter as a run starts it, writing to a capture host.
 struct FormatterBench {
-  explicit FormatterBench(int width = 80, bool debug = false) {
-    formatter.BeginRun(width, RunLimits{}, debug);
+  explicit FormatterBench(int width = 80, bool debug = false, const RunLimits& limits = {}) {
+    formatter.BeginRun(width, limits, debug);
   }
   CaptureHost host;
   LimitReached limits;
@@ -113,13 +113,42 @@ Step Lower() {
 Step Embedded(int depth) {
   return [=](Formatter& f) { f.State().EmbedDepth = depth; };
 }
+// A table called from no other table starts afresh at this width.
+Step TopLevel(int width) {
+  return [=](Formatter& f) { f.ResetForTopLevel(width); };
+}
 
 struct FormatCase {
   const char* name;
   std::vector<Step> steps;
   std::vector<std::string> lines;  // emitted, margins and trailing spaces included
   std::string buffer;              // left in PrintBuffer afterwards
+  // A run that ends early: the limits on output, the host's abort request
+  // (after this many checks), and how the run ends: "" for not at all, else
+  // the message the formatter reported. The lines above then include those
+  // the error path writes: for a limit the line in progress if it still fits,
+  // an empty line, "E" and an empty line (WriteErrorLine); for an abort the
+  // line in progress if it fits (KeepLineInProgress).
+  RunLimits limits = {};
+  long long abortAfterChecks = -1;
+  std::string error = "";
 };
+
+RunLimits OutputLimits(long long lines, long long characters) {
+  RunLimits limits;
+  limits.maxOutputLines = lines;
+  limits.maxOutputCharacters = characters;
+  return limits;
+}
+
+// `count` copies of `line`, then `last`.
+std::vector<std::string> Repeated(const std::string& line, int count, std::vector<std::string> last = {}) {
+  std::vector<std::string> lines(size_t(count), line);
+  lines.insert(lines.end(), last.begin(), last.end());
+  return lines;
+}
+
+const std::string kE = "limit reached: more than ";  // the start of every limit's message
 
 const FormatCase kCases[] = {
     // Wrapping at the width.
@@ -329,6 +358,147 @@ const FormatCase kCases[] = {
      {Width(6), Embedded(1), Write(U"abcd"), Write(U"efgh")},
      {"abcdef"},
      "gh"},
+
+    // Wrapping at the width and one past it.
+    {"a_text_of_exactly_the_width_ending_in_a_space_is_one_line", {Width(6), Write(U"abcde ")}, {"abcde "}, ""},
+    {"one_past_the_width_breaks_after_the_space", {Width(5), Write(U"abcd ef")}, {"abcd "}, "ef"},
+    {"one_past_the_width_with_the_space_last_cuts_hard", {Width(5), Write(U"abcde ")}, {"abcde"}, " "},
+    {"one_past_the_width_without_a_space_cuts_hard", {Width(5), Write(U"abcdef")}, {"abcde"}, "f"},
+    {"joined_pieces_reaching_the_width_emit_the_line",
+     {Width(6), Write(U"abc+"), Write(U"de+"), Write(U"f")},
+     {"abcdef"},
+     ""},
+    {"joined_pieces_one_short_of_the_width_stay", {Width(6), Write(U"abc+"), Write(U"de")}, {}, "abcde"},
+    {"a_long_word_after_a_space_takes_lines_of_its_own",
+     {Width(5), Write(U"a bcdefgh")},
+     {"a ", "bcdef"},
+     "gh"},
+    {"a_tab_is_one_column_and_no_place_to_break", {Width(5), Write(U"ab\tcdefg")}, {"ab\tcd"}, "efg"},
+    {"wide_pieces_reach_the_width_by_characters_not_bytes",
+     {Width(4), Write(U"ab+"), Write(U"\u00e9+"), Write(U"\u0416")},
+     {"ab\xC3\xA9\xD0\x96"},
+     ""},
+
+    // The width, margins and hanging indents changing between lines.
+    {"an_indent_narrows_the_next_line_at_once",
+     {Width(10), Write(U"abc"), Indent(5), Write(U"defghij")},
+     {"abc", "     defgh"},
+     "ij"},
+    {"a_hanging_indent_narrows_the_pieces_after_the_first_wrapped_line",
+     {Width(10), Hang(4), Write(U"aaaaaaaaaa+"), Write(U"bbbbbb+"), Write(U"c")},
+     {"aaaaaaaaaa", "    bbbbbb"},
+     "c"},
+    {"a_hanging_indent_past_the_width_leaves_a_character_a_line",
+     {Width(4), Hang(5), Write(U"abcdefg")},
+     {"abcd", "     e", "     f", "     g"},
+     ""},
+    {"a_top_level_reset_widens_the_page_for_the_line_in_progress",
+     {Width(5), Write(U"abc+"), TopLevel(10), Write(U"+defgh")},
+     {},
+     "abcdefgh"},
+    {"a_narrower_width_wraps_the_line_in_progress_at_the_next_piece",
+     {Write(U"abcdefgh+"), Width(3), Write(U"i")},
+     {"abc", "def", "ghi"},
+     ""},
+
+    // Very small widths.
+    {"a_width_of_1_emits_each_character_and_a_space_alone", {Width(1), Write(U"a b")}, {"a", " ", "b"}, ""},
+    {"a_margin_as_wide_as_the_page_leaves_a_character_a_line",
+     {Width(3), Indent(3), Write(U"ab")},
+     {"   a", "   b"},
+     ""},
+
+    // The limits on output, struck within a line and at its end.
+    {"the_character_limit_strikes_mid_line_once_emitted_lines_used_it_up",
+     {Width(10), Write(U"aaaaaaaaaa+"), Write(U"bbbbbbbbbb+"), Write(U"cccc+"), Write(U"cc")},
+     {"aaaaaaaaaa", "bbbbbbbbbb", "", "E", ""},
+     "",
+     OutputLimits(100, 25),
+     -1,
+     kE + "25 characters of output"},
+    {"the_character_limit_counts_the_margins_of_emitted_lines",
+     {Width(12), Indent(2), Write(U"aaaaaaaaaa+"), Write(U"bbbbbbbbb"), Flush(), Write(U"c"), Write(U"+c")},
+     {"  aaaaaaaaaa", "  bbbbbbbbb", "", "E", ""},
+     "",
+     OutputLimits(100, 24),
+     -1,
+     kE + "24 characters of output"},
+    {"the_character_limit_reached_exactly_lets_the_line_and_empty_lines_through",
+     {Width(10), Write(U"aaaaaaaaaa"), Write(U""), Write(U"b")},
+     {"aaaaaaaaaa", "", "", "E", ""},
+     "",
+     OutputLimits(100, 10),
+     -1,
+     kE + "10 characters of output"},
+    {"the_character_limit_counts_characters_not_bytes",
+     {Write(U"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), Flush()},
+     {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+     "",
+     OutputLimits(100, 6)},
+    {"a_wide_piece_past_the_character_limit_is_dropped",
+     {Write(U"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9")},
+     {"", "E", ""},
+     "",
+     OutputLimits(100, 5),
+     -1,
+     kE + "5 characters of output"},
+    {"the_line_limit_strikes_while_wrapping",
+     {Width(5), Write(U"aaaaabbbbbccccc")},
+     {"aaaaa", "bbbbb", "", "E", ""},
+     "",
+     OutputLimits(2, 1000),
+     -1,
+     kE + "2 output lines"},
+    {"the_line_limit_struck_by_a_flush_drops_the_line_in_progress",
+     {Width(5), Write(U"aaaaabbbbbcc"), Flush()},
+     {"aaaaa", "bbbbb", "", "E", ""},
+     "",
+     OutputLimits(2, 1000),
+     -1,
+     kE + "2 output lines"},
+    {"an_article_settled_exactly_at_the_character_limit_stays_on_the_line",
+     {Write(U"a+"), Article(U'n', U" "), Write(U"owl")},
+     {},
+     "an owl",
+     OutputLimits(100, 6)},
+    {"an_article_settled_one_past_the_character_limit_strikes_it",
+     {Write(U"a+"), Article(U'n', U" "), Write(U"owl")},
+     {"", "E", ""},
+     "",
+     OutputLimits(100, 5),
+     -1,
+     kE + "5 characters of output"},
+    {"a_margin_past_the_character_limit_is_left_off_the_error_lines",
+     {Indent(3), Write(U"ab"), Flush()},
+     {"", "E", ""},
+     "",
+     OutputLimits(100, 4),
+     -1,
+     kE + "4 characters of output"},
+
+    // The host asked to stop while a long text is cut into lines: it is asked
+    // once every 64 wrapped lines.
+    {"an_abort_while_wrapping_keeps_the_rest_when_it_fits",
+     {Width(2), Write(Text(128, U'a') + U"b")},
+     Repeated("aa", 64, {"b"}),
+     "",
+     {},
+     0,
+     "aborted"},
+    {"an_abort_while_wrapping_leaves_a_rest_too_long_for_a_line",
+     {Width(1), Write(Text(64, U'a') + U"bc")},
+     Repeated("a", 64),
+     "bc",
+     {},
+     0,
+     "aborted"},
+    {"the_host_is_asked_again_64_lines_later",
+     {Width(1), Write(Text(130, U'a'))},
+     Repeated("a", 128),
+     "aa",
+     {},
+     1,
+     "aborted"},
 };
 
 class formatter_scenarios : public ::testing::TestWithParam<FormatCase> {
@@ -351,8 +521,19 @@ TEST_P(formatter_scenarios, emit_the_same_lines_from_encoded_pieces_written_at_o
 
 void formatter_scenarios::Check() {
   const FormatCase& c = GetParam();
-  FormatterBench bench;
-  for (const Step& step : c.steps) step(bench.formatter);
+  FormatterBench bench(80, false, c.limits);
+  bench.host.abortAfterChecks = c.abortAfterChecks;
+  std::string error;
+  try {
+    for (const Step& step : c.steps) step(bench.formatter);
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+    if (error == "aborted")
+      bench.formatter.KeepLineInProgress();
+    else
+      bench.formatter.WriteErrorLine(U"E", true);
+  }
+  EXPECT_EQ(error, c.error);
   const OutputState& state = bench.formatter.State();
   EXPECT_EQ(bench.host.lines, c.lines) << testing::Joined(bench.host.lines);
   EXPECT_EQ(state.PrintBuffer.view(), c.buffer);
@@ -430,6 +611,23 @@ TEST(formatter, a_limit_stops_the_line_that_would_pass_it) {
   EXPECT_EQ(host.lines, (std::vector<std::string>{"one", "two"}));
   f.WriteErrorLine(U"the error", true);  // the error path writes past the limit
   EXPECT_EQ(host.lines, (std::vector<std::string>{"one", "two", "", "the error", ""}));
+
+  // The next run keeps its own limits again.
+  host.lines.clear();
+  f.BeginRun(5, tight, false);
+  f.WriteText(U"abcd");
+  f.WriteText(U"efghijkl");
+  EXPECT_THROW(f.WriteText(U"m"), std::runtime_error);
+  EXPECT_EQ(host.lines, (std::vector<std::string>{"abcd", "efghi"}));
+}
+
+TEST(formatter, before_any_run_wraps_at_80_within_the_default_limits) {
+  CaptureHost host;
+  LimitReached limits;
+  Formatter f(host, limits);
+  f.WriteText(Text(85, U'a'));
+  f.FlushPrintBuffer();
+  EXPECT_EQ(host.lines, (std::vector<std::string>{std::string(80, 'a'), "aaaaa"}));
 }
 
 // Whichever limit stops a run, the output ends as every limit ends it: lines
