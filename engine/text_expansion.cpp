@@ -144,6 +144,7 @@ class Engine::Expander {
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
+  void CallLeafInOneStep(const TextPiece& piece);
   void Variable();
   void WriteVariable(int var, TextView name);
   void PlannedVariable(const TextPiece& piece);
@@ -221,7 +222,8 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
         else SettlingLiteral(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
-        CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
+        if (intoLine_ && e_.LeafCallFromTextFits(piece.table)) CallLeafInOneStep(piece);
+        else CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
       case TextPiece::Kind::LoneDice: Roll(piece); break;
       case TextPiece::Kind::Variable: PlannedVariable(piece); break;
@@ -395,6 +397,14 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
   if (intoLine_) e_.out_.StartExpandingIntoLine();
   segmentStart_ = out_.characters;
   i_ = next;
+}
+
+// A plan's "[name]" of a leaf that Engine::LeafCallFromTextFits: CallTable
+// in one step (Engine::CallLeafFromText). The walk over the plan goes on with
+// the next piece, so the position in the text is not kept.
+inline void Engine::Expander::CallLeafInOneStep(const TextPiece& piece) {
+  e_.CallLeafFromText(text_.substr(piece.begin + 1, piece.nameLength), piece.table);
+  segmentStart_ = out_.characters;
 }
 
 // "{name}": the variable's value; numbers become the last number.
