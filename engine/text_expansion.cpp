@@ -141,6 +141,11 @@ class Engine::Expander {
   void LiteralRun(size_t end);
   void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
   void SettlingLiteral(const TextPiece& piece, const std::string& utf8);
+  void HoldWhitespace(const TextPiece& piece, const std::string& utf8) {
+    // SettlingLiteral of a piece of whitespace while an article is pending:
+    // Literal holds every character of it, and nothing else happens.
+    o_.StoredWhitespace.append(utf8, piece.utf8Begin, piece.utf8Length);
+  }
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
@@ -219,6 +224,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
     switch (piece.kind) {
       case TextPiece::Kind::Literal:
         if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
+        else if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
         else SettlingLiteral(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
@@ -303,7 +309,7 @@ inline void Engine::Expander::LiteralRun(size_t end) {
 inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
   const size_t characters = piece.end - piece.begin;
   if (Written() + characters > kMaxExpandedLength) TooLong();
-  out_.AppendEncoded(std::string_view(utf8).substr(piece.utf8Begin, piece.utf8Length), characters);
+  out_.AppendEncoded(std::string_view(utf8.data() + piece.utf8Begin, piece.utf8Length), characters);
   o_.LastChar = text_[piece.end - 1];
 }
 
@@ -403,7 +409,8 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
 // in one step (Engine::CallLeafFromText). The walk over the plan goes on with
 // the next piece, so the position in the text is not kept.
 inline void Engine::Expander::CallLeafInOneStep(const TextPiece& piece) {
-  e_.CallLeafFromText(text_.substr(piece.begin + 1, piece.nameLength), piece.table);
+  // The name lies within the text, as the plan found it: no bounds to check.
+  e_.CallLeafFromText(TextView(text_.data() + piece.begin + 1, piece.nameLength), piece.table);
   segmentStart_ = out_.characters;
 }
 

@@ -67,7 +67,7 @@ const char kLeafTexts[] =
     "4 \\Ca\\n [Word] {$roll} {$more_rolls} {$table_name} [Word]\n"
     "5 [Odd] [Word] a\\n [Odd] \\C[Odd]\\c\n"
     "6 \\c[Word][Word]\\C[Word][Word] x\\C[Word]\n"
-    "7 <1d6> [Word]\\s and a\\n [Word]\n"
+    "7 <1d6> [Word]\\s and a\\n [Word] \\C [Word] a\\n\t \\c [Word]\n"
     "8 a\\n\n[Word] on a line of its own\n"
     ".table Word\n.roll <1d8>\n1 apple\n2 pear\n3 b\u00e2ton\n4  egg\n5 x-ray\n6 Owl\n"
     "7 yew tree branch\n8 HEY\n"

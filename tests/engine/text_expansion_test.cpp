@@ -190,6 +190,8 @@ const ExpandCase kExpandCases[] = {
     {"article_before_a_number", U"a\\n <1d1> egg\\s", "a 1 egg", 2, 1},
     {"article_at_the_end_after_a_call", U"[t]a\\n", "a", 2, INT_MIN, {}, {U'n', U""}},
     {"new_request_forgets_whitespace", U"a\\n \\n egg", "an egg", 2, INT_MIN, {}, {}},
+    // A call from the top level starts the article afresh; what it ran lies on the line.
+    {"whitespace_held_until_a_call", U"a\\n \t[t]egg", "egg"},
     // Case flags.
     {"capital_the", U"\\Cthe end", "The end"},
     {"lower_the", U"\\cTHE", "tHE"},
@@ -199,6 +201,7 @@ const ExpandCase kExpandCases[] = {
     {"flag_waits_past_expression", U"\\C(4)", "4", 2, 4, {}, {NULLCHAR, U"", true}},
     {"lower_request_on_a_wide_capital", U"\\c\u00c9T\u00c9 \u0431", "\u00e9T\u00c9 \u0431"},
     {"case_request_used_up_by_a_space", U"\\C x", " x"},
+    {"case_request_used_up_by_whitespace_alone", U"\\C [t]owl", "owl"},  // " " is on the line
     {"case_request_survives_a_call", U"\\C[t]owl", "Owl"},
     {"later_flag_wins", U"\\C\\cABC", "aBC"},
     {"flag_from_earlier_text", U"word", "Word", 2, INT_MIN, {NULLCHAR, U"", true}},
