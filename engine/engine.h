@@ -283,16 +283,41 @@ class Engine : private OutputLimitHandler {
   double StartPasses(int table, int HowManyTimes);
   void StartPass(int table, TextView TableToRun, long long charge);
   void LeaveTable(double callersMoreRolls);
-  // A call of one pass of a leaf table (plain_tables.h), from within another table.
-  bool IsLeafCall(int HowManyTimes, int named) const;
+  // A call that may take CallLeafTable: one pass of a leaf table
+  // (plain_tables.h), looked up already, from within another table (so no
+  // top-level reset is due), with no gosub roll in place of its own.
+  bool IsLeafCall(int HowManyTimes, int named) const {
+    return HowManyTimes == 1 && named != ERRORCODE && run_.GosubDepth >= 1 &&
+           run_.Tables[size_t(named)].LeafCalls && run_.Tables[size_t(named)].OverrideRoll.empty();
+  }
   void CallLeafTable(TextView TableToRun, int table);
   // The same call when no limit it checks can end it (CallLeafTable otherwise).
   void CallLeafTableInBudget(TextView TableToRun, int table);
   long long LeafCallCharges(int table) const;  // for TableRun::LeafCallSteps
+  // Whether a leaf's call from a text written onto the line may take
+  // CallLeafFromText (Expander::CallTable otherwise): ExecuteTable would take
+  // CallLeafTableInBudget for it, and that would find the call in budget.
+  // Inline: the walk over a text's plan asks at every table call.
+  bool LeafCallFromTextFits(int table) const {
+    return !observed_ && IsLeafCall(1, table) && OnePassCallFits(run_.Tables[size_t(table)].LeafCallSteps);
+  }
+  void CallLeafFromText(TextView TableToRun, int table);
+  template <bool kFromText>
+  double RunLeafPass(TextView TableToRun, int table);
+  void RunLeafPrints(int table, const TableEntryType& entry);
+  const LeafEntry& LeafEntryOf(TableRun& tableRun, const TableHeaderType& header, int e);
+  const LeafEntry& FindLeafEntryOnce(TableRun& tableRun, const TableHeaderType& header, int e);
   // One pass of another plain table, the same way (ExecuteTableAs otherwise).
   bool IsPlainCall(int HowManyTimes, int named) const;
   void CallPlainTableInBudget(TextView TableToRun, int table);
-  bool OnePassCallFits(long long steps) const;
+  // Whether a call of one pass, from within a table, may take the in-budget
+  // form (CallLeafTableInBudget): its abort checks cannot ask the host at the
+  // pass, its depth stays below the limit, and `steps`, the most it charges
+  // before anything it runs can charge, fit in the budget left.
+  bool OnePassCallFits(long long steps) const {
+    return run_.CallsToAbortCheck != 2 && run_.GosubDepth + 1 < MAXGOSUBDEPTH &&
+           run_.StepsTaken <= request_.limits.maxSteps - steps;
+  }
   double StartOnePassInBudget(TextView TableToRun, int table, const TableHeaderType& header);
   // The passes of a plain table's call; one pass, and the runs of its entries.
   void MakePlainPasses(int table, TextView TableToRun);

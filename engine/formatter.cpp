@@ -93,6 +93,29 @@ bool Formatter::SettleArticleInOneAppend(TextView piece, const TextPlan& plan) {
   return true;
 }
 
+// The first character in the case asked for, then the rest of the piece from
+// its encoded bytes: what WritePlannedSettlingRequests appends when no article
+// is pending and no whitespace held. Taken only when the line still fits
+// once all of it is there; the case changes no count of characters.
+bool Formatter::SettleCaseInOneAppend(const TextPlan& plan) {
+  OutputState& s = state_;
+  if (s.Hanging_N != NULLCHAR || !s.StoredWhitespace.empty()) return false;
+  if (!LineFitsUnwrapped(plan.text.size())) return false;
+  char32_t first = plan.text.front();
+  if (s.UpperFlag) {
+    first = UpperChar(first);
+    s.UpperFlag = false;
+  }
+  if (s.LowerFlag) {
+    first = LowerChar(first);
+    s.LowerFlag = false;
+  }
+  s.PrintBuffer.Append(first);
+  s.PrintBuffer.AppendEncoded(std::string_view(plan.utf8).substr(plan.firstCharacterBytes),
+                              plan.text.size() - 1);
+  return true;
+}
+
 void Formatter::SettleRequests(char32_t first, bool startsWithVowel) {
   OutputState& s = state_;
   // A pending "a\n" is settled by the first visible character of this piece.

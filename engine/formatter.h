@@ -157,6 +157,22 @@ class Formatter {
     WrapFullLines();
     WrapPrintBuffer();
   }
+  // WritePlannedLiteralPiece's writes to the line for a text that is one
+  // literal piece (`plan` is its plan; StartPiece leaves it whole), when they
+  // need no wrap: no request is pending, or an article or a case request
+  // alone is, and the line still fits once the text is on it. Those writes
+  // are then one append, and none of WritePlannedLiteralPiece's wraps would
+  // emit or report anything. It leaves AppendFlag alone. False, having
+  // written nothing, otherwise.
+  bool WriteLiteralUnwrapped(const TextPlan& plan) {
+    OutputState& s = state_;
+    if (s.Hanging_N == NULLCHAR && !s.UpperFlag && !s.LowerFlag && s.StoredWhitespace.empty()) {
+      if (!LineFitsUnwrapped(plan.text.size())) return false;
+      s.PrintBuffer.AppendEncoded(plan.utf8, plan.text.size());
+      return true;
+    }
+    return SettleArticleInOneAppend(plan.text, plan) || SettleCaseInOneAppend(plan);
+  }
   // All three for a piece that is not expanded.
   void WriteText(TextView text, OperandFlavorType flavor = ofText);
 
@@ -271,6 +287,8 @@ class Formatter {
   // WritePlannedLiteralPiece settling a pending article without a case request,
   // when the line will still fit; false, doing nothing, otherwise.
   bool SettleArticleInOneAppend(TextView piece, const TextPlan& plan);
+  // The same for a pending case request alone, with no whitespace held.
+  bool SettleCaseInOneAppend(const TextPlan& plan);
   // WritePlannedLiteral with a request pending.
   void WritePlannedSettlingRequests(TextView piece, const TextPlan& plan);
   // Their common part: settles the requests on the first character of a piece

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine.h"
+#include "plain_tables.h"
 
 namespace rollwright {
 
@@ -133,14 +134,6 @@ inline void Engine::ExecuteTableAs(TextView TableToRun, int HowManyTimes, int na
   LeaveTable(callersMoreRolls);
 }
 
-// A call that may take CallLeafTable: one pass of a leaf table, looked up
-// already, from within another table (so no top-level reset is due), with
-// no gosub roll in place of its own.
-inline bool Engine::IsLeafCall(int HowManyTimes, int named) const {
-  return HowManyTimes == 1 && named != ERRORCODE && run_.GosubDepth >= 1 &&
-         run_.Tables[size_t(named)].LeafCalls && run_.Tables[size_t(named)].OverrideRoll.empty();
-}
-
 // A call that may take CallPlainTableInBudget: one pass of a plain table,
 // looked up already, from within another table.
 inline bool Engine::IsPlainCall(int HowManyTimes, int named) const {
@@ -204,8 +197,19 @@ long long Engine::LeafCallCharges(int table) const {
 // Anything else (a limit that may strike, the host to be asked) takes
 // CallLeafTable, and so do the calls of a debug or counted run (ExecuteTable).
 void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
+  if (!OnePassCallFits(run_.Tables[size_t(table)].LeafCallSteps)) return CallLeafTable(TableToRun, table);
+  LeaveTable(Truncated(RunLeafPass<false>(TableToRun, table)));
+}
+
+// CallLeafTableInBudget up to LeaveTable, which the caller makes: the depth
+// is left one deeper. Returns the caller's $more_rolls, not yet truncated.
+// Called from a text (kFromText), the chosen entry's print of one literal
+// text is written from its plan when that needs no wrap (LeafEntry,
+// Formatter::WriteLiteralUnwrapped); every other print keeps the caller's
+// AppendFlag and TrailingPlus (see CallLeafFromText).
+template <bool kFromText>
+[[gnu::always_inline]] inline double Engine::RunLeafPass(TextView TableToRun, int table) {
   TableRun& tableRun = run_.Tables[size_t(table)];
-  if (!OnePassCallFits(tableRun.LeafCallSteps)) return CallLeafTable(TableToRun, table);
   const TableHeaderType& header = program_.TableHeader[table];
   const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
 
@@ -219,42 +223,106 @@ void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
     run_.CurrentLine = line.SourceLine;
     run_.ChanceResult = crNone;
     const TextPlan& plan = *tableRun.PlainRoll;
-    run_.StepsTaken += 1;
+    run_.StepsTaken += 1 + (long long)plan.text.size();  // the statement's and its text's
     if (run_.KeepSystemTexts)
       StoreCut(run_.Vars[program_.SVrolltext].TextContent, plan.text, kLineTextLimit);
-    run_.StepsTaken += (long long)plan.text.size();
     roll = RoundedInteger(RollDice(plan.dice));
     tableRun.CurrentRoll = roll;
     run_.Vars[program_.SVroll].NumberContent = roll;
   }
   const int e = NextEntryHolding(header, first + 1, last, roll);
-  if (e <= last) {
-    run_.CurrentEntry = e;
-    const TableEntryType& entry = program_.TableEntry[e];
-    EntryRun& used = run_.Entries[size_t(e)];
-    if (EntryMayRun(entry, used, roll, tableRun)) {
-      used.Used += 1;  // a leaf's other entries are all ranged
-      for (int n = entry.FirstLine; n < entry.FirstLine + entry.NumLines; ++n) {
-        const TableLineType& line = program_.TableLine[n];
-        run_.CurrentLine = line.SourceLine;
-        if (n == entry.FirstLine) run_.StepsTaken += 1;  // within LeafCallSteps
-        else Spend(1);
-        run_.CurrentTable = table;
-        run_.ChanceResult = crNone;
-        WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
-      }
-    }
+  if (e > last) return callersMoreRolls;
+  run_.CurrentEntry = e;
+  const TableEntryType& entry = program_.TableEntry[e];
+  EntryRun& used = run_.Entries[size_t(e)];
+  if (!EntryMayRun(entry, used, roll, tableRun)) return callersMoreRolls;
+  used.Used += 1;  // a leaf's other entries are all ranged
+  if (!kFromText) {
+    RunLeafPrints(table, entry);
+    return callersMoreRolls;
   }
-  LeaveTable(Truncated(callersMoreRolls));
+  const LeafEntry& leaf = LeafEntryOf(tableRun, header, e);
+  if (leaf.literal != nullptr) {
+    // Its one print, as RunLeafPrints starts it.
+    run_.CurrentLine = leaf.sourceLine;
+    run_.StepsTaken += 1;  // within LeafCallSteps
+    run_.CurrentTable = table;
+    run_.ChanceResult = crNone;
+    if (out_.WriteLiteralUnwrapped(*leaf.literal)) return callersMoreRolls;
+  }
+  OutputState& o = out_.State();
+  const bool append = o.AppendFlag, trailing = o.TrailingPlus;
+  if (leaf.literal != nullptr) {
+    const TableLineType& line = program_.TableLine[entry.FirstLine];
+    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+  } else {
+    RunLeafPrints(table, entry);
+  }
+  o.AppendFlag = append;
+  o.TrailingPlus = trailing;
+  return callersMoreRolls;
 }
 
-// Whether a call of one pass, from within a table, may take the in-budget
-// form (CallLeafTableInBudget): its abort checks cannot ask the host at the
-// pass, its depth stays below the limit, and `steps`, the most it charges
-// before anything it runs can charge, fit in the budget left.
-[[gnu::always_inline]] inline bool Engine::OnePassCallFits(long long steps) const {
-  return run_.CallsToAbortCheck != 2 && run_.GosubDepth + 1 < MAXGOSUBDEPTH &&
-         run_.StepsTaken <= request_.limits.maxSteps - steps;
+// The prints of a leaf's chosen entry, in a call that OnePassCallFits.
+void Engine::RunLeafPrints(int table, const TableEntryType& entry) {
+  for (int n = entry.FirstLine; n < entry.FirstLine + entry.NumLines; ++n) {
+    const TableLineType& line = program_.TableLine[n];
+    run_.CurrentLine = line.SourceLine;
+    if (n == entry.FirstLine) run_.StepsTaken += 1;  // within LeafCallSteps
+    else Spend(1);
+    run_.CurrentTable = table;
+    run_.ChanceResult = crNone;
+    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+  }
+}
+
+// What a call from a text needs of entry `e` of a leaf: found when first
+// asked for in the run.
+inline const LeafEntry& Engine::LeafEntryOf(TableRun& tableRun, const TableHeaderType& header, int e) {
+  const size_t index = size_t(e - header.FirstRegular);
+  if (index < tableRun.LeafEntries.size() && tableRun.LeafEntries[index].known)
+    return tableRun.LeafEntries[index];
+  return FindLeafEntryOnce(tableRun, header, e);
+}
+
+[[gnu::noinline]] const LeafEntry& Engine::FindLeafEntryOnce(TableRun& tableRun,
+                                                              const TableHeaderType& header, int e) {
+  if (tableRun.LeafEntries.empty()) tableRun.LeafEntries.resize(size_t(header.NumRegulars));
+  return tableRun.LeafEntries[size_t(e - header.FirstRegular)] = FindLeafEntry(program_, e);
+}
+
+// A leaf's call from a text being written onto the line (Expander::RunPlanned),
+// when LeafCallFromTextFits: Expander::CallTable, ExecuteTable's dispatch and
+// CallLeafTableInBudget in one step, the chosen entry's literal written from
+// its plan. The writes are theirs, in their order, but for:
+//  - AppendFlag and TrailingPlus, which CallTable saves and puts back: only
+//    the chosen entry's prints write them, and a literal written by
+//    WriteLiteralUnwrapped would set both to false (StartPiece,
+//    WritePlannedLiteralPiece) where nothing reads them before they are put
+//    back, nor can anything fail between. Every other print keeps them as
+//    CallTable does (RunLeafPass).
+//  - LeaveTable's $more_rolls, which CallTable overwrites with the count of
+//    the caller's table right after: it is written only where that is not.
+// The depth taken back and the caller's table and line come back in one
+// place, after the pass, as they would; nothing lies between them.
+void Engine::CallLeafFromText(TextView TableToRun, int table) {
+  OutputState& o = out_.State();
+  o.EmbedDepth += 1;
+  out_.CommitExpansionToLine();
+  const int savedTable = run_.CurrentTable;
+  const int savedLine = run_.CurrentLine;
+  const double callersMoreRolls = RunLeafPass<true>(TableToRun, table);
+  run_.GosubDepth -= 1;
+  run_.CurrentTable = savedTable;
+  run_.CurrentLine = savedLine;
+  // $more_rolls shows the caller's table's passes again, as CallTable has it.
+  double& moreRolls = run_.Vars[program_.SVmore_rolls].NumberContent;
+  if (program_.TableHeader.Holds(savedTable) && program_.UserVar.Holds(program_.SVmore_rolls))
+    moreRolls = run_.Tables[size_t(savedTable)].RollsToGo;
+  else
+    moreRolls = Truncated(callersMoreRolls);
+  o.EmbedDepth -= 1;
+  out_.StartExpandingIntoLine();
 }
 
 // EnterTable, StartPasses and StartPass for a call of one pass that
@@ -268,7 +336,8 @@ void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
     CheckAbort();
     run_.CallsToAbortCheck -= 1;
   }
-  run_.StepsTaken += 1;  // the call's
+  // The call's step and the pass's charge in one: nothing between them reads the count.
+  run_.StepsTaken += 1 + PassCharge(header);
   run_.GosubDepth += 1;
   if (run_.KeepSystemTexts)
     StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
@@ -278,7 +347,6 @@ void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
   run_.LoopCounter = 1;
   run_.LoopLimit = MAXTABLELOOPS + 1;
   run_.Vars[program_.SVroll].NumberContent = 0;
-  run_.StepsTaken += PassCharge(header);
   run_.Tables[size_t(table)].RollsToGo = 0;
   moreRolls = 0;
   return callersMoreRolls;

@@ -135,4 +135,24 @@ void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables
                           HoldsOneChoiceEntries(program, program.TableHeader[int(t)]);
 }
 
+LeafEntry FindLeafEntry(const Program& program, int entry) {
+  LeafEntry found;
+  found.known = true;
+  const TableEntryType& record = program.TableEntry[entry];
+  if (record.NumLines != 1) return found;
+  const TableLineType& line = program.TableLine[record.FirstLine];
+  // A leaf's statements are all plain prints (FindPlainTable); a text with
+  // an expansion character is of kind ofTextPlus and is never one literal.
+  if (line.Operand1Flavor != ofText) return found;
+  const Text& text = program.TextOp[line.Operand1Link];
+  // A "+" at either end joins pieces (Formatter::StartPiece), and an empty
+  // piece finishes the line: such a print is no plain append.
+  if (text.empty() || text.front() == U'+' || text.back() == U'+') return found;
+  const TextPlan* plan = program.PlanFor(line.Operand1Link, text);
+  if (plan == nullptr || !plan->IsOneLiteral()) return found;
+  found.literal = plan;
+  found.sourceLine = line.SourceLine;
+  return found;
+}
+
 }  // namespace rollwright

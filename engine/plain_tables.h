@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program.h"
+#include "run_state.h"
 #include "text_plan.h"
 
 namespace rollwright {
@@ -45,5 +46,10 @@ PlainTable FindPlainTable(const Program& program, int table);
 // while running, or no table of that name) keeps its table out of the set.
 // Asking makes the plans of the prints that hold a call, as running would.
 void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables);
+
+// What a leaf's call from a text needs of regular entry `entry` of a leaf
+// table (run_state.h). Asking makes the plan of its print's text, as
+// writing it would.
+LeafEntry FindLeafEntry(const Program& program, int entry);
 
 }  // namespace rollwright

@@ -12,6 +12,17 @@ namespace rollwright {
 
 struct TextPlan;
 
+// What a leaf's call from a text needs of one of the leaf's regular entries
+// once a pass has chosen it (Engine::CallLeafFromText): found when a call
+// from a text first chooses the entry in a run (FindLeafEntry).
+struct LeafEntry {
+  bool known = false;  // found already
+  // Its one statement is a print of a text that is one literal piece, with no
+  // joining "+" at either end: the text's plan. Null for any other entry.
+  const TextPlan* literal = nullptr;
+  int sourceLine = 0;  // the source line of that print
+};
+
 // What a run makes of one table (by its number).
 struct TableRun {
   int RollsToGo = 0;    // passes still to be made in the table's current call
@@ -39,6 +50,10 @@ struct TableRun {
   // For a leaf: the most steps its call of one pass charges before its first
   // print's text runs (Engine::LeafCallCharges).
   long long LeafCallSteps = 0;
+  // For a leaf called from a text: its regular entries as such calls run
+  // them, by their distance from its first regular entry; empty until the
+  // first such call chooses one.
+  std::vector<LeafEntry> LeafEntries;
 };
 
 // What a run makes of one entry (by its number).

@@ -141,9 +141,15 @@ class Engine::Expander {
   void LiteralRun(size_t end);
   void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
   void SettlingLiteral(const TextPiece& piece, const std::string& utf8);
+  void HoldWhitespace(const TextPiece& piece, const std::string& utf8) {
+    // SettlingLiteral of a piece of whitespace while an article is pending:
+    // Literal holds every character of it, and nothing else happens.
+    o_.StoredWhitespace.append(utf8, piece.utf8Begin, piece.utf8Length);
+  }
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
+  void CallLeafInOneStep(const TextPiece& piece);
   void Variable();
   void WriteVariable(int var, TextView name);
   void PlannedVariable(const TextPiece& piece);
@@ -218,10 +224,12 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
     switch (piece.kind) {
       case TextPiece::Kind::Literal:
         if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
+        else if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
         else SettlingLiteral(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
-        CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
+        if (intoLine_ && e_.LeafCallFromTextFits(piece.table)) CallLeafInOneStep(piece);
+        else CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
       case TextPiece::Kind::LoneDice: Roll(piece); break;
       case TextPiece::Kind::Variable: PlannedVariable(piece); break;
@@ -301,7 +309,7 @@ inline void Engine::Expander::LiteralRun(size_t end) {
 inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
   const size_t characters = piece.end - piece.begin;
   if (Written() + characters > kMaxExpandedLength) TooLong();
-  out_.AppendEncoded(std::string_view(utf8).substr(piece.utf8Begin, piece.utf8Length), characters);
+  out_.AppendEncoded(std::string_view(utf8.data() + piece.utf8Begin, piece.utf8Length), characters);
   o_.LastChar = text_[piece.end - 1];
 }
 
@@ -395,6 +403,15 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
   if (intoLine_) e_.out_.StartExpandingIntoLine();
   segmentStart_ = out_.characters;
   i_ = next;
+}
+
+// A plan's "[name]" of a leaf that Engine::LeafCallFromTextFits: CallTable
+// in one step (Engine::CallLeafFromText). The walk over the plan goes on with
+// the next piece, so the position in the text is not kept.
+inline void Engine::Expander::CallLeafInOneStep(const TextPiece& piece) {
+  // The name lies within the text, as the plan found it: no bounds to check.
+  e_.CallLeafFromText(TextView(text_.data() + piece.begin + 1, piece.nameLength), piece.table);
+  segmentStart_ = out_.characters;
 }
 
 // "{name}": the variable's value; numbers become the last number.

@@ -1,6 +1,7 @@
 // Cutting compiled texts into pieces, once per run (see text_plan.h).
 #include "text_plan.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -104,6 +105,8 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
         piece.utf8Begin = uint32_t(plan->utf8.size());
         AppendUtf8(plan->utf8, text.substr(at, piece.end - at));
         piece.utf8Length = uint32_t(plan->utf8.size() - piece.utf8Begin);
+        piece.blank = std::all_of(text.begin() + at, text.begin() + piece.end,
+                                  [](char32_t c) { return Whitespace.Contains(c); });
         break;
       }
     }

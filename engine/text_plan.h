@@ -56,6 +56,7 @@ struct TextPiece {
   uint32_t utf8Begin = 0, utf8Length = 0;
   char32_t letter = 0;  // an escape: its letter, whose case its suffix takes
   uint8_t suffix = 0;   // Agreement: the index in kAgreementSuffixes
+  bool blank = false;   // Literal: all of it is whitespace (held for a pending article)
 };
 
 struct TextPlan {

@@ -33,6 +33,7 @@ struct Case {
   bool abortBySeed = false;
   std::vector<std::string> oneChoice = {};     // plain tables whose passes must take the one chosen entry
   std::vector<std::string> notOneChoice = {};  // plain tables whose passes must walk their entries
+  int width = 80;  // the page width
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -52,6 +53,46 @@ const char kOneChoice[] =
     ".table Mid\n.roll <1d4>\n1 [Leaf]\n2 a\\n [Leaf] {$roll}\n3 plain\n4 [Leaf] [Leaf]\n"
     ".table Overlap\n.roll <1d4>\n1-3 [Leaf] low\n2-4 high\n"
     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n";
+
+// Leaf calls from texts whose entries settle the requests left before them
+// (articles before vowels, consonants and spaces; capitals and small letters
+// asked for), join pieces with "+", end the line with an empty piece, have
+// two lines, and read the system variables; the callers read them back after
+// the calls. On a narrow page the line wraps at every point of a call.
+const char kLeafTexts[] =
+    ".table Main\n.roll <1d8>\n"
+    "1 a\\n [Word] and a\\n [Word], \\C[Word] \\c[Word]\n"
+    "2 A\\n  [Word] a\\n[Word]\\s a\\n \\C[Word]\n"
+    "3 x[Word]y[Word][Word]+\n+[Word] joined\n"
+    "4 \\Ca\\n [Word] {$roll} {$more_rolls} {$table_name} [Word]\n"
+    "5 [Odd] [Word] a\\n [Odd] \\C[Odd]\\c\n"
+    "6 \\c[Word][Word]\\C[Word][Word] x\\C[Word]\n"
+    "7 <1d6> [Word]\\s and a\\n [Word] \\C [Word] a\\n\t \\c [Word]\n"
+    "8 a\\n\n[Word] on a line of its own\n"
+    ".table Word\n.roll <1d8>\n1 apple\n2 pear\n3 b\u00e2ton\n4  egg\n5 x-ray\n6 Owl\n"
+    "7 yew tree branch\n8 HEY\n"
+    ".table Odd\n.roll <1d7>\n1 +joined\n2 joining+\n3 +\n4 first\nsecond\n"
+    "5 roll {$roll}\n6 more {$more_rolls} of {$table_name}\n7 plain\n";
+
+// Errors right after leaf calls from texts: what the calls wrote is on the
+// line, wrapped as it was written, and the rest of the text never reaches it.
+const char kLeafThenError[] =
+    ".table Main\n.roll <1d4>\n1 [Word] [Word](1/0)\n2 \\C[Word]{nosuch}\n3 a\\n [Word](1/0)\n4 [Word]\\c\n"
+    ".table Word\n.roll <1d4>\n1 apple\n2 pear\n3 yew tree branch\n4 Owl\n";
+
+// A text that reaches the bound on expanded text (1,000,000 characters)
+// right before a leaf call and right after it: the call starts the count
+// again. Variables of 255 characters make it up within a planned text.
+std::string LongLeafTexts() {
+  std::string many;
+  for (int k = 0; k < 3921; ++k) many += "{t}";  // 999,855 characters
+  const std::string fits(145, 'x'), over(146, 'x');
+  return ".var t text\n.table Main\n.roll <1d4>\n1 .text t is " + std::string(255, 'a') + "\n" + many +
+         fits + "[Leaf]" + many + fits + "\n2 .text t is " + std::string(255, 'b') + "\n" + many + over +
+         "[Leaf] z\n3 .text t is " + std::string(255, 'c') + "\n[Leaf]" + many + over +
+         "\n4 [Leaf] short\n.table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n";
+}
+const std::string kLongLeafTexts = LongLeafTexts();
 
 const Case kCases[] = {
     {"leaf calls with missing rolls, escapes and the system variables",
@@ -145,6 +186,18 @@ const Case kCases[] = {
      ".table Down\n.roll <1d4>\n1 [Back]\n2 z\n3 q\n4 r\n",
      8, {"main", "other", "back", "self", "down"}, {"init"}, {}, 100'000'000, false, false,
      {}, {"main", "other", "back", "self", "down"}},
+    {"leaf calls from texts settling articles and capitals, on a narrow page",
+     kLeafTexts, 6, {"main", "word", "odd"}, {}, {"word", "odd"}, 100'000'000, false, false, {}, {}, 13},
+    {"leaf calls from texts, one character to a line",
+     kLeafTexts, 3, {"main", "word", "odd"}, {}, {"word", "odd"}, 100'000'000, false, false, {}, {}, 1},
+    {"leaf calls from texts at every step limit",
+     kLeafTexts, 6, {"main", "word", "odd"}, {}, {"word", "odd"}, 30, true, false, {}, {}, 17},
+    {"leaf calls from texts aborted by the host",
+     kLeafTexts, 6, {"main", "word", "odd"}, {}, {"word", "odd"}, 100'000'000, false, true, {}, {}, 17},
+    {"errors right after leaf calls from texts, on a narrow page",
+     kLeafThenError, 5, {"main", "word"}, {}, {"word"}, 100'000'000, false, false, {}, {}, 4},
+    {"leaf calls from texts at the bound on expanded text",
+     kLongLeafTexts.c_str(), 2, {"leaf"}, {"main"}, {"leaf"}, 100'000'000, false, false, {}, {}, 1000},
 };
 
 // Tables plain but for sets of a variable to a roll of dice (plain_set_tables.h).
@@ -234,6 +287,7 @@ Outcome RunOnce(const std::string& path, const Case& c, uint32_t seed, bool allo
   RandomGenerator random(c.stepsBySeed ? 1 : seed);
   Engine engine(host, random);
   engine.AllowPlainPasses(allowPlain);
+  host.prefs.PrefWidth = c.width;
   RunRequest request = testing::Request(path, c.count);
   request.limits.maxSteps = c.maxSteps;
   if (c.stepsBySeed) request.limits.maxSteps += seed;

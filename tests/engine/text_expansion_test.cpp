@@ -190,6 +190,8 @@ const ExpandCase kExpandCases[] = {
     {"article_before_a_number", U"a\\n <1d1> egg\\s", "a 1 egg", 2, 1},
     {"article_at_the_end_after_a_call", U"[t]a\\n", "a", 2, INT_MIN, {}, {U'n', U""}},
     {"new_request_forgets_whitespace", U"a\\n \\n egg", "an egg", 2, INT_MIN, {}, {}},
+    // A call from the top level starts the article afresh; what it ran lies on the line.
+    {"whitespace_held_until_a_call", U"a\\n \t[t]egg", "egg"},
     // Case flags.
     {"capital_the", U"\\Cthe end", "The end"},
     {"lower_the", U"\\cTHE", "tHE"},
@@ -199,6 +201,7 @@ const ExpandCase kExpandCases[] = {
     {"flag_waits_past_expression", U"\\C(4)", "4", 2, 4, {}, {NULLCHAR, U"", true}},
     {"lower_request_on_a_wide_capital", U"\\c\u00c9T\u00c9 \u0431", "\u00e9T\u00c9 \u0431"},
     {"case_request_used_up_by_a_space", U"\\C x", " x"},
+    {"case_request_used_up_by_whitespace_alone", U"\\C [t]owl", "owl"},  // " " is on the line
     {"case_request_survives_a_call", U"\\C[t]owl", "Owl"},
     {"later_flag_wins", U"\\C\\cABC", "aBC"},
     {"flag_from_earlier_text", U"word", "Word", 2, INT_MIN, {NULLCHAR, U"", true}},
@@ -531,7 +534,18 @@ struct RunErrorCase {
   std::string source;
   std::string errorLine;
   std::string lineBefore;  // what was already in the line being built
+  int width = 80;
 };
+
+// A caller whose text ends in an error right after a leaf's one literal
+// ("efgh" or longer) joined its line: on a page of 10 the line holds 9
+// characters and wraps at 10, when the literal is written, so the error
+// finds only what lies after the wrap in progress.
+std::string LeafThenError(const std::string& literal) {
+  std::string source = ".table Main\nabcd [Leaf]{nosuch}\n.table Leaf\n.roll <1d4>\n";
+  for (int k = 1; k <= 4; ++k) source += std::to_string(k) + " " + literal + "\n";
+  return source;
+}
 
 TEST(expansion_run_errors, undefined_tables_and_runaway_calls_end_the_run) {
   const RunErrorCase cases[] = {
@@ -543,10 +557,23 @@ TEST(expansion_run_errors, undefined_tables_and_runaway_calls_end_the_run) {
        "%% ERROR: Recursion too deep in table Main in test.tbl at line 2", std::string(63, 'x')},
       {"undefined variable after a call", ".table Main\nsee [Sub] {nothing}\n.table Sub\nx\n",
        "%% ERROR: Invalid user variable nothing in test.tbl at line 2", "see x"},
+      {"a leaf's literal one short of the page width", LeafThenError("efgh"),
+       "%% ERROR: Invalid user variable nosuch in test.tbl at line 2", "abcd efgh", 10},
+      {"a leaf's literal reaching the page width", LeafThenError("efghi"),
+       "%% ERROR: Invalid user variable nosuch in test.tbl at line 2", "efghi", 10},
+      {"a leaf's literal one past the page width", LeafThenError("efghij"),
+       "%% ERROR: Invalid user variable nosuch in test.tbl at line 2", "efghij", 10},
+      {"a leaf's literal settling an article at the page width",
+       ".table Main\nabc a\\n [Leaf]{nosuch}\n.table Leaf\n.roll <1d4>\n1 owl\n2 owl\n3 owl\n4 owl\n",
+       "%% ERROR: Invalid user variable nosuch in test.tbl at line 2", "owl", 10},
+      {"a leaf's literal taking a capital past the page width",
+       ".table Main\nabcd \\C[Leaf]{nosuch}\n.table Leaf\n.roll <1d4>\n1 owlet\n2 owlet\n3 owlet\n"
+       "4 owlet\n",
+       "%% ERROR: Invalid user variable nosuch in test.tbl at line 2", "Owlet", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto result = RunSource(c.source);
+    auto result = RunSource(c.source, {.width = c.width});
     ASSERT_FALSE(result.finished);
     std::vector<std::string> tail = {c.lineBefore, c.errorLine, ""};
     ASSERT_GE(result.lines.size(), 3u) << testing::Joined(result.lines);
