@@ -293,18 +293,25 @@ class Engine : private OutputLimitHandler {
   void CallLeafTable(TextView TableToRun, int table);
   // The same call when no limit it checks can end it (CallLeafTable otherwise).
   void CallLeafTableInBudget(TextView TableToRun, int table);
-  long long LeafCallCharges(int table) const;  // for TableRun::LeafCallSteps
-  // Whether a leaf's call from a text written onto the line may take
-  // CallLeafFromText (Expander::CallTable otherwise): ExecuteTable would take
-  // CallLeafTableInBudget for it, and that would find the call in budget.
-  // Inline: the walk over a text's plan asks at every table call.
-  bool LeafCallFromTextFits(int table) const {
-    return !observed_ && IsLeafCall(1, table) && OnePassCallFits(run_.Tables[size_t(table)].LeafCallSteps);
+  long long OnePassCallCharges(int table) const;  // for TableRun::OnePassCallSteps
+  // Whether a call from a text written onto the line of a table of one chosen
+  // entry may take CallLeafFromText (a leaf) or CallOneChoiceFromText (any
+  // other; Expander::CallTable otherwise): ExecuteTable would take
+  // CallLeafTableInBudget or CallPlainTableInBudget for it, and that would
+  // find the call in budget. Inline: the walk over a text's plan asks at
+  // every table call.
+  bool OneChoiceCallFromTextFits(int table) const {
+    if (observed_ || table == ERRORCODE || run_.GosubDepth < 1) return false;
+    const TableRun& called = run_.Tables[size_t(table)];
+    return called.OneChoicePasses && called.OverrideRoll.empty() && OnePassCallFits(called.OnePassCallSteps);
   }
   void CallLeafFromText(TextView TableToRun, int table);
-  template <bool kFromText>
-  double RunLeafPass(TextView TableToRun, int table);
-  void RunLeafPrints(int table, const TableEntryType& entry);
+  void CallOneChoiceFromText(TextView TableToRun, int table);
+  template <bool kLeafFromText>
+  void CallFromTextInOneStep(TextView TableToRun, int table);
+  template <bool kLeafFromText>
+  double RunOnePassInBudget(TextView TableToRun, int table);
+  void RunChosenPrints(int table, const TableEntryType& entry);
   const LeafEntry& LeafEntryOf(TableRun& tableRun, const TableHeaderType& header, int e);
   const LeafEntry& FindLeafEntryOnce(TableRun& tableRun, const TableHeaderType& header, int e);
   // One pass of another plain table, the same way (ExecuteTableAs otherwise).

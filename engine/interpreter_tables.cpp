@@ -164,12 +164,13 @@ void Engine::CallLeafTable(TextView TableToRun, int table) {
   LeaveTable(callersMoreRolls);
 }
 
-// The most steps CallLeafTable charges for a call of leaf `table` before the
-// text of the chosen entry's first print runs: the call, the pass, the roll
-// statement and its text, its dice (RollDice charges one a die), and that
-// print statement. A call that charges fewer (an entry without lines, or
+// The most steps a call of one pass of `table`, a table of one chosen entry,
+// charges before the text of the chosen entry's first print runs: the call,
+// the pass, the roll statement and its text, its dice (RollDice charges one a
+// die), and that print statement (CallLeafTable and CallPlainTableInBudget
+// charge the same). A call that charges fewer (an entry without lines, or
 // none chosen) is only further from the limit.
-long long Engine::LeafCallCharges(int table) const {
+long long Engine::OnePassCallCharges(int table) const {
   const TextPlan& roll = *run_.Tables[size_t(table)].PlainRoll;
   return 1 + PassCharge(program_.TableHeader[table]) + 1 + (long long)roll.text.size() +
          std::max(0, roll.dice.Number) + 1;
@@ -185,7 +186,7 @@ long long Engine::LeafCallCharges(int table) const {
 //    so the pass's cannot ask it (with two left, the pass's would: that call
 //    takes CallLeafTable);
 //  - the comparison of the charges up to the first print's with the step
-//    limit: when the steps left cover LeafCallSteps, none of them can end the
+//    limit: when the steps left cover OnePassCallSteps, none of them can end the
 //    run (each is still added where it was, so an error of the dice or of a
 //    text sees the same count; RollDice compares its own as ever);
 //  - the depth guard, which cannot strike below the depth limit;
@@ -197,18 +198,21 @@ long long Engine::LeafCallCharges(int table) const {
 // Anything else (a limit that may strike, the host to be asked) takes
 // CallLeafTable, and so do the calls of a debug or counted run (ExecuteTable).
 void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
-  if (!OnePassCallFits(run_.Tables[size_t(table)].LeafCallSteps)) return CallLeafTable(TableToRun, table);
-  LeaveTable(Truncated(RunLeafPass<false>(TableToRun, table)));
+  if (!OnePassCallFits(run_.Tables[size_t(table)].OnePassCallSteps)) return CallLeafTable(TableToRun, table);
+  LeaveTable(Truncated(RunOnePassInBudget<false>(TableToRun, table)));
 }
 
 // CallLeafTableInBudget up to LeaveTable, which the caller makes: the depth
 // is left one deeper. Returns the caller's $more_rolls, not yet truncated.
-// Called from a text (kFromText), the chosen entry's print of one literal
-// text is written from its plan when that needs no wrap (LeafEntry,
-// Formatter::WriteLiteralUnwrapped); every other print keeps the caller's
-// AppendFlag and TrailingPlus (see CallLeafFromText).
-template <bool kFromText>
-[[gnu::always_inline]] inline double Engine::RunLeafPass(TextView TableToRun, int table) {
+// For a leaf called from a text (kLeafFromText), the chosen entry's print of
+// one literal text is written from its plan when that needs no wrap
+// (LeafEntry, Formatter::WriteLiteralUnwrapped); every other print keeps the
+// caller's AppendFlag and TrailingPlus (see CallLeafFromText). Without it, it
+// also makes the pass of any other table of one chosen entry, with no gosub
+// roll in place of its own, when OnePassCallFits its OnePassCallSteps (see
+// CallOneChoiceFromText).
+template <bool kLeafFromText>
+[[gnu::always_inline]] inline double Engine::RunOnePassInBudget(TextView TableToRun, int table) {
   TableRun& tableRun = run_.Tables[size_t(table)];
   const TableHeaderType& header = program_.TableHeader[table];
   const double callersMoreRolls = StartOnePassInBudget(TableToRun, table, header);
@@ -236,16 +240,16 @@ template <bool kFromText>
   const TableEntryType& entry = program_.TableEntry[e];
   EntryRun& used = run_.Entries[size_t(e)];
   if (!EntryMayRun(entry, used, roll, tableRun)) return callersMoreRolls;
-  used.Used += 1;  // a leaf's other entries are all ranged
-  if (!kFromText) {
-    RunLeafPrints(table, entry);
+  used.Used += 1;  // the entries after the roll entry are all ranged
+  if (!kLeafFromText) {
+    RunChosenPrints(table, entry);
     return callersMoreRolls;
   }
   const LeafEntry& leaf = LeafEntryOf(tableRun, header, e);
   if (leaf.literal != nullptr) {
-    // Its one print, as RunLeafPrints starts it.
+    // Its one print, as RunChosenPrints starts it.
     run_.CurrentLine = leaf.sourceLine;
-    run_.StepsTaken += 1;  // within LeafCallSteps
+    run_.StepsTaken += 1;  // within OnePassCallSteps
     run_.CurrentTable = table;
     run_.ChanceResult = crNone;
     if (out_.WriteLiteralUnwrapped(*leaf.literal)) return callersMoreRolls;
@@ -256,19 +260,20 @@ template <bool kFromText>
     const TableLineType& line = program_.TableLine[entry.FirstLine];
     WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
   } else {
-    RunLeafPrints(table, entry);
+    RunChosenPrints(table, entry);
   }
   o.AppendFlag = append;
   o.TrailingPlus = trailing;
   return callersMoreRolls;
 }
 
-// The prints of a leaf's chosen entry, in a call that OnePassCallFits.
-void Engine::RunLeafPrints(int table, const TableEntryType& entry) {
+// The prints of the chosen entry of a table of one chosen entry, in a call
+// that OnePassCallFits.
+void Engine::RunChosenPrints(int table, const TableEntryType& entry) {
   for (int n = entry.FirstLine; n < entry.FirstLine + entry.NumLines; ++n) {
     const TableLineType& line = program_.TableLine[n];
     run_.CurrentLine = line.SourceLine;
-    if (n == entry.FirstLine) run_.StepsTaken += 1;  // within LeafCallSteps
+    if (n == entry.FirstLine) run_.StepsTaken += 1;  // within OnePassCallSteps
     else Spend(1);
     run_.CurrentTable = table;
     run_.ChanceResult = crNone;
@@ -292,26 +297,62 @@ inline const LeafEntry& Engine::LeafEntryOf(TableRun& tableRun, const TableHeade
 }
 
 // A leaf's call from a text being written onto the line (Expander::RunPlanned),
-// when LeafCallFromTextFits: Expander::CallTable, ExecuteTable's dispatch and
-// CallLeafTableInBudget in one step, the chosen entry's literal written from
-// its plan. The writes are theirs, in their order, but for:
-//  - AppendFlag and TrailingPlus, which CallTable saves and puts back: only
-//    the chosen entry's prints write them, and a literal written by
-//    WriteLiteralUnwrapped would set both to false (StartPiece,
+// when OneChoiceCallFromTextFits: Expander::CallTable, ExecuteTable's dispatch
+// and CallLeafTableInBudget in one step, the chosen entry's literal written
+// from its plan (CallFromTextInOneStep).
+void Engine::CallLeafFromText(TextView TableToRun, int table) {
+  CallFromTextInOneStep<true>(TableToRun, table);
+}
+
+// The call from a text of any other table of one chosen entry (plain_tables.h;
+// Gems in "[Gems] and [Art]"), when OneChoiceCallFromTextFits:
+// Expander::CallTable, ExecuteTable's dispatch and CallPlainTableInBudget in
+// one step. ExecuteTable would take CallPlainTableInBudget for it (a table of
+// one chosen entry is plain, and a leaf takes CallLeafFromText), and that
+// would find the call in budget, as the steps it compares, the call's and the
+// pass's, are part of OnePassCallSteps. It then makes MakeOneChoicePass's
+// writes, as RunOnePassInBudget<false> makes them for a leaf: the table's
+// entries are a leaf's but for the calls in their prints, which change nothing
+// that pass reads (see MakeOneChoicePass), and with no gosub roll in place
+// (OneChoiceCallFromTextFits) its roll is RunPlainRoll's. It skips
+// MakePlainPasses for passes the table's own statements add: only a write of
+// $more_rolls while the table is current adds one, and no statement of such a
+// table, nor of any table its prints reach, writes it (they print and roll; a
+// text writes $last_number at most), and the tables they call put the current
+// table back before anything of this one runs again.
+void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
+  CallFromTextInOneStep<false>(TableToRun, table);
+}
+
+// CallLeafFromText and CallOneChoiceFromText: the writes of CallTable, the
+// dispatch and the call in their order, but for:
+//  - for a leaf, AppendFlag and TrailingPlus, which CallTable saves and puts
+//    back: only the chosen entry's prints write them, and a literal written
+//    by WriteLiteralUnwrapped would set both to false (StartPiece,
 //    WritePlannedLiteralPiece) where nothing reads them before they are put
 //    back, nor can anything fail between. Every other print keeps them as
-//    CallTable does (RunLeafPass).
+//    CallTable does (RunOnePassInBudget). Any other table's prints write them
+//    as they go, so they are saved and put back here.
 //  - LeaveTable's $more_rolls, which CallTable overwrites with the count of
 //    the caller's table right after: it is written only where that is not.
 // The depth taken back and the caller's table and line come back in one
 // place, after the pass, as they would; nothing lies between them.
-void Engine::CallLeafFromText(TextView TableToRun, int table) {
+template <bool kLeafFromText>
+[[gnu::always_inline]] inline void Engine::CallFromTextInOneStep(TextView TableToRun, int table) {
   OutputState& o = out_.State();
   o.EmbedDepth += 1;
   out_.CommitExpansionToLine();
   const int savedTable = run_.CurrentTable;
   const int savedLine = run_.CurrentLine;
-  const double callersMoreRolls = RunLeafPass<true>(TableToRun, table);
+  double callersMoreRolls;
+  if (kLeafFromText) {
+    callersMoreRolls = RunOnePassInBudget<true>(TableToRun, table);
+  } else {
+    const bool append = o.AppendFlag, trailing = o.TrailingPlus;
+    callersMoreRolls = RunOnePassInBudget<false>(TableToRun, table);
+    o.AppendFlag = append;
+    o.TrailingPlus = trailing;
+  }
   run_.GosubDepth -= 1;
   run_.CurrentTable = savedTable;
   run_.CurrentLine = savedLine;

@@ -40,7 +40,7 @@ void Engine::MarkPlainTables() {
     table.PlainRoll = plain.roll;
     table.LeafCalls = found[size_t(t)].leaf;
     table.OneChoicePasses = found[size_t(t)].oneChoice;
-    if (table.LeafCalls) table.LeafCallSteps = LeafCallCharges(t);
+    if (table.OneChoicePasses) table.OnePassCallSteps = OnePassCallCharges(t);
   }
 }
 

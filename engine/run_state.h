@@ -47,9 +47,10 @@ struct TableRun {
   const TextPlan* PlainRoll = nullptr;
   bool LeafCalls = false;  // its calls of one pass may take Engine::CallLeafTable
   bool OneChoicePasses = false;  // its passes may take Engine::MakeOneChoicePass
-  // For a leaf: the most steps its call of one pass charges before its first
-  // print's text runs (Engine::LeafCallCharges).
-  long long LeafCallSteps = 0;
+  // For a table of one chosen entry (every leaf is one): the most steps its
+  // call of one pass charges before its first print's text runs
+  // (Engine::OnePassCallCharges).
+  long long OnePassCallSteps = 0;
   // For a leaf called from a text: its regular entries as such calls run
   // them, by their distance from its first regular entry; empty until the
   // first such call chooses one.

@@ -149,7 +149,7 @@ class Engine::Expander {
   void Literal(char32_t c);
   void TableCall();
   void CallTable(TextView name, int table, int next);
-  void CallLeafInOneStep(const TextPiece& piece);
+  void CallInOneStep(const TextPiece& piece);
   void Variable();
   void WriteVariable(int var, TextView name);
   void PlannedVariable(const TextPiece& piece);
@@ -228,7 +228,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
         else SettlingLiteral(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
-        if (intoLine_ && e_.LeafCallFromTextFits(piece.table)) CallLeafInOneStep(piece);
+        if (intoLine_ && e_.OneChoiceCallFromTextFits(piece.table)) CallInOneStep(piece);
         else CallTable(text_.substr(piece.begin + 1, piece.nameLength), piece.table, int(piece.end) + 1);
         break;
       case TextPiece::Kind::LoneDice: Roll(piece); break;
@@ -405,12 +405,16 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
   i_ = next;
 }
 
-// A plan's "[name]" of a leaf that Engine::LeafCallFromTextFits: CallTable
-// in one step (Engine::CallLeafFromText). The walk over the plan goes on with
-// the next piece, so the position in the text is not kept.
-inline void Engine::Expander::CallLeafInOneStep(const TextPiece& piece) {
+// A plan's "[name]" of a table of one chosen entry that
+// Engine::OneChoiceCallFromTextFits: CallTable in one step
+// (Engine::CallLeafFromText for a leaf, Engine::CallOneChoiceFromText for any
+// other). The walk over the plan goes on with the next piece, so the position
+// in the text is not kept.
+inline void Engine::Expander::CallInOneStep(const TextPiece& piece) {
   // The name lies within the text, as the plan found it: no bounds to check.
-  e_.CallLeafFromText(TextView(text_.data() + piece.begin + 1, piece.nameLength), piece.table);
+  const TextView name(text_.data() + piece.begin + 1, piece.nameLength);
+  if (e_.run_.Tables[size_t(piece.table)].LeafCalls) e_.CallLeafFromText(name, piece.table);
+  else e_.CallOneChoiceFromText(name, piece.table);
   segmentStart_ = out_.characters;
 }
 

@@ -94,6 +94,35 @@ std::string LongLeafTexts() {
 }
 const std::string kLongLeafTexts = LongLeafTexts();
 
+// Calls from texts of tables of one chosen entry that are no leaves (Mid,
+// Two): their entries call a leaf and each other, join pieces with "+" at
+// either end, settle the caller's article and capital, hold two lines, and
+// read the system variables; the caller reads them back after the calls, with
+// a $more_rolls that is not a whole number, and once runs Two with a gosub
+// roll in place of its own. Two's roll is of two dice.
+const char kOneChoiceTexts[] =
+    ".table Main\n.roll <1d6>\n"
+    "1 a\\n [Mid] and \\C[Mid]{$more_rolls}\n"
+    "2 x[Mid]y[Two]+\n+[Mid] joined\n"
+    "3 .set $more_rolls 1.5\n[Mid] {$more_rolls} {$roll}\n"
+    "4 [Two] [Two] {$table_name} {$roll}\n"
+    "5 .gosub Two 1 <1d2>+4\n[Two]\n"
+    "6 [Mid]\\, a\\n [Two]\n"
+    ".table Mid\n.roll <1d4>\n1 [Leaf]+\n2 +[Leaf] {$roll} {$more_rolls}\n"
+    "3 a\\n [Leaf]\nsecond [Leaf]\n4 plain \\c[Leaf]\n"
+    ".table Two\n.roll <2d6>\n1-3 [Leaf] low\n4-6 [Mid]\\s\n7-9 [Leaf][Leaf] {$table_name}\n"
+    "10-12 plain {$roll}\n"
+    ".table Leaf\n.roll <1d4>\n1 one\n2 apple\n3 Owl\n4 four <1d8>\n";
+
+// A table calling itself from its texts until the depth guard stops it,
+// each level calling first a table of one chosen entry that calls a leaf, or
+// the leaf itself: the guard strikes at either call, or inside the first.
+const char kOneChoiceDepth[] =
+    ".table Main\n.roll <1d2>\n1 [Down]\n2 [Mid] [Down]\n"
+    ".table Down\n.roll <1d3>\n1 a [Mid] [Down]\n2 b [Leaf] [Down]\n3 c [Down] [Mid]\n"
+    ".table Mid\n.roll <1d4>\n1 [Leaf]\n2 m [Leaf]\n3 plain\n4 [Leaf] end\n"
+    ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n";
+
 const Case kCases[] = {
     {"leaf calls with missing rolls, escapes and the system variables",
      ".table Main\n.roll <1d4>\n"
@@ -198,6 +227,18 @@ const Case kCases[] = {
      kLeafThenError, 5, {"main", "word"}, {}, {"word"}, 100'000'000, false, false, {}, {}, 4},
     {"leaf calls from texts at the bound on expanded text",
      kLongLeafTexts.c_str(), 2, {"leaf"}, {"main"}, {"leaf"}, 100'000'000, false, false, {}, {}, 1000},
+    {"tables of one chosen entry called from texts, on a narrow page",
+     kOneChoiceTexts, 6, {"mid", "two", "leaf"}, {"main"}, {"leaf"}, 100'000'000, false, false,
+     {"mid", "two", "leaf"}, {}, 13},
+    {"tables of one chosen entry called from texts at every step limit",
+     kOneChoiceTexts, 6, {"mid", "two", "leaf"}, {"main"}, {"leaf"}, 20, true, false,
+     {"mid", "two", "leaf"}, {}, 17},
+    {"tables of one chosen entry called from texts, aborted by the host",
+     kOneChoiceTexts, 6, {"mid", "two", "leaf"}, {"main"}, {"leaf"}, 100'000'000, false, true,
+     {"mid", "two", "leaf"}, {}, 17},
+    {"the depth limit reached by calls from texts of one chosen entry",
+     kOneChoiceDepth, 2, {"main", "down", "mid", "leaf"}, {}, {"leaf"}, 100'000'000, false, false,
+     {"mid", "leaf"}, {"down", "main"}},
 };
 
 // Tables plain but for sets of a variable to a roll of dice (plain_set_tables.h).
