@@ -141,10 +141,28 @@ class Engine::Expander {
   void LiteralRun(size_t end);
   void EncodedLiteral(const TextPiece& piece, const std::string& utf8);
   void SettlingLiteral(const TextPiece& piece, const std::string& utf8);
+  void SettlingLiteralAndEnding(const TextPiece& piece, const std::string& utf8) {
+    SettlingLiteral(piece, utf8);
+    if (piece.endingLength != 0 && EndingWanted(piece.letter)) PluralEnding(piece.letter);
+  }
+  // "\s" writes its ending unless the last number is 1, "\z" (any other
+  // letter of a Plural or VerbEnding piece: "\S", "\Z") only when it is.
+  bool EndingWanted(char32_t letter) const {
+    const bool verb = letter == U'z' || letter == U'Z';
+    return (o_.EffectiveNumber == 1) == verb;
+  }
   void HoldWhitespace(const TextPiece& piece, const std::string& utf8) {
     // SettlingLiteral of a piece of whitespace while an article is pending:
     // Literal holds every character of it, and nothing else happens.
     o_.StoredWhitespace.append(utf8, piece.utf8Begin, piece.utf8Length);
+  }
+  // An article piece's whitespace, joined to it when the plan was made: what
+  // HoldWhitespace of the literal piece of whitespace alone that followed it
+  // would hold, the request having just been made. Nearly always one space,
+  // stored without the call that appending to the string makes.
+  void HoldWhitespaceAfterArticle(const TextPiece& piece, const std::string& utf8) {
+    if (piece.utf8Length == 1) o_.StoredWhitespace.push_back(utf8[piece.utf8Begin]);
+    else HoldWhitespace(piece, utf8);
   }
   void Literal(char32_t c);
   void TableCall();
@@ -225,7 +243,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
       case TextPiece::Kind::Literal:
         if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
         else if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
-        else SettlingLiteral(piece, plan.utf8);
+        else SettlingLiteralAndEnding(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
         if (intoLine_ && e_.OneChoiceCallFromTextFits(piece.table)) CallInOneStep(piece);
@@ -236,15 +254,16 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
       // The escapes do what Escape does for their letters, without finding
       // the letter's meaning again; like every escape, none settles a request.
       case TextPiece::Kind::Plural:
-        if (o_.EffectiveNumber != 1) PluralEnding(piece.letter);
-        break;
       case TextPiece::Kind::VerbEnding:
-        if (o_.EffectiveNumber == 1) PluralEnding(piece.letter);
+        if (EndingWanted(piece.letter)) PluralEnding(piece.letter);
         break;
       case TextPiece::Kind::Ordinal: OrdinalSuffix(piece.letter); break;
       case TextPiece::Kind::Agreement: Agree(kAgreementSuffixes[piece.suffix], piece.letter); break;
       case TextPiece::Kind::CaseRequest: RequestCase(piece.letter); break;
-      case TextPiece::Kind::Article: RequestArticle(piece.letter); break;
+      case TextPiece::Kind::Article:
+        RequestArticle(piece.letter);
+        if (piece.utf8Length != 0) HoldWhitespaceAfterArticle(piece, plan.utf8);
+        break;
       case TextPiece::Kind::Other:
         i_ = int(piece.begin) + 1;
         Step();
@@ -305,12 +324,23 @@ inline void Engine::Expander::LiteralRun(size_t end) {
 // A literal piece of a plan while no article or case request is pending: its
 // bytes, encoded when the plan was made, are appended as they stand. LiteralRun
 // would append the same characters one encoding later; nothing it settles
-// character by character is pending.
+// character by character is pending. The ending of a "\s" or "\z" joined to
+// the piece, when its number asks for it, goes with them in the same append:
+// the bytes PluralEnding appends after the piece's last letters, all ASCII
+// and lower case, the last an "s". One check of the length bound for both
+// fails exactly when one of the two checks of the plain way would.
 inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
-  const size_t characters = piece.end - piece.begin;
+  size_t characters = piece.end - piece.begin;
+  size_t bytes = piece.utf8Length;
+  char32_t last = text_[piece.end - 1];
+  if (piece.endingLength != 0 && EndingWanted(piece.letter)) {
+    characters += piece.endingLength;
+    bytes += piece.endingLength;
+    last = U's';
+  }
   if (Written() + characters > kMaxExpandedLength) TooLong();
-  out_.AppendEncoded(std::string_view(utf8.data() + piece.utf8Begin, piece.utf8Length), characters);
-  o_.LastChar = text_[piece.end - 1];
+  out_.AppendEncoded(std::string_view(utf8.data() + piece.utf8Begin, bytes), characters);
+  o_.LastChar = last;
 }
 
 // A literal piece of a plan while an article or case request is pending. The
@@ -579,17 +609,10 @@ inline void Engine::Expander::Escape(char32_t letter) {
 
 // "es", "zes" or "s" after the word just written, by its last two letters.
 inline void Engine::Expander::PluralEnding(char32_t escapeLetter) {
-  const char32_t last = LowerChar(o_.LastChar);
-  std::string_view ending = "s";
-  if (last == U's' || last == U'x') {
-    ending = "es";
-  } else if (last == U'h' || last == U'z') {
-    // Only these look at the letter before, which is read back from the output.
-    const char32_t before = Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
-    if (last == U'h') ending = before == U'c' || before == U's' ? "es" : "s";
-    else ending = before == U'z' ? "es" : "zes";
-  }
-  AppendSuffix(escapeLetter, ending);
+  // The letter before the last is read back from the output, when asked for.
+  AppendSuffix(escapeLetter, PluralEndingAfter(LowerChar(o_.LastChar), [this] {
+                 return Written() >= 2 ? LowerChar(out_.CharacterFromEnd(1)) : U' ';
+               }));
 }
 
 // Remainders keep the sign of the number, so negative numbers all take "th".

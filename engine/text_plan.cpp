@@ -41,6 +41,25 @@ TextPiece::Kind EscapeKind(char32_t letter, uint8_t& suffix) {
   }
 }
 
+// The ending a lower-case "\s" or "\z" writes right after `literal` (when its
+// number asks for one), as the expander finds it from the last letters
+// written: the literal's own, whatever case a pending request gave its
+// first character (the ending looks at them in lower case). Empty when the
+// literal does not show them all: whitespace alone (held for a pending
+// article, not written), an "h" or "z" with no letter of the literal before
+// it, or a letter beyond ASCII, whose case mapping is left to the expander.
+std::string_view EndingJoinedTo(const TextPiece& literal, TextView text) {
+  if (literal.blank) return {};
+  const TextView word = text.substr(literal.begin, literal.end - literal.begin);
+  const char32_t last = word.back();
+  if (last >= 0x80) return {};
+  const char32_t lower = LowerChar(last);
+  if (lower == U'h' || lower == U'z') {
+    if (word.size() < 2 || word[word.size() - 2] >= 0x80) return {};
+  }
+  return PluralEndingAfter(lower, [&] { return LowerChar(word[word.size() - 2]); });
+}
+
 }  // namespace
 
 std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
@@ -92,6 +111,22 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
           piece.letter = text[at + 1];
           piece.kind = EscapeKind(piece.letter, piece.suffix);
         }
+        // "coin\s", "keep\z": the ending is known from the literal, and is
+        // written with it in one append (Expander::EncodedLiteral).
+        if ((piece.letter == U's' || piece.letter == U'z') && !plan->pieces.empty()) {
+          TextPiece& literal = plan->pieces.back();
+          const std::string_view ending =
+              literal.kind == TextPiece::Kind::Literal && literal.endingLength == 0
+                  ? EndingJoinedTo(literal, text)
+                  : std::string_view();
+          if (!ending.empty()) {
+            literal.letter = piece.letter;
+            literal.endingLength = uint8_t(ending.size());
+            plan->utf8 += ending;
+            at = piece.end;
+            continue;
+          }
+        }
         break;
       case U'(':
         // A plain "(" is one character. An expression ends where the evaluator
@@ -107,6 +142,17 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
         piece.utf8Length = uint32_t(plan->utf8.size() - piece.utf8Begin);
         piece.blank = std::all_of(text.begin() + at, text.begin() + piece.end,
                                   [](char32_t c) { return Whitespace.Contains(c); });
+        // The " " of "a\n [Colour]" is always held for the article just
+        // requested: the article piece holds it (Expander::RequestArticle).
+        if (piece.blank && !plan->pieces.empty()) {
+          TextPiece& article = plan->pieces.back();
+          if (article.kind == TextPiece::Kind::Article && article.utf8Length == 0) {
+            article.utf8Begin = piece.utf8Begin;
+            article.utf8Length = piece.utf8Length;
+            at = piece.end;
+            continue;
+          }
+        }
         break;
       }
     }

@@ -53,11 +53,30 @@ struct TextPiece {
   DiceType dice;            // LoneDice
   int variable = 0;         // Variable: the variable named, looked up once (0: none)
   // Literal: where its characters lie, already encoded, in the plan's `utf8`.
+  // Article: the whitespace right after it, which it holds at once (none: 0).
   uint32_t utf8Begin = 0, utf8Length = 0;
   char32_t letter = 0;  // an escape: its letter, whose case its suffix takes
   uint8_t suffix = 0;   // Agreement: the index in kAgreementSuffixes
   bool blank = false;   // Literal: all of it is whitespace (held for a pending article)
+  // Literal: a "\s" or "\z" right after it, joined to it when the plan was
+  // made (its letter is then `letter`), and the length of the ending its last
+  // letters take, whose bytes follow the literal's in the plan's `utf8`. 0: none.
+  uint8_t endingLength = 0;
 };
+
+// "es", "zes" or "s" after a word whose last letter, in lower case, is
+// `last`; `before()` gives the letter before that, in lower case, and is
+// asked for only after "h" and "z".
+template <typename Before>
+std::string_view PluralEndingAfter(char32_t last, Before before) {
+  if (last == U's' || last == U'x') return "es";
+  if (last == U'h') {
+    const char32_t letter = before();
+    return letter == U'c' || letter == U's' ? "es" : "s";
+  }
+  if (last == U'z') return before() == U'z' ? "es" : "zes";
+  return "s";
+}
 
 struct TextPlan {
   TextView text;  // the text that was cut up
@@ -73,7 +92,9 @@ struct TextPlan {
   uint8_t firstCharacterBytes = 0;
 
   // The text has no construct at all: `utf8` is all of it.
-  bool IsOneLiteral() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::Literal; }
+  bool IsOneLiteral() const {
+    return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::Literal && pieces[0].endingLength == 0;
+  }
   // The text is one dice term: its one piece is LoneDice.
   bool IsOneRoll() const { return pieces.size() == 1 && pieces[0].kind == TextPiece::Kind::LoneDice; }
 };

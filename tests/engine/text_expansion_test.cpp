@@ -234,6 +234,25 @@ const ExpandCase kExpandCases[] = {
     {"plural_with_a_wide_letter_before_z", U"\u0431z\\s", "\u0431zzes"},
     {"plural_after_sh_behind_a_four_byte_character", U"\U0001F600sh\\s", "\U0001F600shes"},
     {"plural_after_a_four_byte_character", U"x\U0001F600\\s", "x\U0001F600s"},
+    // An ending right after a literal, which a plan writes with the literal.
+    {"plural_joined_to_its_word", U"coin\\s and ring\\s", "coins and rings"},
+    {"plural_joined_to_its_word_after_one", U"coin\\s", "coin", 1},
+    {"verb_joined_to_its_word_after_one", U"keep\\z watch", "keeps watch", 1},
+    {"verb_joined_to_its_word_after_two", U"keep\\z watch", "keep watch"},
+    {"joined_endings_by_the_last_letters",
+     U"box\\s, gas\\s, church\\s, wish\\s, bath\\s, quiz\\s, buzz\\s, BOX\\s",
+     "boxes, gases, churches, wishes, baths, quizzes, buzzes, BOXes"},
+    {"joined_ending_after_a_capital_asked_for", U"\\Cch\\s", "Ches"},
+    {"joined_ending_after_a_pending_article", U"ox\\s", "n oxes", 2, INT_MIN, {U'n', U" "}},
+    {"joined_ending_after_a_settled_article", U"a\\n  ash\\s", "an  ashes"},
+    {"ending_after_whitespace_held_for_an_article", U"a\\n \\s", "as", 2, INT_MIN, {}, {U'n', U" "}},
+    {"ending_after_a_wide_last_letter", U"caf\u00e9\\s", "caf\u00e9s"},
+    {"upper_case_ending_after_a_word", U"box\\S, keep\\Z", "boxES, keep"},
+    {"upper_case_verb_ending_after_one", U"keep\\Z", "keepS", 1},
+    {"second_ending_after_a_joined_one", U"box\\s\\s", "boxeses"},
+    // An article's whitespace, which a plan holds with the request.
+    {"article_request_drops_whitespace_held_before", U"\\n\t egg", "n\t egg", 2, INT_MIN,
+     {U'n', U"  "}},
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, expansion, ::testing::ValuesIn(kExpandCases),
@@ -456,6 +475,23 @@ TEST(expansion_limits, expanded_text_is_bounded) {
       [&] { literal.engine.ExpandTextPlus(Text(1'000'001, U'a')); }, message);
   if (error) {
     EXPECT_EQ(error->Code(), erLimitExceeded);
+  }
+
+  // A literal and the ending a plan writes with it: one character of the
+  // ending past the limit fails as the ending's own check does, and one at
+  // the limit does not.
+  for (const bool planned : {false, true}) {
+    ExpansionBench endingAtLimit, endingPastLimit;
+    const Text fits = Text(999'999, U'a') + U"\\s";
+    const Text tooLong = Text(999'998, U'a') + U"sh\\s";  // "es" crosses it
+    const auto expand = [&](ExpansionBench& bench, const Text& text) {
+      bench.engine.SetLastNumber(2);
+      if (planned) bench.ExpandPlanned(text);
+      else bench.Expand(text);
+    };
+    expand(endingAtLimit, fits);
+    EXPECT_EQ(endingAtLimit.engine.Output().ExpandedString.characters, 1'000'000u) << planned;
+    testing::ExpectEngineError([&] { expand(endingPastLimit, tooLong); }, message);
   }
 
   ExpansionBench value;  // a value that crosses the limit
