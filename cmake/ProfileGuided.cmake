@@ -64,9 +64,14 @@ add_dependencies(rollwright-profile-training rollwright-instrumented)
 # The real engine and command line, compiled with the counts. Code the
 # training never reaches is optimised as without counts
 # (-fprofile-partial-training) rather than for size, and compiles without a
-# warning for its missing counts.
+# warning for its missing counts. ccache (4.7) refuses to cache a command
+# with -fprofile-partial-training, an option it does not know, so the option
+# reaches the compiler through a specs file instead, whose contents ccache
+# adds to its hash.
+set(partial_training_specs ${training_dir}/partial-training.specs)
+file(WRITE ${partial_training_specs} "*cc1plus:\n+ -fprofile-partial-training\n\n")
 foreach(target rollwright_engine rollwright-cli)
-  target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training -Wno-missing-profile)
+  target_compile_options(${target} PRIVATE -fprofile-use -specs=${partial_training_specs} -Wno-missing-profile)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set_property(SOURCE ${sources} DIRECTORY ${source_dir} APPEND PROPERTY OBJECT_DEPENDS ${trained_stamp})
