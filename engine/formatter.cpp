@@ -101,16 +101,7 @@ bool Formatter::SettleCaseInOneAppend(const TextPlan& plan) {
   OutputState& s = state_;
   if (s.Hanging_N != NULLCHAR || !s.StoredWhitespace.empty()) return false;
   if (!LineFitsUnwrapped(plan.text.size())) return false;
-  char32_t first = plan.text.front();
-  if (s.UpperFlag) {
-    first = UpperChar(first);
-    s.UpperFlag = false;
-  }
-  if (s.LowerFlag) {
-    first = LowerChar(first);
-    s.LowerFlag = false;
-  }
-  s.PrintBuffer.Append(first);
+  s.PrintBuffer.Append(TakeRequestedCase(plan.text.front()));
   s.PrintBuffer.AppendEncoded(std::string_view(plan.utf8).substr(plan.firstCharacterBytes),
                               plan.text.size() - 1);
   return true;
@@ -129,14 +120,7 @@ void Formatter::SettleRequests(char32_t first, bool startsWithVowel) {
     s.Hanging_N = NULLCHAR;
     s.StoredWhitespace.clear();
   }
-  if (s.UpperFlag) {
-    first = UpperChar(first);
-    s.UpperFlag = false;
-  }
-  if (s.LowerFlag) {
-    first = LowerChar(first);
-    s.LowerFlag = false;
-  }
+  first = TakeRequestedCase(first);
   if (!s.StoredWhitespace.empty()) s.PrintBuffer.AppendAscii(s.StoredWhitespace);
   s.PrintBuffer.Append(first);
 }

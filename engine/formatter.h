@@ -295,6 +295,18 @@ class Formatter {
   // (`first`; `startsWithVowel`: its first character that is not whitespace
   // is a vowel) and appends that character.
   void SettleRequests(char32_t first, bool startsWithVowel);
+  // `first` in the case a pending "\C" or "\c" asks for, the request then settled.
+  char32_t TakeRequestedCase(char32_t first) {
+    if (state_.UpperFlag) {
+      first = UpperChar(first);
+      state_.UpperFlag = false;
+    }
+    if (state_.LowerFlag) {
+      first = LowerChar(first);
+      state_.LowerFlag = false;
+    }
+    return first;
+  }
   // The error path's first step: an expansion cut short leaves nothing on the line.
   void DropUncommittedExpansion();
   // Emits `margin` spaces (none when negative) and the text, UTF-8 of
