@@ -295,35 +295,33 @@ class Engine : private OutputLimitHandler {
   void CallLeafTableInBudget(TextView TableToRun, int table);
   long long OnePassCallCharges(int table) const;  // for TableRun::OnePassCallSteps
   // Whether a call from a text written onto the line of a table of one chosen
-  // entry may take CallLeafFromText (a leaf) or CallOneChoiceFromText (any
-  // other; Expander::CallTable otherwise): ExecuteTable would take
-  // CallLeafTableInBudget or CallPlainTableInBudget for it, and that would
-  // find the call in budget. Inline: the walk over a text's plan asks at
-  // every table call.
+  // entry may take CallOneChoiceFromText (Expander::CallTable otherwise):
+  // ExecuteTable would take CallLeafTableInBudget or CallPlainTableInBudget
+  // for it, and that would find the call in budget. Inline: the walk over a
+  // text's plan asks at every table call.
   bool OneChoiceCallFromTextFits(int table) const {
     if (observed_ || table == ERRORCODE || run_.GosubDepth < 1) return false;
     const TableRun& called = run_.Tables[size_t(table)];
     return called.OneChoicePasses && called.OverrideRoll.empty() && OnePassCallFits(called.OnePassCallSteps);
   }
-  void CallLeafFromText(TextView TableToRun, int table);
   void CallOneChoiceFromText(TextView TableToRun, int table);
-  template <bool kLeafFromText>
-  void CallFromTextInOneStep(TextView TableToRun, int table);
-  template <bool kLeafFromText>
+  void RunChoice(int table, TableRun& tableRun, RollChoice& choice);
+  void PrintChosenEntry(int table, const RollChoice& choice);
+  void RunOneChoicePassFromText(TextView TableToRun, int table);
+  void MakeOneStepCall(TableRun& tableRun, int table);
   double RunOnePassInBudget(TextView TableToRun, int table);
   void RunChosenPrints(int table, const TableEntryType& entry);
-  const LeafEntry& LeafEntryOf(TableRun& tableRun, const TableHeaderType& header, int e);
-  const LeafEntry& FindLeafEntryOnce(TableRun& tableRun, const TableHeaderType& header, int e);
+  void CountAbortChecksOfOnePassCall(TextView TableToRun, int table);
+  void AskHostAtThePass(TextView TableToRun, int table);
   // One pass of another plain table, the same way (ExecuteTableAs otherwise).
   bool IsPlainCall(int HowManyTimes, int named) const;
   void CallPlainTableInBudget(TextView TableToRun, int table);
   // Whether a call of one pass, from within a table, may take the in-budget
-  // form (CallLeafTableInBudget): its abort checks cannot ask the host at the
-  // pass, its depth stays below the limit, and `steps`, the most it charges
-  // before anything it runs can charge, fit in the budget left.
+  // form (CallLeafTableInBudget): its depth stays below the limit, and
+  // `steps`, the most it charges before anything it runs can charge, fit in
+  // the budget left.
   bool OnePassCallFits(long long steps) const {
-    return run_.CallsToAbortCheck != 2 && run_.GosubDepth + 1 < MAXGOSUBDEPTH &&
-           run_.StepsTaken <= request_.limits.maxSteps - steps;
+    return run_.GosubDepth + 1 < MAXGOSUBDEPTH && run_.StepsTaken <= request_.limits.maxSteps - steps;
   }
   double StartOnePassInBudget(TextView TableToRun, int table, const TableHeaderType& header);
   // The passes of a plain table's call; one pass, and the runs of its entries.

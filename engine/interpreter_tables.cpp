@@ -179,12 +179,9 @@ long long Engine::OnePassCallCharges(int table) const {
 // CallLeafTable when none of the limits it checks can end the call: what it
 // leaves differs in nothing a reader can see, also where the dice or a text
 // end the run. It skips:
-//  - the pass's abort check, and the call's too when it cannot ask the host:
-//    with more than two checks left before the host is asked, neither asks
-//    it and only the count moves; with one or none left, the call's check
-//    asks it, first thing as in CallLeafTable, and starts the count again,
-//    so the pass's cannot ask it (with two left, the pass's would: that call
-//    takes CallLeafTable);
+//  - the pass's abort check, and the call's too when it cannot ask the host
+//    (CountAbortChecksOfOnePassCall; with two left, the host is asked with
+//    the state the pass's check sees in CallLeafTable);
 //  - the comparison of the charges up to the first print's with the step
 //    limit: when the steps left cover OnePassCallSteps, none of them can end the
 //    run (each is still added where it was, so an error of the dice or of a
@@ -195,23 +192,18 @@ long long Engine::OnePassCallCharges(int table) const {
 //    anything that can look at it runs (only the checks above lie between);
 //  - the entries' table field: a leaf's regular entries are its own
 //    (StartPlainStatement), so the current table is `table` throughout.
-// Anything else (a limit that may strike, the host to be asked) takes
-// CallLeafTable, and so do the calls of a debug or counted run (ExecuteTable).
+// Anything else (a limit that may strike) takes CallLeafTable, and so do the
+// calls of a debug or counted run (ExecuteTable).
 void Engine::CallLeafTableInBudget(TextView TableToRun, int table) {
   if (!OnePassCallFits(run_.Tables[size_t(table)].OnePassCallSteps)) return CallLeafTable(TableToRun, table);
-  LeaveTable(Truncated(RunOnePassInBudget<false>(TableToRun, table)));
+  LeaveTable(Truncated(RunOnePassInBudget(TableToRun, table)));
 }
 
 // CallLeafTableInBudget up to LeaveTable, which the caller makes: the depth
 // is left one deeper. Returns the caller's $more_rolls, not yet truncated.
-// For a leaf called from a text (kLeafFromText), the chosen entry's print of
-// one literal text is written from its plan when that needs no wrap
-// (LeafEntry, Formatter::WriteLiteralUnwrapped); every other print keeps the
-// caller's AppendFlag and TrailingPlus (see CallLeafFromText). Without it, it
-// also makes the pass of any other table of one chosen entry, with no gosub
-// roll in place of its own, when OnePassCallFits its OnePassCallSteps (see
-// CallOneChoiceFromText).
-template <bool kLeafFromText>
+// It also makes the pass of any other table of one chosen entry, with no
+// gosub roll in place of its own, when OnePassCallFits its OnePassCallSteps
+// (see CallOneChoiceFromText).
 [[gnu::always_inline]] inline double Engine::RunOnePassInBudget(TextView TableToRun, int table) {
   TableRun& tableRun = run_.Tables[size_t(table)];
   const TableHeaderType& header = program_.TableHeader[table];
@@ -241,29 +233,7 @@ template <bool kLeafFromText>
   EntryRun& used = run_.Entries[size_t(e)];
   if (!EntryMayRun(entry, used, roll, tableRun)) return callersMoreRolls;
   used.Used += 1;  // the entries after the roll entry are all ranged
-  if (!kLeafFromText) {
-    RunChosenPrints(table, entry);
-    return callersMoreRolls;
-  }
-  const LeafEntry& leaf = LeafEntryOf(tableRun, header, e);
-  if (leaf.literal != nullptr) {
-    // Its one print, as RunChosenPrints starts it.
-    run_.CurrentLine = leaf.sourceLine;
-    run_.StepsTaken += 1;  // within OnePassCallSteps
-    run_.CurrentTable = table;
-    run_.ChanceResult = crNone;
-    if (out_.WriteLiteralUnwrapped(*leaf.literal)) return callersMoreRolls;
-  }
-  OutputState& o = out_.State();
-  const bool append = o.AppendFlag, trailing = o.TrailingPlus;
-  if (leaf.literal != nullptr) {
-    const TableLineType& line = program_.TableLine[entry.FirstLine];
-    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
-  } else {
-    RunChosenPrints(table, entry);
-  }
-  o.AppendFlag = append;
-  o.TrailingPlus = trailing;
+  RunChosenPrints(table, entry);
   return callersMoreRolls;
 }
 
@@ -281,89 +251,207 @@ void Engine::RunChosenPrints(int table, const TableEntryType& entry) {
   }
 }
 
-// What a call from a text needs of entry `e` of a leaf: found when first
-// asked for in the run.
-inline const LeafEntry& Engine::LeafEntryOf(TableRun& tableRun, const TableHeaderType& header, int e) {
-  const size_t index = size_t(e - header.FirstRegular);
-  if (index < tableRun.LeafEntries.size() && tableRun.LeafEntries[index].known)
-    return tableRun.LeafEntries[index];
-  return FindLeafEntryOnce(tableRun, header, e);
-}
-
-[[gnu::noinline]] const LeafEntry& Engine::FindLeafEntryOnce(TableRun& tableRun,
-                                                              const TableHeaderType& header, int e) {
-  if (tableRun.LeafEntries.empty()) tableRun.LeafEntries.resize(size_t(header.NumRegulars));
-  return tableRun.LeafEntries[size_t(e - header.FirstRegular)] = FindLeafEntry(program_, e);
-}
-
-// A leaf's call from a text being written onto the line (Expander::RunPlanned),
-// when OneChoiceCallFromTextFits: Expander::CallTable, ExecuteTable's dispatch
-// and CallLeafTableInBudget in one step, the chosen entry's literal written
-// from its plan (CallFromTextInOneStep).
-void Engine::CallLeafFromText(TextView TableToRun, int table) {
-  CallFromTextInOneStep<true>(TableToRun, table);
-}
-
-// The call from a text of any other table of one chosen entry (plain_tables.h;
-// Gems in "[Gems] and [Art]"), when OneChoiceCallFromTextFits:
-// Expander::CallTable, ExecuteTable's dispatch and CallPlainTableInBudget in
-// one step. ExecuteTable would take CallPlainTableInBudget for it (a table of
-// one chosen entry is plain, and a leaf takes CallLeafFromText), and that
+// A call from a text being written onto the line (Expander::RunPlanned) of a
+// table of one chosen entry (plain_tables.h: a leaf such as Colour in "a\n
+// [Colour] chest", or Gems in "[Gems] and [Art]"), when
+// OneChoiceCallFromTextFits: Expander::CallTable, ExecuteTable's dispatch and
+// CallLeafTableInBudget or CallPlainTableInBudget in one step. ExecuteTable
+// would take one of those two (a table of one chosen entry is plain), and it
 // would find the call in budget, as the steps it compares, the call's and the
-// pass's, are part of OnePassCallSteps. It then makes MakeOneChoicePass's
-// writes, as RunOnePassInBudget<false> makes them for a leaf: the table's
-// entries are a leaf's but for the calls in their prints, which change nothing
-// that pass reads (see MakeOneChoicePass), and with no gosub roll in place
-// (OneChoiceCallFromTextFits) its roll is RunPlainRoll's. It skips
-// MakePlainPasses for passes the table's own statements add: only a write of
-// $more_rolls while the table is current adds one, and no statement of such a
-// table, nor of any table its prints reach, writes it (they print and roll; a
-// text writes $last_number at most), and the tables they call put the current
-// table back before anything of this one runs again.
+// pass's, are part of OnePassCallSteps. The pass is MakeOneChoicePass's, as
+// RunOnePassInBudget makes it: with no gosub roll in place
+// (OneChoiceCallFromTextFits) its roll is RunPlainRoll's, and the calls in the
+// chosen entry's prints change nothing that pass reads (see
+// MakeOneChoicePass). It skips MakePlainPasses for passes the table's own
+// statements add: only a write of $more_rolls while the table is current adds
+// one, and no statement of such a table, nor of any table its prints reach,
+// writes it (they print and roll; a text writes $last_number at most), and
+// the tables they call put the current table back before anything of this
+// one runs again.
+//
+// When the roll is one bare die and the roll entry holds the table's last
+// roll (it then rolls, as nearly always), the pass runs from the table's
+// OneStepCall: the roll's entry in one look-up, and only the writes a reader
+// can see afterwards. Left out, as nothing can read them before they are
+// overwritten or put back, nor can anything fail or ask the host between
+// (the die is one draw, every charge lies within OnePassCallSteps, and the
+// abort checks come first):
+//  - the depth taken and given back, the current table and line set and put
+//    back, $more_rolls set to 1 and then 0 before CallTable sets it to its
+//    own table's passes, $roll set to 0 before the roll, the roll entry as the
+//    current entry before the chosen one: unless a print of the entry runs
+//    through WriteOut (PrintChosenEntry), which writes what it may read;
+//  - AppendFlag and TrailingPlus, which CallTable saves and puts back: a
+//    literal written by WriteLiteralUnwrapped would set both to false
+//    (StartPiece, WritePlannedLiteralPiece) where nothing reads them;
+//  - the test of the roll entry's use and lockout: it is unranged, so it is
+//    never locked (DoLockout) nor counted (a plain table's limit on uses is
+//    never set: only its own statements could), and of the chosen entry's
+//    lockout, for the same reason; the test of its use count against the
+//    limit stays, so that the count cannot run past the largest int;
+//  - the test that the caller's table and $more_rolls exist: a call from a
+//    text at depth 1 or more runs within a table run, after the system
+//    variables were made.
+// Steps, the abort count, the loop counters, the table's passes to go and
+// roll, $roll, the current entry, the use count, the last result, and
+// $table_name and $RollText when the run keeps them are written as the
+// general call leaves them.
 void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
-  CallFromTextInOneStep<false>(TableToRun, table);
-}
-
-// CallLeafFromText and CallOneChoiceFromText: the writes of CallTable, the
-// dispatch and the call in their order, but for:
-//  - for a leaf, AppendFlag and TrailingPlus, which CallTable saves and puts
-//    back: only the chosen entry's prints write them, and a literal written
-//    by WriteLiteralUnwrapped would set both to false (StartPiece,
-//    WritePlannedLiteralPiece) where nothing reads them before they are put
-//    back, nor can anything fail between. Every other print keeps them as
-//    CallTable does (RunOnePassInBudget). Any other table's prints write them
-//    as they go, so they are saved and put back here.
-//  - LeaveTable's $more_rolls, which CallTable overwrites with the count of
-//    the caller's table right after: it is written only where that is not.
-// The depth taken back and the caller's table and line come back in one
-// place, after the pass, as they would; nothing lies between them.
-template <bool kLeafFromText>
-[[gnu::always_inline]] inline void Engine::CallFromTextInOneStep(TextView TableToRun, int table) {
   OutputState& o = out_.State();
   o.EmbedDepth += 1;
   out_.CommitExpansionToLine();
+  TableRun& tableRun = run_.Tables[size_t(table)];
+  if (!tableRun.OneStep.made) MakeOneStepCall(tableRun, table);
+  OneStepCall& call = tableRun.OneStep;
+  const int lastRoll = tableRun.CurrentRoll;
+  if (call.sides != 0 && call.rollEntryLow <= lastRoll && lastRoll <= call.rollEntryHigh) {
+    CountAbortChecksOfOnePassCall(TableToRun, table);
+    run_.StepsTaken += call.steps;
+    if (run_.KeepSystemTexts) {
+      StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+      StoreCut(run_.Vars[program_.SVrolltext].TextContent, tableRun.PlainRoll->text, kLineTextLimit);
+    }
+    run_.LoopCounter = 1;
+    run_.LoopLimit = MAXTABLELOOPS + 1;
+    tableRun.RollsToGo = 0;
+    run_.ChanceResult = crNone;
+    const int roll = int(random_.Draw(call.sides)) + 1;  // RollDice of one bare die
+    tableRun.CurrentRoll = roll;
+    *call.roll = roll;
+    const unsigned long long slot = (unsigned long long)((long long)roll - call.firstChoiceRoll);
+    if (slot < call.choices.size()) RunChoice(table, tableRun, call.choices[slot]);
+    else run_.CurrentEntry = call.rollEntry;
+  } else {
+    RunOneChoicePassFromText(TableToRun, table);
+  }
+  // $more_rolls shows the caller's table's passes again, as CallTable has it.
+  *call.moreRolls = run_.Tables[size_t(run_.CurrentTable)].RollsToGo;
+  o.EmbedDepth -= 1;
+  out_.StartExpandingIntoLine();
+}
+
+// The choice of the roll in CallOneChoiceFromText: the entry the pass looks at
+// last, and when it holds the roll and is not used up, its use and its prints.
+[[gnu::always_inline]] inline void Engine::RunChoice(int table, TableRun& tableRun, RollChoice& choice) {
+  run_.CurrentEntry = choice.entry;
+  if (!choice.holds) return;
+  EntryRun& used = run_.Entries[size_t(choice.entry)];
+  if (used.Used >= tableRun.MaxUses) return;
+  used.Used += 1;  // the entries after the roll entry are all ranged
+  if (!choice.known) FindLiteralPrint(program_, choice);
+  if (choice.literal != nullptr) {
+    run_.StepsTaken += 1;  // its print's, within OnePassCallSteps
+    if (out_.WriteLiteralUnwrapped(*choice.literal)) return;
+  }
+  PrintChosenEntry(table, choice);
+}
+
+// The prints of the entry chosen in CallOneChoiceFromText, as the general call
+// runs them, with what they may read or an error may show written first: the
+// depth one deeper, $more_rolls at 0, and the table and line of each print.
+// The caller's joining flags, table and line are put back afterwards, as
+// CallTable puts them back. A literal's print has been charged already.
+[[gnu::noinline]] void Engine::PrintChosenEntry(int table, const RollChoice& choice) {
   const int savedTable = run_.CurrentTable;
   const int savedLine = run_.CurrentLine;
-  double callersMoreRolls;
-  if (kLeafFromText) {
-    callersMoreRolls = RunOnePassInBudget<true>(TableToRun, table);
+  OutputState& o = out_.State();
+  const bool append = o.AppendFlag, trailing = o.TrailingPlus;
+  run_.GosubDepth += 1;
+  *run_.Tables[size_t(table)].OneStep.moreRolls = 0;
+  const TableEntryType& entry = program_.TableEntry[choice.entry];
+  if (choice.literal != nullptr) {
+    const TableLineType& line = program_.TableLine[entry.FirstLine];
+    run_.CurrentLine = line.SourceLine;
+    run_.CurrentTable = table;
+    WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
   } else {
-    const bool append = o.AppendFlag, trailing = o.TrailingPlus;
-    callersMoreRolls = RunOnePassInBudget<false>(TableToRun, table);
-    o.AppendFlag = append;
-    o.TrailingPlus = trailing;
+    RunChosenPrints(table, entry);
   }
+  o.AppendFlag = append;
+  o.TrailingPlus = trailing;
   run_.GosubDepth -= 1;
   run_.CurrentTable = savedTable;
   run_.CurrentLine = savedLine;
-  // $more_rolls shows the caller's table's passes again, as CallTable has it.
+}
+
+// CallOneChoiceFromText's pass for any other roll (dice other than one bare
+// die, or a last roll the roll entry does not hold): RunOnePassInBudget, with
+// the caller's joining flags, table and line put back as CallTable puts them
+// back, and the depth taken back.
+[[gnu::noinline]] void Engine::RunOneChoicePassFromText(TextView TableToRun, int table) {
+  OutputState& o = out_.State();
+  const bool append = o.AppendFlag, trailing = o.TrailingPlus;
+  const int savedTable = run_.CurrentTable;
+  const int savedLine = run_.CurrentLine;
+  RunOnePassInBudget(TableToRun, table);
+  o.AppendFlag = append;
+  o.TrailingPlus = trailing;
+  run_.GosubDepth -= 1;
+  run_.CurrentTable = savedTable;
+  run_.CurrentLine = savedLine;
+}
+
+// A table's OneStepCall, made at its first call from a text in the run.
+[[gnu::noinline]] void Engine::MakeOneStepCall(TableRun& tableRun, int table) {
+  const TableHeaderType& header = program_.TableHeader[table];
+  const TextPlan& roll = *tableRun.PlainRoll;
+  OneStepCall& call = tableRun.OneStep;
+  call.made = true;
+  call.sides = IsOneBareDie(roll.dice) ? uint32_t(roll.dice.Sides) : 0;
+  call.steps = 1 + PassCharge(header) + 1 + (long long)roll.text.size() + 1;
+  call.rollEntry = header.FirstRegular;
+  call.rollEntryLow = program_.TableEntry[header.FirstRegular].Low;
+  call.rollEntryHigh = program_.TableEntry[header.FirstRegular].High;
+  call.firstChoiceRoll = header.RollIndexLow;
+  call.choices = ChoicesByRoll(program_, header);
+  call.roll = &run_.Vars[program_.SVroll].NumberContent;
+  call.moreRolls = &run_.Vars[program_.SVmore_rolls].NumberContent;
+}
+
+// The abort checks of a call of one pass that OnePassCallFits, the call's
+// and the pass's, with the host asked where the general call asks it: with
+// more than two checks left, neither asks it and only the count moves; with
+// one or none left, the call's check asks it, first thing, and starts the
+// count again, so the pass's cannot ask it; with two left, the pass's asks
+// it (AskHostAtThePass).
+[[gnu::always_inline]] inline void Engine::CountAbortChecksOfOnePassCall(TextView TableToRun, int table) {
+  if (run_.CallsToAbortCheck > 2) {
+    run_.CallsToAbortCheck -= 2;
+  } else if (run_.CallsToAbortCheck == 2) {
+    AskHostAtThePass(TableToRun, table);
+  } else {
+    CheckAbort();
+    run_.CallsToAbortCheck -= 1;
+  }
+}
+
+// The host asked at the pass's abort check, with what the general call has
+// written by then (ExecuteTableAs or CallLeafTable up to StartPass's check:
+// the call's step, the depth, $table_name, the current table, one pass to
+// go, $more_rolls at 1, the loop counters, $roll at 0), so that an abort
+// leaves the run as the general call leaves it. When the run goes on, the
+// step, the depth, the current table and $more_rolls are put back, as the
+// one-pass calls write them again or read them; they write the others anew.
+[[gnu::noinline]] void Engine::AskHostAtThePass(TextView TableToRun, int table) {
+  const int savedTable = run_.CurrentTable;
   double& moreRolls = run_.Vars[program_.SVmore_rolls].NumberContent;
-  if (program_.TableHeader.Holds(savedTable) && program_.UserVar.Holds(program_.SVmore_rolls))
-    moreRolls = run_.Tables[size_t(savedTable)].RollsToGo;
-  else
-    moreRolls = Truncated(callersMoreRolls);
-  o.EmbedDepth -= 1;
-  out_.StartExpandingIntoLine();
+  const double callersMoreRolls = moreRolls;
+  run_.StepsTaken += 1;
+  run_.GosubDepth += 1;
+  if (run_.KeepSystemTexts)
+    StoreCut(run_.Vars[program_.SVtable_name].TextContent, TableToRun, kLineTextLimit);
+  run_.CurrentTable = table;
+  run_.Tables[size_t(table)].RollsToGo = 1;
+  moreRolls = 1;
+  run_.LoopCounter = 0;
+  run_.LoopLimit = MAXTABLELOOPS + 1;
+  run_.Vars[program_.SVroll].NumberContent = 0;
+  run_.CallsToAbortCheck = 1;  // the call's check took the other
+  CheckAbort();
+  run_.StepsTaken -= 1;
+  run_.GosubDepth -= 1;
+  run_.CurrentTable = savedTable;
+  moreRolls = callersMoreRolls;
 }
 
 // EnterTable, StartPasses and StartPass for a call of one pass that
@@ -371,12 +459,7 @@ template <bool kLeafFromText>
 // leaves out, and why). Returns the caller's $more_rolls, not yet truncated.
 [[gnu::always_inline]] inline double Engine::StartOnePassInBudget(TextView TableToRun, int table,
                                                                   const TableHeaderType& header) {
-  if (run_.CallsToAbortCheck > 2) {
-    run_.CallsToAbortCheck -= 2;
-  } else {
-    CheckAbort();
-    run_.CallsToAbortCheck -= 1;
-  }
+  CountAbortChecksOfOnePassCall(TableToRun, table);
   // The call's step and the pass's charge in one: nothing between them reads the count.
   run_.StepsTaken += 1 + PassCharge(header);
   run_.GosubDepth += 1;

@@ -135,24 +135,37 @@ void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables
                           HoldsOneChoiceEntries(program, program.TableHeader[int(t)]);
 }
 
-LeafEntry FindLeafEntry(const Program& program, int entry) {
-  LeafEntry found;
-  found.known = true;
-  const TableEntryType& record = program.TableEntry[entry];
-  if (record.NumLines != 1) return found;
+std::vector<RollChoice> ChoicesByRoll(const Program& program, const TableHeaderType& header) {
+  // The ordered entries start right after the roll entry (HoldsOneChoiceEntries),
+  // so every entry the index names lies past it, and a roll below the index
+  // lies below the low end of the first of them.
+  std::vector<RollChoice> choices(header.RollIndex.size());
+  for (size_t slot = 0; slot < choices.size(); ++slot) {
+    const int roll = header.RollIndexLow + int(slot);
+    const int e = std::max(header.FirstRegular + 1, header.RollIndex[slot]);
+    const TableEntryType& entry = program.TableEntry[e];
+    choices[slot].entry = e;
+    choices[slot].holds = entry.Low <= roll && roll <= entry.High;
+  }
+  return choices;
+}
+
+void FindLiteralPrint(const Program& program, RollChoice& choice) {
+  choice.known = true;
+  const TableEntryType& record = program.TableEntry[choice.entry];
+  if (record.NumLines != 1) return;
   const TableLineType& line = program.TableLine[record.FirstLine];
-  // A leaf's statements are all plain prints (FindPlainTable); a text with
-  // an expansion character is of kind ofTextPlus and is never one literal.
-  if (line.Operand1Flavor != ofText) return found;
+  // A plain table's statements are all plain prints (FindPlainTable); a text
+  // with an expansion character is of kind ofTextPlus and is never one literal.
+  if (line.Operand1Flavor != ofText) return;
   const Text& text = program.TextOp[line.Operand1Link];
   // A "+" at either end joins pieces (Formatter::StartPiece), and an empty
   // piece finishes the line: such a print is no plain append.
-  if (text.empty() || text.front() == U'+' || text.back() == U'+') return found;
+  if (text.empty() || text.front() == U'+' || text.back() == U'+') return;
   const TextPlan* plan = program.PlanFor(line.Operand1Link, text);
-  if (plan == nullptr || !plan->IsOneLiteral()) return found;
-  found.literal = plan;
-  found.sourceLine = line.SourceLine;
-  return found;
+  if (plan == nullptr || !plan->IsOneLiteral()) return;
+  choice.literal = plan;
+  choice.sourceLine = line.SourceLine;
 }
 
 }  // namespace rollwright

@@ -47,9 +47,14 @@ PlainTable FindPlainTable(const Program& program, int table);
 // Asking makes the plans of the prints that hold a call, as running would.
 void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables);
 
-// What a leaf's call from a text needs of regular entry `entry` of a leaf
-// table (run_state.h). Asking makes the plan of its print's text, as
-// writing it would.
-LeafEntry FindLeafEntry(const Program& program, int entry);
+// The choices of a table of one chosen entry (`oneChoice`), by roll, from
+// the table's roll index: for each roll it covers, from its first, the entry
+// a pass looks at last and whether that entry holds the roll, as
+// Engine::NextEntryHolding finds them. The prints are left to FindLiteralPrint.
+std::vector<RollChoice> ChoicesByRoll(const Program& program, const TableHeaderType& header);
+
+// Fills in `literal` and `sourceLine` of a choice that holds its roll, and
+// marks it known. Asking makes the plan of its print's text, as writing it would.
+void FindLiteralPrint(const Program& program, RollChoice& choice);
 
 }  // namespace rollwright

@@ -3,6 +3,7 @@
 // (program.h) stays as it was read; everything running changes is here.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "records.h"
@@ -12,15 +13,41 @@ namespace rollwright {
 
 struct TextPlan;
 
-// What a leaf's call from a text needs of one of the leaf's regular entries
-// once a pass has chosen it (Engine::CallLeafFromText): found when a call
-// from a text first chooses the entry in a run (FindLeafEntry).
-struct LeafEntry {
-  bool known = false;  // found already
-  // Its one statement is a print of a text that is one literal piece, with no
-  // joining "+" at either end: the text's plan. Null for any other entry.
+// What a call from a text of a table of one chosen entry finds for one roll
+// of the table's die (Engine::CallOneChoiceFromText): the entry its pass
+// looks at last, and that entry's print when it is one literal text.
+struct RollChoice {
+  // The chosen entry's one statement is a print of a text that is one
+  // literal piece, with no joining "+" at either end: the text's plan. Null
+  // for any other entry (FindLiteralPrint).
   const TextPlan* literal = nullptr;
+  int entry = 0;       // the entry the pass looks at last: CurrentEntry after it
   int sourceLine = 0;  // the source line of that print
+  bool holds = false;  // `entry` holds the roll: the pass chooses it unless it is used up
+  bool known = false;  // `literal` and `sourceLine` found (when the entry is first chosen)
+};
+
+// A table of one chosen entry whose roll is one bare die, as its calls from
+// texts run it: what such a call reads through the program's records and the
+// pass's look-ups, found once, at its first call from a text in the run.
+struct OneStepCall {
+  bool made = false;
+  uint32_t sides = 0;  // of the die; 0 when the roll is any other dice term
+  // The steps charged before the chosen entry's print: the call, the pass,
+  // the roll statement, its text and its die.
+  long long steps = 0;
+  int rollEntry = 0;  // the table's first regular entry, which rolls
+  // The roll entry's range: it rolls when that holds the table's last roll.
+  int rollEntryLow = 0;
+  int rollEntryHigh = 0;
+  // The choice of each roll from firstChoiceRoll on; a roll outside them
+  // holds no entry, and the pass looks at the roll entry last.
+  int firstChoiceRoll = 0;
+  std::vector<RollChoice> choices;
+  // $roll and $more_rolls: the values do not move while a run goes on (no
+  // variable is declared once a run has started).
+  double* roll = nullptr;
+  double* moreRolls = nullptr;
 };
 
 // What a run makes of one table (by its number).
@@ -51,10 +78,8 @@ struct TableRun {
   // call of one pass charges before its first print's text runs
   // (Engine::OnePassCallCharges).
   long long OnePassCallSteps = 0;
-  // For a leaf called from a text: its regular entries as such calls run
-  // them, by their distance from its first regular entry; empty until the
-  // first such call chooses one.
-  std::vector<LeafEntry> LeafEntries;
+  // For a table of one chosen entry called from a text (Engine::CallOneChoiceFromText).
+  OneStepCall OneStep;
 };
 
 // What a run makes of one entry (by its number).

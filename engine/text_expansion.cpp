@@ -437,14 +437,12 @@ inline void Engine::Expander::CallTable(TextView name, int table, int next) {
 
 // A plan's "[name]" of a table of one chosen entry that
 // Engine::OneChoiceCallFromTextFits: CallTable in one step
-// (Engine::CallLeafFromText for a leaf, Engine::CallOneChoiceFromText for any
-// other). The walk over the plan goes on with the next piece, so the position
-// in the text is not kept.
+// (Engine::CallOneChoiceFromText). The walk over the plan goes on with the
+// next piece, so the position in the text is not kept.
 inline void Engine::Expander::CallInOneStep(const TextPiece& piece) {
   // The name lies within the text, as the plan found it: no bounds to check.
   const TextView name(text_.data() + piece.begin + 1, piece.nameLength);
-  if (e_.run_.Tables[size_t(piece.table)].LeafCalls) e_.CallLeafFromText(name, piece.table);
-  else e_.CallOneChoiceFromText(name, piece.table);
+  e_.CallOneChoiceFromText(name, piece.table);
   segmentStart_ = out_.characters;
 }
 

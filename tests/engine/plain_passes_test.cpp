@@ -123,6 +123,17 @@ const char kOneChoiceDepth[] =
     ".table Mid\n.roll <1d4>\n1 [Leaf]\n2 m [Leaf]\n3 plain\n4 [Leaf] end\n"
     ".table Leaf\n.roll <1d4>\n1 one\n2 two\n3 three\n4 four\n";
 
+// Calls from texts of tables of one chosen entry whose rolls may hold no
+// entry: ranges with gaps, a die larger than the entries reach, entries that
+// start above 1 (Gaps, High: leaves), and a table of such entries that calls
+// both (Mixed). The callers read $roll and $more_rolls after the calls.
+const char kGappedChoices[] =
+    ".table Main\n.roll <1d4>\n1 [Gaps] and a\\n [High]\n2 \\C[High] [Gaps]{$roll}\n"
+    "3 [Mixed] {$more_rolls}\n4 a\\n [Mixed] [Gaps] {$roll}\n"
+    ".table Gaps\n.roll <1d12>\n2 two\n4-5 four\n6 six\n7-9 seven {$roll}\n"
+    ".table High\n.roll <1d10>\n4 apple\n5-6 pear\n7 egg\n8 fig\n"
+    ".table Mixed\n.roll <1d20>\n3-4 [Gaps]\n5 oak\n6-9 [High] elm\n12 ash\n15-16 yew\n";
+
 const Case kCases[] = {
     {"leaf calls with missing rolls, escapes and the system variables",
      ".table Main\n.roll <1d4>\n"
@@ -239,6 +250,15 @@ const Case kCases[] = {
     {"the depth limit reached by calls from texts of one chosen entry",
      kOneChoiceDepth, 2, {"main", "down", "mid", "leaf"}, {}, {"leaf"}, 100'000'000, false, false,
      {"mid", "leaf"}, {"down", "main"}},
+    {"rolls of one chosen entry that hold no entry, called from texts on a narrow page",
+     kGappedChoices, 8, {"main", "gaps", "high", "mixed"}, {}, {"gaps", "high"}, 100'000'000, false,
+     false, {"main", "gaps", "high", "mixed"}, {}, 13},
+    {"rolls of one chosen entry that hold no entry, at every step limit",
+     kGappedChoices, 8, {"main", "gaps", "high", "mixed"}, {}, {"gaps", "high"}, 20, true, false,
+     {"main", "gaps", "high", "mixed"}, {}, 17},
+    {"rolls of one chosen entry that hold no entry, aborted by the host",
+     kGappedChoices, 8, {"main", "gaps", "high", "mixed"}, {}, {"gaps", "high"}, 100'000'000, false,
+     true, {"main", "gaps", "high", "mixed"}, {}, 17},
 };
 
 // Tables plain but for sets of a variable to a roll of dice (plain_set_tables.h).
