@@ -28,12 +28,13 @@ struct Case {
   // Limits that move with the seed, so that over the seeds they strike at many
   // points of the calls: the step limit at maxSteps + seed, with the dice of
   // seed 1 every time (so every charge of the first steps ends one run), and
-  // the host's abort at its (seed % 8 + 1)th request.
+  // the host's abort at its (seed % abortRequests + 1)th request.
   bool stepsBySeed = false;
   bool abortBySeed = false;
   std::vector<std::string> oneChoice = {};     // plain tables whose passes must take the one chosen entry
   std::vector<std::string> notOneChoice = {};  // plain tables whose passes must walk their entries
   int width = 80;  // the page width
+  int abortRequests = 8;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -259,6 +260,18 @@ const Case kCases[] = {
     {"rolls of one chosen entry that hold no entry, aborted by the host",
      kGappedChoices, 8, {"main", "gaps", "high", "mixed"}, {}, {"gaps", "high"}, 100'000'000, false,
      true, {"main", "gaps", "high", "mixed"}, {}, 17},
+    // Long runs aborted at any of the host's first 60 requests: every call
+    // from a text meets each count of the abort checks, two among them, where
+    // the host is asked at the pass.
+    {"calls from texts aborted at any of the host's first 60 requests",
+     kGappedChoices, 400, {"main", "gaps", "high", "mixed"}, {}, {"gaps", "high"}, 100'000'000, false,
+     true, {"main", "gaps", "high", "mixed"}, {}, 17, 60},
+    {"calls from texts of tables rolling two dice, aborted at any of the host's first 60 requests",
+     kOneChoiceTexts, 400, {"mid", "two", "leaf"}, {"main"}, {"leaf"}, 100'000'000, false, true,
+     {"mid", "two", "leaf"}, {}, 17, 60},
+    {"leaf calls from texts and statements, aborted at any of the host's first 60 requests",
+     kLeavesAndCallers, 400, {"main", "leaf", "long"}, {}, {"leaf"}, 100'000'000, false, true, {}, {},
+     80, 60},
 };
 
 // Tables plain but for sets of a variable to a roll of dice (plain_set_tables.h).
@@ -352,7 +365,7 @@ Outcome RunOnce(const std::string& path, const Case& c, uint32_t seed, bool allo
   RunRequest request = testing::Request(path, c.count);
   request.limits.maxSteps = c.maxSteps;
   if (c.stepsBySeed) request.limits.maxSteps += seed;
-  if (c.abortBySeed) host.abortAfterChecks = seed % 8;
+  if (c.abortBySeed) host.abortAfterChecks = seed % c.abortRequests;
   request.countChoices = counted;
   std::string error;
   if (auto e = testing::EngineErrorOf([&] { engine.ProcessTable(request); })) error = e->what();
