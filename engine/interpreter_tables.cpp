@@ -338,7 +338,7 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
   EntryRun& used = run_.Entries[size_t(choice.entry)];
   if (used.Used >= tableRun.MaxUses) return;
   used.Used += 1;  // the entries after the roll entry are all ranged
-  if (!choice.known) FindLiteralPrint(program_, choice);
+  if (!choice.known) FindOnePrint(program_, choice);
   if (choice.literal != nullptr) {
     run_.StepsTaken += 1;  // its print's, within OnePassCallSteps
     if (out_.WriteLiteralUnwrapped(*choice.literal)) return;
@@ -350,7 +350,11 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
 // runs them, with what they may read or an error may show written first: the
 // depth one deeper, $more_rolls at 0, and the table and line of each print.
 // The caller's joining flags, table and line are put back afterwards, as
-// CallTable puts them back. A literal's print has been charged already.
+// CallTable puts them back. A literal's print has been charged already. A
+// print that expands with a known plan (Gems' "a\n [Colour] opal") goes
+// straight to ExpandIntoLine: WriteOut would find its plan again, and with
+// no joining "+" at either end and the called table's text embedded (so no
+// line is finished before it), StartPiece would only clear TrailingPlus.
 [[gnu::noinline]] void Engine::PrintChosenEntry(int table, const RollChoice& choice) {
   const int savedTable = run_.CurrentTable;
   const int savedLine = run_.CurrentLine;
@@ -364,6 +368,14 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
     run_.CurrentLine = line.SourceLine;
     run_.CurrentTable = table;
     WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
+  } else if (choice.expanded != nullptr) {
+    run_.CurrentLine = choice.sourceLine;
+    run_.StepsTaken += 1;  // within OnePassCallSteps
+    run_.CurrentTable = table;
+    o.TrailingPlus = false;
+    ExpandIntoLine(program_.TextOp[program_.TableLine[entry.FirstLine].Operand1Link], *choice.expanded);
+    o.AppendFlag = o.TrailingPlus;  // as WriteOut, though put back below: an error may see it
+    out_.CommitExpansionToLine();
   } else {
     RunChosenPrints(table, entry);
   }

@@ -150,21 +150,23 @@ std::vector<RollChoice> ChoicesByRoll(const Program& program, const TableHeaderT
   return choices;
 }
 
-void FindLiteralPrint(const Program& program, RollChoice& choice) {
+void FindOnePrint(const Program& program, RollChoice& choice) {
   choice.known = true;
   const TableEntryType& record = program.TableEntry[choice.entry];
   if (record.NumLines != 1) return;
   const TableLineType& line = program.TableLine[record.FirstLine];
-  // A plain table's statements are all plain prints (FindPlainTable); a text
-  // with an expansion character is of kind ofTextPlus and is never one literal.
-  if (line.Operand1Flavor != ofText) return;
+  // A plain table's statements are all plain prints (FindPlainTable): of
+  // kind ofText, or ofTextPlus when the text holds an expansion character.
   const Text& text = program.TextOp[line.Operand1Link];
   // A "+" at either end joins pieces (Formatter::StartPiece), and an empty
-  // piece finishes the line: such a print is no plain append.
+  // piece finishes the line: such a print is neither a plain append nor a
+  // plain expansion.
   if (text.empty() || text.front() == U'+' || text.back() == U'+') return;
   const TextPlan* plan = program.PlanFor(line.Operand1Link, text);
-  if (plan == nullptr || !plan->IsOneLiteral()) return;
-  choice.literal = plan;
+  if (plan == nullptr) return;
+  if (line.Operand1Flavor == ofTextPlus) choice.expanded = plan;
+  else if (plan->IsOneLiteral()) choice.literal = plan;
+  else return;
   choice.sourceLine = line.SourceLine;
 }
 

@@ -50,11 +50,12 @@ void FindOneChoiceTables(const Program& program, std::vector<PlainTable>& tables
 // The choices of a table of one chosen entry (`oneChoice`), by roll, from
 // the table's roll index: for each roll it covers, from its first, the entry
 // a pass looks at last and whether that entry holds the roll, as
-// Engine::NextEntryHolding finds them. The prints are left to FindLiteralPrint.
+// Engine::NextEntryHolding finds them. The prints are left to FindOnePrint.
 std::vector<RollChoice> ChoicesByRoll(const Program& program, const TableHeaderType& header);
 
-// Fills in `literal` and `sourceLine` of a choice that holds its roll, and
-// marks it known. Asking makes the plan of its print's text, as writing it would.
-void FindLiteralPrint(const Program& program, RollChoice& choice);
+// Fills in `literal` or `expanded`, and `sourceLine`, of a choice that holds
+// its roll, and marks it known. Asking makes the plan of its print's text, as
+// writing it would.
+void FindOnePrint(const Program& program, RollChoice& choice);
 
 }  // namespace rollwright

@@ -15,16 +15,19 @@ struct TextPlan;
 
 // What a call from a text of a table of one chosen entry finds for one roll
 // of the table's die (Engine::CallOneChoiceFromText): the entry its pass
-// looks at last, and that entry's print when it is one literal text.
+// looks at last, and that entry's print when it is one text with a plan.
 struct RollChoice {
   // The chosen entry's one statement is a print of a text that is one
   // literal piece, with no joining "+" at either end: the text's plan. Null
   // for any other entry (FindLiteralPrint).
   const TextPlan* literal = nullptr;
+  // Its one statement is a print of a text that expands (one of kind
+  // ofTextPlus) with a plan, no joining "+" at either end: the text's plan.
+  const TextPlan* expanded = nullptr;
   int entry = 0;       // the entry the pass looks at last: CurrentEntry after it
-  int sourceLine = 0;  // the source line of that print
+  int sourceLine = 0;  // the source line of that print (of either kind)
   bool holds = false;  // `entry` holds the roll: the pass chooses it unless it is used up
-  bool known = false;  // `literal` and `sourceLine` found (when the entry is first chosen)
+  bool known = false;  // `literal`, `expanded` and `sourceLine` found (when the entry is first chosen)
 };
 
 // A table of one chosen entry whose roll is one bare die, as its calls from
