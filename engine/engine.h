@@ -298,9 +298,10 @@ class Engine : private OutputLimitHandler {
   // entry may take CallOneChoiceFromText (Expander::CallTable otherwise):
   // ExecuteTable would take CallLeafTableInBudget or CallPlainTableInBudget
   // for it, and that would find the call in budget. Inline: the walk over a
-  // text's plan asks at every table call.
+  // text's plan asks at every table call. (A debug or counted run, which
+  // takes none of these calls, marks no table as one of one chosen entry.)
   bool OneChoiceCallFromTextFits(int table) const {
-    if (observed_ || table == ERRORCODE || run_.GosubDepth < 1) return false;
+    if (table == ERRORCODE || run_.GosubDepth < 1) return false;
     const TableRun& called = run_.Tables[size_t(table)];
     return called.OneChoicePasses && called.OverrideRoll.empty() && OnePassCallFits(called.OnePassCallSteps);
   }

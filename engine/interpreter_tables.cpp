@@ -373,7 +373,8 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
     run_.StepsTaken += 1;  // within OnePassCallSteps
     run_.CurrentTable = table;
     o.TrailingPlus = false;
-    ExpandIntoLine(program_.TextOp[program_.TableLine[entry.FirstLine].Operand1Link], *choice.expanded);
+    // The plan's text is the print's compiled text, found as WriteOut finds it.
+    ExpandIntoLine(choice.expanded->text, *choice.expanded);
     o.AppendFlag = o.TrailingPlus;  // as WriteOut, though put back below: an error may see it
     out_.CommitExpansionToLine();
   } else {
