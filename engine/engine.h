@@ -309,6 +309,12 @@ class Engine : private OutputLimitHandler {
   void RunChoice(int table, TableRun& tableRun, RollChoice& choice);
   void PrintChosenEntry(int table, const RollChoice& choice);
   void RunOneChoicePassFromText(TextView TableToRun, int table);
+  struct CallersPlace {
+    bool appendFlag, trailingPlus;
+    int table, line;
+  };
+  CallersPlace CallersPlaceNow();
+  void BackToCaller(const CallersPlace& caller);
   void MakeOneStepCall(TableRun& tableRun, int table);
   double RunOnePassInBudget(TextView TableToRun, int table);
   void RunChosenPrints(int table, const TableEntryType& entry);

@@ -356,10 +356,8 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
 // no joining "+" at either end and the called table's text embedded (so no
 // line is finished before it), StartPiece would only clear TrailingPlus.
 [[gnu::noinline]] void Engine::PrintChosenEntry(int table, const RollChoice& choice) {
-  const int savedTable = run_.CurrentTable;
-  const int savedLine = run_.CurrentLine;
+  const CallersPlace caller = CallersPlaceNow();
   OutputState& o = out_.State();
-  const bool append = o.AppendFlag, trailing = o.TrailingPlus;
   run_.GosubDepth += 1;
   *run_.Tables[size_t(table)].OneStep.moreRolls = 0;
   const TableEntryType& entry = program_.TableEntry[choice.entry];
@@ -380,11 +378,7 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
   } else {
     RunChosenPrints(table, entry);
   }
-  o.AppendFlag = append;
-  o.TrailingPlus = trailing;
-  run_.GosubDepth -= 1;
-  run_.CurrentTable = savedTable;
-  run_.CurrentLine = savedLine;
+  BackToCaller(caller);
 }
 
 // CallOneChoiceFromText's pass for any other roll (dice other than one bare
@@ -392,16 +386,25 @@ void Engine::CallOneChoiceFromText(TextView TableToRun, int table) {
 // the caller's joining flags, table and line put back as CallTable puts them
 // back, and the depth taken back.
 [[gnu::noinline]] void Engine::RunOneChoicePassFromText(TextView TableToRun, int table) {
-  OutputState& o = out_.State();
-  const bool append = o.AppendFlag, trailing = o.TrailingPlus;
-  const int savedTable = run_.CurrentTable;
-  const int savedLine = run_.CurrentLine;
+  const CallersPlace caller = CallersPlaceNow();
   RunOnePassInBudget(TableToRun, table);
-  o.AppendFlag = append;
-  o.TrailingPlus = trailing;
+  BackToCaller(caller);
+}
+
+// What CallTable keeps of its caller around a call, and puts back with the
+// depth the call took; not on an error, which leaves them as the call had them.
+inline Engine::CallersPlace Engine::CallersPlaceNow() {
+  const OutputState& o = out_.State();
+  return {o.AppendFlag, o.TrailingPlus, run_.CurrentTable, run_.CurrentLine};
+}
+
+inline void Engine::BackToCaller(const CallersPlace& caller) {
+  OutputState& o = out_.State();
+  o.AppendFlag = caller.appendFlag;
+  o.TrailingPlus = caller.trailingPlus;
   run_.GosubDepth -= 1;
-  run_.CurrentTable = savedTable;
-  run_.CurrentLine = savedLine;
+  run_.CurrentTable = caller.table;
+  run_.CurrentLine = caller.line;
 }
 
 // A table's OneStepCall, made at its first call from a text in the run.
