@@ -16,8 +16,9 @@ namespace {
 
 using testing::CaptureHost;
 
-// Which limit moves with the seed, so that over the seeds it strikes at every
-// point of the first passes.
+// Which limit moves with the seed, so that over the seeds it strikes at many
+// points of the first passes: steps, requests to the host and lines one by
+// one, characters nine at a time.
 enum class Moving { nothing, steps, abort, lines, characters };
 
 struct Case {
