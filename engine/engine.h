@@ -282,6 +282,7 @@ class Engine : private OutputLimitHandler {
   void EnterTable(TextView TableToRun);
   double StartPasses(int table, int HowManyTimes);
   void StartPass(int table, TextView TableToRun, long long charge);
+  void CountPass(TableRun& tableRun, TextView TableToRun);  // StartPass after its host and step checks
   void LeaveTable(double callersMoreRolls);
   // A call that may take CallLeafTable: one pass of a leaf table
   // (plain_tables.h), looked up already, from within another table (so no
@@ -334,6 +335,10 @@ class Engine : private OutputLimitHandler {
   // The passes of a plain table's call; one pass, and the runs of its entries.
   void MakePlainPasses(int table, TextView TableToRun);
   void MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableRun, int entry);
+  // The passes of a plain table rolled by one plain die, its other entries
+  // ordered: what stays the same for every pass read once for all of them.
+  void MakeOneDiePasses(int table, TextView TableToRun, TableRun& tableRun, const TableHeaderType& header);
+  void RunOneDieEntry(int table, int e, int roll, TableRun& tableRun);
   void MakePlainPass(int table);
   void MakeOneChoicePass(int table);  // MakePlainPass of a table no entry can roll again
   void RunPlainEntry(int table, int e, int first, int roll, TableRun& tableRun);

@@ -76,8 +76,12 @@ inline double Engine::StartPasses(int table, int HowManyTimes) {
 inline void Engine::StartPass(int table, TextView TableToRun, long long charge) {
   CheckAbort();
   Spend(charge);
-  run_.Tables[table].RollsToGo -= 1;
-  run_.Vars[program_.SVmore_rolls].NumberContent = run_.Tables[table].RollsToGo;
+  CountPass(run_.Tables[table], TableToRun);
+}
+
+inline void Engine::CountPass(TableRun& tableRun, TextView TableToRun) {
+  tableRun.RollsToGo -= 1;
+  run_.Vars[program_.SVmore_rolls].NumberContent = tableRun.RollsToGo;
   run_.LoopCounter += 1;
   if (run_.LoopCounter > run_.LoopLimit)
     DropDeadOf(erInfiniteLoop, Text(TableToRun), run_.CurrentLine);
@@ -602,6 +606,10 @@ inline bool Engine::MakePass(int table) {
   if (header.NumRegulars == 1 && header.OrderedFrom == 0 && tableRun.PlainRoll == nullptr) {
     return MakeOneEntryPasses(table, TableToRun, tableRun, header.FirstRegular);
   }
+  if (tableRun.PlainRoll != nullptr && IsOneBareDie(tableRun.PlainRoll->dice) &&
+      header.OrderedFrom == header.FirstRegular + 1) {
+    return MakeOneDiePasses(table, TableToRun, tableRun, header);
+  }
   const long long passCharge = PassCharge(header);
   if (tableRun.OneChoicePasses) {
     while (tableRun.RollsToGo > 0) {
@@ -638,6 +646,100 @@ void Engine::MakeOneEntryPasses(int table, TextView TableToRun, TableRun& tableR
     if (line != nullptr) RunPlainPrint(table, *line);
     else RunPlainPrints(table, entry);
   }
+}
+
+// The passes of a plain table whose roll entry rolls one plain die without a
+// bonus (IsOneBareDie) and whose other entries are ordered from the first on
+// (the top table of most files: ".roll <1d20>", then "1 ...", "2 ..."). Each
+// pass is MakePlainPass's (MakeOneChoicePass's for a table of one chosen
+// entry), with what stays the same for all passes of the call read once:
+// the roll entry and its statement, the die's sides, the charges. A pass is
+// made in budget when the steps left cover all it charges before the text of
+// its chosen entry's first statement runs, and no gosub roll stands in for
+// the table's own (a gosub in a text's call may set one, and clear it, while
+// the passes go on); any other pass is made as MakePlainPasses makes it.
+// A pass in budget leaves out:
+//  - the comparisons of the pass's charge, the roll's three and the first
+//    statement's with the step limit, which the steps left cover (each is
+//    added where it was: the die cannot end the run, and a text that does
+//    sees the same count); RollDice's test for one plain die, and the
+//    rounding of its total, which is the draw plus one, a whole number;
+//  - the roll statement's test for a gosub roll: there is none;
+//  - the walk's tests for the ordered part: it starts after the roll entry.
+// It leaves the run as MakePlainPass does, also where a text ends it.
+void Engine::MakeOneDiePasses(int table, TextView TableToRun, TableRun& tableRun,
+                              const TableHeaderType& header) {
+  // Neither the program's records nor the run's values are resized while a
+  // run goes on, so the references hold for all its passes.
+  const TextPlan& plan = *tableRun.PlainRoll;
+  const int first = header.FirstRegular;
+  const int last = first + header.NumRegulars - 1;
+  const TableEntryType& rollEntry = program_.TableEntry[first];
+  EntryRun& rollUsed = run_.Entries[size_t(first)];
+  const int rollLine = program_.TableLine[rollEntry.FirstLine].SourceLine;
+  const uint32_t sides = uint32_t(plan.dice.Sides);
+  double& rollVariable = run_.Vars[program_.SVroll].NumberContent;
+  const bool oneChoice = tableRun.OneChoicePasses;
+  const long long passCharge = PassCharge(header);
+  // The roll statement's step, its text's length (as DoRoll spends it) and its die's.
+  const long long rollCharge = 1 + (long long)plan.text.size() + 1;
+  // The pass's charge, the roll's, and the first statement of the chosen entry.
+  const long long stepsLeftNeeded = request_.limits.maxSteps - (passCharge + rollCharge + 1);
+  while (tableRun.RollsToGo > 0) {
+    if (run_.StepsTaken > stepsLeftNeeded || !tableRun.OverrideRoll.empty()) {
+      StartPass(table, TableToRun, passCharge);
+      if (oneChoice) MakeOneChoicePass(table);
+      else MakePlainPass(table);
+      continue;
+    }
+    CheckAbort();
+    run_.StepsTaken += passCharge;
+    CountPass(tableRun, TableToRun);
+    int roll = tableRun.CurrentRoll;
+    run_.CurrentEntry = first;
+    if (EntryMayRun(rollEntry, rollUsed, roll, tableRun)) {
+      // RunPlainRoll; the roll entry is never ranged (plain_tables.h).
+      run_.CurrentLine = rollLine;
+      run_.CurrentTable = table;
+      run_.ChanceResult = crNone;
+      if (run_.KeepSystemTexts)
+        StoreCut(run_.Vars[program_.SVrolltext].TextContent, plan.text, kLineTextLimit);
+      run_.StepsTaken += rollCharge;
+      roll = int(random_.Draw(sides)) + 1;
+      tableRun.CurrentRoll = roll;
+      rollVariable = roll;
+    }
+    int e = NextEntryHolding(header, first + 1, last, roll);
+    if (e > last) continue;
+    RunOneDieEntry(table, e, roll, tableRun);
+    if (oneChoice) continue;
+    // The rest of MakePlainPass's walk: an entry that called this table rolled it again.
+    for (++e; e <= last; ++e) {
+      const int rollNow = tableRun.CurrentRoll;
+      e = NextEntryHolding(header, e, last, rollNow);
+      if (e > last) break;
+      RunPlainEntry(table, e, first, rollNow, tableRun);
+    }
+  }
+}
+
+// RunPlainEntry of the first entry after the roll entry that a pass in
+// budget (MakeOneDiePasses) looks at: its first statement's step is within
+// the budget.
+[[gnu::always_inline]] inline void Engine::RunOneDieEntry(int table, int e, int roll, TableRun& tableRun) {
+  run_.CurrentEntry = e;
+  const TableEntryType& entry = program_.TableEntry[e];
+  EntryRun& used = run_.Entries[size_t(e)];
+  if (!EntryMayRun(entry, used, roll, tableRun)) return;
+  if (entry.Ranged) used.Used += 1;
+  if (entry.NumLines != 1 || program_.TableLine[entry.FirstLine].Opcode != OpCodeType::printout)
+    return RunPlainPrints(table, entry);
+  const TableLineType& line = program_.TableLine[entry.FirstLine];
+  run_.CurrentLine = line.SourceLine;
+  run_.StepsTaken += 1;
+  run_.CurrentTable = table;
+  run_.ChanceResult = crNone;
+  WriteOut(program_.TextOp[line.Operand1Link], line.Operand1Flavor, line.Operand1Link);
 }
 
 // A pass over a plain table (plain_tables.h) in the run's plain form: it

@@ -9,27 +9,19 @@ bool IsTextFlavor(OperandFlavorType flavor) {
   return flavor == ofText || flavor == ofTextPlus || flavor == ofExpression;
 }
 
-// The plan of a text operand when it is one plain dice term, or null.
-const TextPlan* LoneDiceOf(const Program& program, const TableLineType& line, int operand) {
-  const Text& text = program.OperandText(line, operand);
+// The plan of a set's value when it is one plain dice term, or null.
+const TextPlan* LoneDiceValueOf(const Program& program, const TableLineType& line) {
+  const Text& text = program.OperandText(line, 2);
   // Only a term in angle brackets can be one: no plan is made for other texts.
   if (text.empty() || text.front() != U'<') return nullptr;
-  const TextPlan* plan =
-      program.PlanFor(operand == 1 ? line.Operand1Link : line.Operand2Link, text);
+  const TextPlan* plan = program.PlanFor(line.Operand2Link, text);
   return plan != nullptr && plan->loneDice ? plan : nullptr;
 }
 
-// The tests of FindPlainTable, statement by statement, with plain sets let in
-// among the prints; `roll`: the first entry may be a roll entry.
-bool IsPlainStatement(const Program& program, const TableLineType& line, bool roll) {
-  if (line.AlsoState != csNone) return false;
-  switch (line.Opcode) {
-    case OpCodeType::printout:
-      return (line.Operand1Flavor == ofText || line.Operand1Flavor == ofTextPlus) &&
-             program.TextOp.Holds(line.Operand1Link);
-    case OpCodeType::roll: return roll && LoneDiceOf(program, line, 1) != nullptr;
-    default: return IsPlainSet(program, line);
-  }
+// The statements of FindPlainTable's entries after the roll entry, with
+// plain sets let in among the prints.
+bool IsPlainStatement(const Program& program, const TableLineType& line) {
+  return line.Opcode == OpCodeType::printout ? IsPlainPrint(program, line) : IsPlainSet(program, line);
 }
 
 }  // namespace
@@ -41,7 +33,7 @@ bool IsPlainSet(const Program& program, const TableLineType& line) {
       var == program.SVmore_rolls || var == program.SVlast_number)
     return false;
   return IsTextFlavor(line.Operand2Flavor) && program.TextOp.Holds(line.Operand2Link) &&
-         LoneDiceOf(program, line, 2) != nullptr;
+         LoneDiceValueOf(program, line) != nullptr;
 }
 
 PlainTable FindPlainTableWithSets(const Program& program, int table) {
@@ -53,9 +45,8 @@ PlainTable FindPlainTableWithSets(const Program& program, int table) {
   const TableEntryType& rollEntry = program.TableEntry[first];
   if (!rollEntry.Ranged && rollEntry.NumLines == 1 &&
       program.TableLine[rollEntry.FirstLine].Opcode == OpCodeType::roll) {
-    const TableLineType& line = program.TableLine[rollEntry.FirstLine];
-    if (!IsPlainStatement(program, line, true)) return {};
-    found.roll = LoneDiceOf(program, line, 1);
+    found.roll = LoneDiceRollOf(program, rollEntry);
+    if (found.roll == nullptr) return {};
     ++first;
   }
   bool anySet = false;
@@ -63,7 +54,7 @@ PlainTable FindPlainTableWithSets(const Program& program, int table) {
     const TableEntryType& entry = program.TableEntry[e];
     for (int s = entry.FirstLine; s < entry.FirstLine + entry.NumLines; ++s) {
       const TableLineType& line = program.TableLine[s];
-      if (!IsPlainStatement(program, line, false)) return {};
+      if (!IsPlainStatement(program, line)) return {};
       anySet = anySet || line.Opcode != OpCodeType::printout;
     }
   }

@@ -11,14 +11,14 @@ bool IsUnconditional(const TableLineType& line, OpCodeType opcode) {
   return line.AlsoState == csNone && line.Opcode == opcode;
 }
 
-// An unconditional print of a compiled text (as every print is compiled).
+}  // namespace
+
 bool IsPlainPrint(const Program& program, const TableLineType& line) {
   return IsUnconditional(line, OpCodeType::printout) &&
          (line.Operand1Flavor == ofText || line.Operand1Flavor == ofTextPlus) &&
          program.TextOp.Holds(line.Operand1Link);
 }
 
-// The plan of an entry that holds one unconditional roll of a lone dice term, or null.
 const TextPlan* LoneDiceRollOf(const Program& program, const TableEntryType& entry) {
   if (entry.NumLines != 1 || entry.Ranged) return nullptr;
   const TableLineType& line = program.TableLine[entry.FirstLine];
@@ -28,6 +28,8 @@ const TextPlan* LoneDiceRollOf(const Program& program, const TableEntryType& ent
   const TextPlan* plan = program.PlanFor(line.Operand1Link, text);
   return plan != nullptr && plan->loneDice ? plan : nullptr;
 }
+
+namespace {
 
 // Whether the entries after the roll entry are ranged, indexed by roll, and
 // rise without overlapping: at most one of them holds any roll.

@@ -37,6 +37,13 @@ struct PlainTable {
 // Asking makes the plan of the roll text, as its first roll would.
 PlainTable FindPlainTable(const Program& program, int table);
 
+// What makes a statement or an entry plain, for every finder of plain tables:
+// an unconditional print of a compiled text (as every print is compiled),
+// and the plan of an entry that holds one unconditional roll of a lone dice
+// term, or null (asking makes the plan of the roll text).
+bool IsPlainPrint(const Program& program, const TableLineType& line);
+const TextPlan* LoneDiceRollOf(const Program& program, const TableEntryType& entry);
+
 // Sets `oneChoice` of the plain tables found, by table number (from 1), from
 // the tables their prints call: a table is out of its own reach when every
 // call in its prints names, by a name found when it was read, a plain table
