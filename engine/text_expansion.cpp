@@ -239,10 +239,16 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   // i_ is set only by the pieces that read the text from it (Other and a
   // literal settling a request); the others know where they lie.
   for (const TextPiece& piece : plan.pieces) {
+    // Nearly half the pieces are literals with nothing pending: they are
+    // told apart before the switch, which costs an indirect jump.
+    if (piece.kind == TextPiece::Kind::Literal && o_.Hanging_N == NULLCHAR && !o_.UpperFlag &&
+        !o_.LowerFlag) {
+      EncodedLiteral(piece, plan.utf8);
+      continue;
+    }
     switch (piece.kind) {
       case TextPiece::Kind::Literal:
-        if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
-        else if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
+        if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
         else SettlingLiteralAndEnding(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
@@ -329,17 +335,19 @@ inline void Engine::Expander::LiteralRun(size_t end) {
 // the bytes PluralEnding appends after the piece's last letters, all ASCII
 // and lower case, the last an "s". One check of the length bound for both
 // fails exactly when one of the two checks of the plain way would.
+// The plan's `utf8` is padded past its end: the bytes are copied as a block.
 inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
   size_t characters = piece.end - piece.begin;
   size_t bytes = piece.utf8Length;
-  char32_t last = text_[piece.end - 1];
+  char32_t last = piece.last;
   if (piece.endingLength != 0 && EndingWanted(piece.letter)) {
     characters += piece.endingLength;
     bytes += piece.endingLength;
     last = U's';
   }
   if (Written() + characters > kMaxExpandedLength) TooLong();
-  out_.AppendEncoded(std::string_view(utf8.data() + piece.utf8Begin, bytes), characters);
+  out_.bytes.AppendBlock(utf8.data() + piece.utf8Begin, bytes);
+  out_.characters += characters;
   o_.LastChar = last;
 }
 
