@@ -83,10 +83,14 @@ bool Formatter::SettleArticleInOneAppend(TextView piece, const TextPlan& plan) {
   const size_t held = s.StoredWhitespace.size();
   const size_t characters = an + held + piece.size();
   if (!LineFitsUnwrapped(characters)) return false;
-  char* to = s.PrintBuffer.bytes.Extend(an + held + plan.utf8.size());
-  if (an != 0) *to++ = char(s.Hanging_N);
-  if (held != 0) std::memcpy(to, s.StoredWhitespace.data(), held);
-  std::memcpy(to + held, plan.utf8.data(), plan.utf8.size());
+  // Nearly always one space is held, and the text is short: a byte or two
+  // stored as they are and the text's bytes as one block (they are padded)
+  // cost less than two calls of memcpy.
+  OutputBytes& line = s.PrintBuffer.bytes;
+  if (an != 0) line.push_back(char(s.Hanging_N));
+  if (held == 1) line.push_back(s.StoredWhitespace[0]);
+  else line.append(s.StoredWhitespace);
+  line.AppendBlock(plan.utf8.data(), plan.utf8.size());
   s.PrintBuffer.characters += characters;
   s.Hanging_N = NULLCHAR;
   s.StoredWhitespace.clear();

@@ -173,7 +173,12 @@ class Engine::Expander {
   void PlannedVariable(const TextPiece& piece);
   void Expression(bool angle);
   void WriteNumber(double value, TextView source);
-  void WriteWholeInt(int value);
+  void WriteWholeInt(int value) {
+    e_.SetLastNumber(value);
+    AppendWholeInt(value);
+  }
+  void AppendWholeInt(int value);
+  bool WroteIntegerWithinInt(int var);
   void WriteAnyNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
@@ -472,7 +477,24 @@ inline void Engine::Expander::Variable() {
 // a plan, and so every lone dice piece, a larger stack frame to set up.
 [[gnu::noinline]] void Engine::Expander::PlannedVariable(const TextPiece& piece) {
   if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
+  if (WroteIntegerWithinInt(piece.variable)) return;
   WriteVariable(piece.variable, text_.substr(piece.begin + 1, piece.end - piece.begin - 2));
+}
+
+// WriteVariable for the common case of an integer variable whose value lies
+// within an int ({guards}): its digits are those of the truncated int, which
+// are the digits WholeNumberDigits gives for std::trunc of the value, and the
+// last number is that int, written after the digits as WriteVariable does.
+// False, having written nothing, for any other variable or value (NaN fails
+// the range test).
+inline bool Engine::Expander::WroteIntegerWithinInt(int var) {
+  if (!e_.program_.UserVar.Holds(var) || e_.program_.UserVar[var].Flavor != uvInteger) return false;
+  const double value = e_.run_.Vars[var].NumberContent;
+  if (!(value >= -2147483647.0 && value <= 2147483647.0)) return false;
+  const int whole = static_cast<int>(value);  // truncated toward zero
+  AppendWholeInt(whole);
+  e_.SetLastNumber(whole);
+  return true;
 }
 
 // The value of variable `var` (named `name`, for errors); numbers become the last number.
@@ -550,8 +572,8 @@ constexpr char kDigitPairs[] =
 
 }  // namespace
 
-inline void Engine::Expander::WriteWholeInt(int value) {
-  e_.SetLastNumber(value);
+// The digits of `value`, with its sign.
+inline void Engine::Expander::AppendWholeInt(int value) {
   char digits[12];
   char* const end = digits + sizeof digits;
   char* first = end;
