@@ -246,8 +246,7 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   for (const TextPiece& piece : plan.pieces) {
     // Nearly half the pieces are literals with nothing pending: they are
     // told apart before the switch, which costs an indirect jump.
-    if (piece.kind == TextPiece::Kind::Literal && o_.Hanging_N == NULLCHAR && !o_.UpperFlag &&
-        !o_.LowerFlag) {
+    if (piece.kind == TextPiece::Kind::Literal && o_.NothingPending()) {
       EncodedLiteral(piece, plan.utf8);
       continue;
     }
@@ -574,8 +573,10 @@ constexpr char kDigitPairs[] =
 
 // The digits of `value`, with its sign.
 inline void Engine::Expander::AppendWholeInt(int value) {
-  char digits[12];
-  char* const end = digits + sizeof digits;
+  // Written backwards from `end`, then copied as one block, which may read
+  // up to kBlock bytes from the first digit on: the buffer holds them.
+  char digits[12 + OutputBytes::kBlock];
+  char* const end = digits + 12;
   char* first = end;
   unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
   while (magnitude >= 100) {
@@ -595,8 +596,7 @@ inline void Engine::Expander::AppendWholeInt(int value) {
   if (value < 0) *--first = '-';
   const size_t count = size_t(end - first);
   if (Written() + count > kMaxExpandedLength) TooLong();
-  // A few digits are appended one by one: cheaper than the call of memcpy.
-  for (const char* digit = first; digit != end; ++digit) out_.bytes.push_back(*digit);
+  out_.bytes.AppendBlock(first, count);
   out_.characters += count;
   o_.LastChar = char32_t(end[-1]);
 }
@@ -696,6 +696,32 @@ void Engine::ExpandIntoLine(TextView text, const TextPlan& plan) {
   out_.StartExpandingIntoLine();
   if (plan.IsOneRoll()) return Expander::RollAlone(*this, text, plan.pieces[0]);
   Expander(*this, text, nullptr, out_.State().PrintBuffer).RunPlanned(plan);
+}
+
+// The engine's side of a piece: one of kind ofTextPlus is expanded between the
+// formatter's start and finish. Kept with the expansion, so that a compiled
+// text's ExpandIntoLine is inlined into it: the Gems, Art and Magic texts
+// of the vaults are each a call of it.
+void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
+  TextView piece = OutputText;
+  if (!out_.StartPiece(piece, OutputFlavor)) return;
+  const TextPlan* plan = compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr;
+  if (OutputFlavor == ofTextPlus) {  // settles pending article and case requests itself
+    if (plan != nullptr) {
+      ExpandIntoLine(piece, *plan);
+      OutputState& s = out_.State();
+      s.AppendFlag = s.TrailingPlus;  // as FinishPiece, which would add nothing more
+      out_.CommitExpansionToLine();
+      return;
+    }
+    ExpandTextPlus(piece);
+  } else if (plan != nullptr && plan->IsOneLiteral()) {
+    out_.WritePlannedLiteralPiece(piece, *plan);
+    return;
+  } else {
+    out_.WriteLiteral(piece);
+  }
+  out_.FinishPiece();
 }
 
 // A text that is one dice term and nothing else ("<3d6+2>", the whole of a
