@@ -1,5 +1,5 @@
 // The output formatter: joins pieces into lines, wraps, margins and numbers them, emits them.
-// Owners: the Formatter's own state; the engine's WriteOut also expands.
+// Owners: the Formatter's own state.
 #include "formatter.h"
 
 #include <algorithm>
@@ -83,10 +83,14 @@ bool Formatter::SettleArticleInOneAppend(TextView piece, const TextPlan& plan) {
   const size_t held = s.StoredWhitespace.size();
   const size_t characters = an + held + piece.size();
   if (!LineFitsUnwrapped(characters)) return false;
-  char* to = s.PrintBuffer.bytes.Extend(an + held + plan.utf8.size());
-  if (an != 0) *to++ = char(s.Hanging_N);
-  if (held != 0) std::memcpy(to, s.StoredWhitespace.data(), held);
-  std::memcpy(to + held, plan.utf8.data(), plan.utf8.size());
+  // Nearly always one space is held, and the text is short: a byte or two
+  // stored as they are and the text's bytes as one block (they are padded)
+  // cost less than two calls of memcpy.
+  OutputBytes& line = s.PrintBuffer.bytes;
+  if (an != 0) line.push_back(char(s.Hanging_N));
+  if (held == 1) line.push_back(s.StoredWhitespace[0]);
+  else line.append(s.StoredWhitespace);
+  line.AppendBlock(plan.utf8.data(), plan.utf8.size());
   s.PrintBuffer.characters += characters;
   s.Hanging_N = NULLCHAR;
   s.StoredWhitespace.clear();
@@ -129,30 +133,6 @@ void Formatter::WriteText(TextView text, OperandFlavorType flavor) {
   if (!StartPiece(text, flavor)) return;
   WriteLiteral(text);
   FinishPiece();
-}
-
-// The engine's side of a piece: one of kind ofTextPlus is expanded between the
-// formatter's start and finish. Kept with the formatter, whose steps it inlines.
-void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
-  TextView piece = OutputText;
-  if (!out_.StartPiece(piece, OutputFlavor)) return;
-  const TextPlan* plan = compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr;
-  if (OutputFlavor == ofTextPlus) {  // settles pending article and case requests itself
-    if (plan != nullptr) {
-      ExpandIntoLine(piece, *plan);
-      OutputState& s = out_.State();
-      s.AppendFlag = s.TrailingPlus;  // as FinishPiece, which would add nothing more
-      out_.CommitExpansionToLine();
-      return;
-    }
-    ExpandTextPlus(piece);
-  } else if (plan != nullptr && plan->IsOneLiteral()) {
-    out_.WritePlannedLiteralPiece(piece, *plan);
-    return;
-  } else {
-    out_.WriteLiteral(piece);
-  }
-  out_.FinishPiece();
 }
 
 // The line goes straight into the host's block instead of through scratch_

@@ -49,6 +49,9 @@ struct OutputState {
   char32_t Hanging_N = NULLCHAR;
   std::string StoredWhitespace;
   bool UpperFlag = false, LowerFlag = false;
+  // No article or case request is pending: one test of the three together
+  // instead of a branch on each, made before nearly every literal piece.
+  bool NothingPending() const { return (Hanging_N | char32_t(UpperFlag) | char32_t(LowerFlag)) == 0; }
   char32_t LastChar = NULLCHAR;  // the last character expansion appended
   int EffectiveNumber = 0;       // the last number, kept in step with $last_number
 

@@ -173,7 +173,12 @@ class Engine::Expander {
   void PlannedVariable(const TextPiece& piece);
   void Expression(bool angle);
   void WriteNumber(double value, TextView source);
-  void WriteWholeInt(int value);
+  void WriteWholeInt(int value) {
+    e_.SetLastNumber(value);
+    AppendWholeInt(value);
+  }
+  void AppendWholeInt(int value);
+  bool WroteIntegerWithinInt(int var);
   void WriteAnyNumber(double value, TextView source);
   void Escape(char32_t letter);
   void PluralEnding(char32_t escapeLetter);
@@ -239,10 +244,15 @@ inline void Engine::Expander::RunPlanned(const TextPlan& plan) {
   // i_ is set only by the pieces that read the text from it (Other and a
   // literal settling a request); the others know where they lie.
   for (const TextPiece& piece : plan.pieces) {
+    // Nearly half the pieces are literals with nothing pending: they are
+    // told apart before the switch, which costs an indirect jump.
+    if (piece.kind == TextPiece::Kind::Literal && o_.NothingPending()) {
+      EncodedLiteral(piece, plan.utf8);
+      continue;
+    }
     switch (piece.kind) {
       case TextPiece::Kind::Literal:
-        if (o_.Hanging_N == NULLCHAR && !o_.UpperFlag && !o_.LowerFlag) EncodedLiteral(piece, plan.utf8);
-        else if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
+        if (piece.blank && o_.Hanging_N != NULLCHAR) HoldWhitespace(piece, plan.utf8);
         else SettlingLiteralAndEnding(piece, plan.utf8);
         break;
       case TextPiece::Kind::TableCall:
@@ -329,17 +339,19 @@ inline void Engine::Expander::LiteralRun(size_t end) {
 // the bytes PluralEnding appends after the piece's last letters, all ASCII
 // and lower case, the last an "s". One check of the length bound for both
 // fails exactly when one of the two checks of the plain way would.
+// The plan's `utf8` is padded past its end: the bytes are copied as a block.
 inline void Engine::Expander::EncodedLiteral(const TextPiece& piece, const std::string& utf8) {
   size_t characters = piece.end - piece.begin;
   size_t bytes = piece.utf8Length;
-  char32_t last = text_[piece.end - 1];
+  char32_t last = piece.last;
   if (piece.endingLength != 0 && EndingWanted(piece.letter)) {
     characters += piece.endingLength;
     bytes += piece.endingLength;
     last = U's';
   }
   if (Written() + characters > kMaxExpandedLength) TooLong();
-  out_.AppendEncoded(std::string_view(utf8.data() + piece.utf8Begin, bytes), characters);
+  out_.bytes.AppendBlock(utf8.data() + piece.utf8Begin, bytes);
+  out_.characters += characters;
   o_.LastChar = last;
 }
 
@@ -462,7 +474,24 @@ inline void Engine::Expander::Variable() {
 // a plan, and so every lone dice piece, a larger stack frame to set up.
 [[gnu::noinline]] void Engine::Expander::PlannedVariable(const TextPiece& piece) {
   if (o_.Hanging_N != NULLCHAR) DropPendingArticle();
+  if (WroteIntegerWithinInt(piece.variable)) return;
   WriteVariable(piece.variable, text_.substr(piece.begin + 1, piece.end - piece.begin - 2));
+}
+
+// WriteVariable for the common case of an integer variable whose value lies
+// within an int ({guards}): its digits are those of the truncated int, which
+// are the digits WholeNumberDigits gives for std::trunc of the value, and the
+// last number is that int, written after the digits as WriteVariable does.
+// False, having written nothing, for any other variable or value (NaN fails
+// the range test).
+inline bool Engine::Expander::WroteIntegerWithinInt(int var) {
+  if (!e_.program_.UserVar.Holds(var) || e_.program_.UserVar[var].Flavor != uvInteger) return false;
+  const double value = e_.run_.Vars[var].NumberContent;
+  if (!(value >= -2147483647.0 && value <= 2147483647.0)) return false;
+  const int whole = static_cast<int>(value);  // truncated toward zero
+  AppendWholeInt(whole);
+  e_.SetLastNumber(whole);
+  return true;
 }
 
 // The value of variable `var` (named `name`, for errors); numbers become the last number.
@@ -540,10 +569,12 @@ constexpr char kDigitPairs[] =
 
 }  // namespace
 
-inline void Engine::Expander::WriteWholeInt(int value) {
-  e_.SetLastNumber(value);
-  char digits[12];
-  char* const end = digits + sizeof digits;
+// The digits of `value`, with its sign.
+inline void Engine::Expander::AppendWholeInt(int value) {
+  // Written backwards from `end`, then copied as one block, which may read
+  // up to kBlock bytes from the first digit on: the buffer holds them.
+  char digits[12 + OutputBytes::kBlock];
+  char* const end = digits + 12;
   char* first = end;
   unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
   while (magnitude >= 100) {
@@ -563,8 +594,7 @@ inline void Engine::Expander::WriteWholeInt(int value) {
   if (value < 0) *--first = '-';
   const size_t count = size_t(end - first);
   if (Written() + count > kMaxExpandedLength) TooLong();
-  // A few digits are appended one by one: cheaper than the call of memcpy.
-  for (const char* digit = first; digit != end; ++digit) out_.bytes.push_back(*digit);
+  out_.bytes.AppendBlock(first, count);
   out_.characters += count;
   o_.LastChar = char32_t(end[-1]);
 }
@@ -664,6 +694,32 @@ void Engine::ExpandIntoLine(TextView text, const TextPlan& plan) {
   out_.StartExpandingIntoLine();
   if (plan.IsOneRoll()) return Expander::RollAlone(*this, text, plan.pieces[0]);
   Expander(*this, text, nullptr, out_.State().PrintBuffer).RunPlanned(plan);
+}
+
+// The engine's side of a piece: one of kind ofTextPlus is expanded between the
+// formatter's start and finish. Kept with the expansion, so that a compiled
+// text's ExpandIntoLine is inlined into it: the Gems, Art and Magic texts
+// of the vaults are each a call of it.
+void Engine::WriteOut(const Text& OutputText, OperandFlavorType OutputFlavor, int compiledText) {
+  TextView piece = OutputText;
+  if (!out_.StartPiece(piece, OutputFlavor)) return;
+  const TextPlan* plan = compiledText != 0 ? program_.PlanFor(compiledText, piece) : nullptr;
+  if (OutputFlavor == ofTextPlus) {  // settles pending article and case requests itself
+    if (plan != nullptr) {
+      ExpandIntoLine(piece, *plan);
+      OutputState& s = out_.State();
+      s.AppendFlag = s.TrailingPlus;  // as FinishPiece, which would add nothing more
+      out_.CommitExpansionToLine();
+      return;
+    }
+    ExpandTextPlus(piece);
+  } else if (plan != nullptr && plan->IsOneLiteral()) {
+    out_.WritePlannedLiteralPiece(piece, *plan);
+    return;
+  } else {
+    out_.WriteLiteral(piece);
+  }
+  out_.FinishPiece();
 }
 
 // A text that is one dice term and nothing else ("<3d6+2>", the whole of a

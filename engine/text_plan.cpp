@@ -140,6 +140,7 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
         piece.utf8Begin = uint32_t(plan->utf8.size());
         AppendUtf8(plan->utf8, text.substr(at, piece.end - at));
         piece.utf8Length = uint32_t(plan->utf8.size() - piece.utf8Begin);
+        piece.last = text[piece.end - 1];
         piece.blank = std::all_of(text.begin() + at, text.begin() + piece.end,
                                   [](char32_t c) { return Whitespace.Contains(c); });
         // The " " of "a\n [Colour]" is always held for the article just
@@ -159,6 +160,11 @@ std::unique_ptr<TextPlan> MakeTextPlan(TextView text, const Program& program) {
     plan->pieces.push_back(piece);
     at = piece.end;
   }
+  // The zero bytes past the end: resize keeps the storage, and the bytes past
+  // the new size stay as they were written.
+  const size_t utf8Size = plan->utf8.size();
+  plan->utf8.append(kLiteralBlock, '\0');
+  plan->utf8.resize(utf8Size);
   size_t visible = 0;
   while (visible < text.size() && Whitespace.Contains(text[visible])) ++visible;
   plan->startsWithVowel = visible < text.size() && Vowels.Contains(text[visible]);

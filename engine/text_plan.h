@@ -15,6 +15,7 @@
 
 #include "records.h"
 #include "text.h"
+#include "utf8_text.h"
 
 namespace rollwright {
 
@@ -62,6 +63,7 @@ struct TextPiece {
   // made (its letter is then `letter`), and the length of the ending its last
   // letters take, whose bytes follow the literal's in the plan's `utf8`. 0: none.
   uint8_t endingLength = 0;
+  char32_t last = 0;  // Literal: its last character, which becomes the last one written
 };
 
 // "es", "zes" or "s" after a word whose last letter, in lower case, is
@@ -78,13 +80,24 @@ std::string_view PluralEndingAfter(char32_t last, Before before) {
   return "s";
 }
 
+// A literal piece of up to this many bytes is copied as one block.
+inline constexpr size_t kLiteralBlock = OutputBytes::kBlock;
+
 struct TextPlan {
+  TextPlan() = default;
+  // A copy of `utf8` would not keep its padding.
+  TextPlan(const TextPlan&) = delete;
+  TextPlan& operator=(const TextPlan&) = delete;
+
   TextView text;  // the text that was cut up
   // The whole text is one plain dice term, as roll texts usually are.
   bool loneDice = false;
   DiceType dice;
   std::vector<TextPiece> pieces;
-  std::string utf8;  // the literal pieces as output takes them, one after another
+  // The literal pieces as output takes them, one after another. Its storage
+  // holds kLiteralBlock zero bytes past its end, so that a short piece can be
+  // copied as one block of that size (OutputBytes::AppendBlock).
+  std::string utf8;
   // For a pending article or case request settled by this text when it is
   // written as it stands (one literal piece): whether its first character
   // that is not whitespace is a vowel, and the bytes of its first character.

@@ -67,6 +67,19 @@ class OutputBytes {
     data_[size_++] = b;
   }
   void append(std::string_view bytes) { CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size()); }
+  // The bytes of short pieces that lie in a buffer padded past its end: up to
+  // kBlock of them are copied as one block of kBlock bytes, a fixed move of
+  // two registers, instead of a choice among copies by length. The bytes
+  // past the piece land past the size, where the next append overwrites them.
+  static constexpr size_t kBlock = 32;
+  // Appends `count` bytes from `from`; at least kBlock bytes from `from` on
+  // must be readable.
+  void AppendBlock(const char* from, size_t count) {
+    if (count > kBlock) return append(std::string_view(from, count));
+    if (capacity_ - size_ < kBlock) Grow(kBlock);
+    std::memcpy(data_.get() + size_, from, kBlock);
+    size_ += count;
+  }
   // Adds `count` bytes at the end for the caller to write; returns the first.
   char* Extend(size_t count) {
     if (capacity_ - size_ < count) Grow(count);

@@ -320,6 +320,42 @@ TEST(expansion_escapes, leading_zeros_pad_to_the_digit) {
   }
 }
 
+// An integer variable is written from its truncated value; within an int the
+// plan writes it from the int. Values at the edges of an int and past them,
+// negative fractions and a negative zero must read the same both ways.
+TEST(expansion_variables, integers_at_the_edges_of_an_int_read_the_same_both_ways) {
+  struct Case {
+    const char* set;  // statements that give v its value
+    std::string expected;
+    int number;  // the last number after
+  };
+  const Case cases[] = {
+      {".set v 2147483647\n", "2147483647 coins", INT_MAX},
+      {".set v 0-2147483647\n", "-2147483647 coins", -INT_MAX},
+      {".set v 2147483648\n", "2147483648 coins", INT_MAX},
+      {".set v 0-2147483648\n", "-2147483648 coins", INT_MIN},
+      {".set v 0-2147483649\n", "-2147483649 coins", INT_MIN},
+      {".set v 0-79\n.divide v by 10\n", "-7 coins", -7},
+      {".set v 0-1\n.divide v by 2\n", "0 coins", 0},
+      {".set v 3\n.divide v by 2\n", "1 coin", 1},
+      {".set v 0\n", "0 coins", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const std::string path = testing::WriteTempFile("Int.tbl", std::string(".var v\n.table t\n") + c.set);
+    testing::KeptRun plain(path), planned(path);
+    ASSERT_TRUE(plain.finished && planned.finished) << plain.error;
+    const Text text = U"{v} coin\\s";
+    plain.engine.ExpandTextPlus(text);
+    const std::unique_ptr<TextPlan> plan = MakeTextPlan(text, planned.engine.Compiled());
+    planned.engine.ExpandTextPlus(text, plan.get());
+    EXPECT_EQ(plain.engine.Output().ExpandedString.view(), c.expected);
+    EXPECT_EQ(planned.engine.Output().ExpandedString.view(), c.expected);
+    EXPECT_EQ(plain.engine.Output().EffectiveNumber, c.number);
+    EXPECT_EQ(planned.engine.Output().EffectiveNumber, c.number);
+  }
+}
+
 TEST(expansion_state, last_char_survives_an_empty_start) {
   ExpansionBench bench;
   Engine& e = bench.engine;
@@ -497,6 +533,32 @@ TEST(expansion_limits, expanded_text_is_bounded) {
   ExpansionBench value;  // a value that crosses the limit
   testing::ExpectEngineError([&] { value.engine.ExpandTextPlus(Text(999'999, U'a') + U"{fruit}"); },
                              message);
+
+  // Integer variables ("7", "-5") reaching the limit and one past it, and a
+  // literal after them, both ways; the last number changes only when the
+  // digits were written.
+  for (const bool planned : {false, true}) {
+    SCOPED_TRACE(planned ? "planned" : "plain");
+    const auto expand = [&](ExpansionBench& bench, const Text& text) {
+      bench.engine.SetLastNumber(3);
+      if (planned) bench.ExpandPlanned(text);
+      else bench.Expand(text);
+    };
+    ExpansionBench gold, neg;
+    expand(gold, Text(999'999, U'a') + U"{gold}");
+    EXPECT_EQ(gold.engine.Output().ExpandedString.characters, 1'000'000u);
+    EXPECT_EQ(gold.engine.Output().EffectiveNumber, 7);
+    expand(neg, Text(999'998, U'a') + U"{neg}");
+    EXPECT_EQ(neg.engine.Output().ExpandedString.characters, 1'000'000u);
+    for (const Text& tooLong : {Text(1'000'000, U'a') + U"{gold}", Text(999'999, U'a') + U"{neg}",
+                                Text(999'998, U'a') + U"{neg}b", Text(999'999, U'a') + U"{gold}\\t"}) {
+      ExpansionBench past;
+      testing::ExpectEngineError([&] { expand(past, tooLong); }, message);
+      if (tooLong.back() != U'b' && tooLong.back() != U't') {
+        EXPECT_EQ(past.engine.Output().EffectiveNumber, 3) << "the number whose digits did not fit";
+      }
+    }
+  }
 }
 
 // ---- Whole runs: table calls join the line being built -----------------------

@@ -76,30 +76,41 @@ TEST(text_encoding, letters_beyond_ascii_anywhere_in_long_ascii_runs) {
 
 // Output bytes copy short pieces in overlapping moves and grow as they go:
 // every length, from every offset, must arrive whole and in order.
+// Each piece is appended as it stands, and from a buffer padded past its end
+// (AppendBlock), whose padding must never reach the bytes kept.
 TEST(output_bytes, pieces_of_every_length_arrive_in_order) {
   std::string source;
   for (int k = 0; k < 64; ++k) source.push_back(char(33 + (k * 7) % 90));
-  OutputBytes bytes;
-  std::string expected;
-  for (size_t length = 0; length <= 40; ++length) {
-    for (size_t from = 0; from + length <= source.size(); from += 5) {
-      const std::string_view piece = std::string_view(source).substr(from, length);
-      bytes.append(piece);
-      expected.append(piece);
+  const std::string padded = source + std::string(OutputBytes::kBlock, '#');
+  for (const bool block : {false, true}) {
+    SCOPED_TRACE(block ? "AppendBlock" : "append");
+    OutputBytes bytes;
+    std::string expected;
+    for (size_t length = 0; length <= 40; ++length) {
+      for (size_t from = 0; from + length <= source.size(); from += 5) {
+        const std::string_view piece = std::string_view(source).substr(from, length);
+        if (block) bytes.AppendBlock(padded.data() + from, length);
+        else bytes.append(piece);
+        expected.append(piece);
+        if (block && length % 3 == 0) {  // lands right after the piece, not after its block
+          bytes.push_back('!');
+          expected.push_back('!');
+        }
+      }
     }
+    ASSERT_EQ(bytes.view(), expected);
+    bytes.EraseFront(3);
+    expected.erase(0, 3);
+    bytes.push_back('!');
+    expected.push_back('!');
+    EXPECT_EQ(bytes.view(), expected);
+    bytes.Truncate(10);
+    EXPECT_EQ(bytes.view(), expected.substr(0, 10));
+    bytes.Truncate(50);  // never longer than it is
+    EXPECT_EQ(bytes.size(), 10u);
+    const OutputBytes copy = bytes;
+    EXPECT_EQ(copy.view(), bytes.view());
   }
-  ASSERT_EQ(bytes.view(), expected);
-  bytes.EraseFront(3);
-  expected.erase(0, 3);
-  bytes.push_back('!');
-  expected.push_back('!');
-  EXPECT_EQ(bytes.view(), expected);
-  bytes.Truncate(10);
-  EXPECT_EQ(bytes.view(), expected.substr(0, 10));
-  bytes.Truncate(50);  // never longer than it is
-  EXPECT_EQ(bytes.size(), 10u);
-  const OutputBytes copy = bytes;
-  EXPECT_EQ(copy.view(), bytes.view());
 }
 
 TEST(output_bytes, wide_text_is_encoded_as_utf8_with_its_count) {
